@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The catalogue database engine: databases, table definitions, recordsets and
+// data controls that speak the program's Jet SQL. A catalogue is an SQLite
+// file; genuine Access files and the "Text;" and "dBASE III;" sources are read
+// into the same objects. No window talks to SQLite directly: everything goes
+// through this layer. Every failure is thrown as corvane::Error carrying the
+// Jet error number the windows test (see DaoErrors below).
+
+#include "platform/core/Error.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace dao {
+
+// DAO field type codes, as the category list keeps them.
+enum FieldType : int {
+    dbBoolean = 1,
+    dbByte = 2,
+    dbInteger = 3,
+    dbLong = 4,
+    dbCurrency = 5,
+    dbSingle = 6,
+    dbDouble = 7,
+    dbDate = 8,
+    dbBinary = 9,
+    dbText = 10,
+    dbLongBinary = 11,
+    dbMemo = 12,
+    dbGUID = 15,
+};
+
+// Jet error numbers this layer raises (by meaning).
+namespace jeterr {
+constexpr int NoCurrentRecord = 3021;
+constexpr int DiskFull = 3026;
+constexpr int ReadOnly = 3027;
+constexpr int NotValidPassword = 3031;
+constexpr int EngineFailure = 3041;
+constexpr int FileNotFound = 3024;
+constexpr int CannotOpen = 3051;
+constexpr int TooFewParameters = 3061;
+constexpr int UnknownNameInCriteria = 3070;
+constexpr int SyntaxError = 3075;
+constexpr int MemoCannotBeSorted = 3117;
+constexpr int NotValidSelect = 3141; // also: not a valid record source
+constexpr int FieldTooSmall = 3163;
+constexpr int FieldAlreadyDefined = 3191;
+constexpr int DatabaseAlreadyExists = 3204;
+constexpr int LockedFile = 3260;
+constexpr int ItemNotFound = 3265;
+constexpr int FieldInIndex = 3280;
+constexpr int ZeroLengthNotAllowed = 3315;
+constexpr int RequiredField = 3314;
+constexpr int UnrecognizedFormat = 3343;
+constexpr int DataTypeConversion = 3421;
+constexpr int InvalidName = 3125;
+constexpr int UpdateWithoutEdit = 3020;
+constexpr int TableAlreadyExists = 3010;
+constexpr int IndexAlreadyExists = 3375;
+} // namespace jeterr
+
+// One field of a table definition or a recordset, as DAO reports it.
+struct FieldInfo {
+    QString name;
+    int type = dbText;
+    int size = 50;              // Text: declared size (1..255); Memo 0; fixed sizes otherwise
+    QString defaultValue;       // Jet default text, such as "=Date()" or "0"; empty: none
+    bool required = false;
+    bool allowZeroLength = false;
+    int ordinalPosition = 0;
+    QString sourceTable;        // table the field comes from, when known
+};
+
+struct IndexInfo {
+    QString name;
+    QStringList fields;
+    bool unique = false;
+    bool primary = false;
+};
+
+struct TableDefInfo {
+    QString name;
+    QList<FieldInfo> fields; // in table order
+    QList<IndexInfo> indexes;
+
+    // Field by name, any letter case; throws 3265 when absent.
+    const FieldInfo &field(const QString &name) const;
+    int indexOf(const QString &name) const; // -1 when absent
+};
+
+class Recordset;
+class DatabaseImpl;
+
+// An open database. Several Database objects on one catalogue file share one
+// connection inside the process, so a write through one never fails because
+// another one is reading.
+class Database {
+public:
+    ~Database();
+
+    // Opens an existing file shared for reading and writing. connect: "" or
+    // ";pwd=secret" (also "Access;pwd=...", "Text;", "dBASE III;" for the
+    // installable sources, where path is then a folder). Never creates a file.
+    static std::shared_ptr<Database> open(const QString &path, const QString &connect = {},
+                                          bool readOnly = false);
+    // Creates a new, empty catalogue file; 3204 when it exists already.
+    static std::shared_ptr<Database> create(const QString &path);
+
+    // Integrity check and, when it fails, salvage of every readable row into a
+    // fresh file that replaces the original; the original is kept beside it.
+    static void repairDatabase(const QString &path);
+    // Writes a compacted copy of src to dst (dst must not exist).
+    static void compactDatabase(const QString &src, const QString &dst);
+
+    void close();
+    bool isOpen() const;
+    QString name() const; // the path it was opened with
+    bool isReadOnly() const;
+
+    QStringList tableNames() const; // user tables only
+    TableDefInfo tableDef(const QString &table) const; // 3265 when absent
+
+    void createTable(const QString &table, const QList<FieldInfo> &fields);
+    void deleteTable(const QString &table);
+    void appendField(const QString &table, const FieldInfo &field);
+    void deleteField(const QString &table, const QString &field); // 3280 when indexed
+    void renameField(const QString &table, const QString &from, const QString &to);
+    // Changes size (Text) or type of an existing field, keeping its values.
+    void alterField(const QString &table, const QString &field, int type, int size);
+    void createIndex(const QString &table, const IndexInfo &index);
+    void deleteIndex(const QString &table, const QString &index);
+
+    // Runs one Jet SQL action statement; returns the records affected.
+    long long execute(const QString &jetSql);
+    long long recordsAffected() const;
+
+    // A recordset over a table name or a Jet SELECT.
+    std::unique_ptr<Recordset> openRecordset(const QString &source);
+
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    bool inTransaction() const;
+
+    // Database password (empty: none). The file keeps only a salted digest.
+    void setPassword(const QString &oldPassword, const QString &newPassword);
+    bool hasPassword() const;
+
+    // Translation of a Jet statement into the SQL this engine runs (for
+    // error reports and tests).
+    QString translate(const QString &jetSql) const;
+
+    DatabaseImpl *impl() const { return m_impl.get(); }
+
+private:
+    explicit Database(std::shared_ptr<DatabaseImpl> impl);
+    std::shared_ptr<DatabaseImpl> m_impl;
+    friend class DatabaseImpl;
+};
+
+// A dynaset over a table or a SELECT. It keeps a keyset of row ids (or, for
+// results that have none such as DISTINCT, the materialised rows) and fetches
+// rows by key as they are needed: no SQLite statement stays open between calls.
+class Recordset {
+public:
+    enum EditMode { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
+
+    virtual ~Recordset() = default;
+
+    virtual bool BOF() const = 0;
+    virtual bool EOF() const = 0;
+    virtual void moveFirst() = 0;
+    virtual void moveLast() = 0;
+    virtual void moveNext() = 0;
+    virtual void movePrevious() = 0;
+    virtual void move(int rows) = 0;
+
+    // Rows visited so far; complete after moveLast (as DAO). fullCount() is
+    // always complete.
+    virtual int recordCount() const = 0;
+    virtual int fullCount() const = 0;
+    virtual int absolutePosition() const = 0; // -1 at BOF/EOF or on a new row
+    virtual void setAbsolutePosition(int row) = 0;
+
+    virtual int fieldCount() const = 0;
+    virtual FieldInfo field(int index) const = 0; // 3265 past the end
+    virtual int fieldIndex(const QString &name) const = 0; // any case; -1 when absent
+
+    // Current row values; 3021 with no current record, 3265 unknown field.
+    // Null is an invalid QVariant. Yes/No reads as bool, dates as QDateTime,
+    // Currency as double, whole numbers as qint64/int, Text and Memo as QString.
+    virtual QVariant value(int index) const = 0;
+    virtual QVariant value(const QString &name) const = 0;
+    // Values assigned during AddNew/Edit, checked against the field as Jet does.
+    virtual void setValue(int index, const QVariant &v) = 0;
+    virtual void setValue(const QString &name, const QVariant &v) = 0;
+
+    // Random access for the grid: the value of field col in row (0-based),
+    // fetched by key without moving the current record.
+    virtual QVariant valueAt(int row, int col) const = 0;
+
+    virtual void addNew() = 0;
+    virtual void edit() = 0;
+    virtual void update() = 0;
+    virtual void cancelUpdate() = 0;
+    virtual void remove() = 0; // DAO Delete
+    virtual int editMode() const = 0;
+    virtual bool updatable() const = 0;
+
+    // Jet criteria text such as "[ID] = 'A01'".
+    virtual void findFirst(const QString &criteria) = 0;
+    virtual void findNext(const QString &criteria) = 0;
+    virtual void findPrevious(const QString &criteria) = 0;
+    virtual void findLast(const QString &criteria) = 0;
+    virtual bool noMatch() const = 0;
+
+    virtual QByteArray bookmark() const = 0;
+    virtual void setBookmark(const QByteArray &bookmark) = 0;
+    // Row id of the last row added (for Bookmark = LastModified).
+    virtual QByteArray lastModified() const = 0;
+
+    virtual void requery() = 0;
+    virtual void close() = 0;
+
+    virtual QString source() const = 0; // the table name or SELECT it was opened on
+};
+
+// A data control as the windows use it (frmData, data3, Data1, ...). Set
+// DatabaseName, Connect and RecordSource, then refresh(); recordset() is then
+// valid until the next refresh. Failures of refresh() are thrown to the caller;
+// failures of edits made through a bound grid go to the error() signal first.
+class DataControl : public QObject {
+    Q_OBJECT
+public:
+    explicit DataControl(QObject *parent = nullptr);
+    ~DataControl() override;
+
+    QString databaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString &path) { m_databaseName = path; }
+    QString connect() const { return m_connect; }
+    void setConnect(const QString &connect) { m_connect = connect; }
+    QString recordSource() const { return m_recordSource; }
+    void setRecordSource(const QString &source) { m_recordSource = source; }
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool ro) { m_readOnly = ro; }
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &c) { m_caption = c; }
+
+    // Opens the database (or reuses the open one when name and connect are the
+    // same) and runs the record source. A record source that is not a table
+    // name or a SELECT is refused with 3141.
+    void refresh();
+    Recordset *recordset() const { return m_recordset.get(); }
+    std::shared_ptr<Database> database() const { return m_database; }
+    void close();
+
+    // Called by bound controls when a write through the recordset fails;
+    // emits error(), and rethrows unless a handler set response to 0.
+    void reportError(const corvane::Error &e);
+
+signals:
+    void refreshed();            // a new recordset is in place
+    void reposition();           // the current record moved
+    void error(int dataErr, int &response); // response: 1 show (default), 0 continue
+
+private:
+    QString m_databaseName;
+    QString m_connect = QStringLiteral("Access");
+    QString m_recordSource;
+    QString m_caption;
+    bool m_readOnly = false;
+    std::shared_ptr<Database> m_database;
+    std::unique_ptr<Recordset> m_recordset;
+};
+
+// Quoting helpers: the one place Jet SQL texts get names and values.
+QString bracket(const QString &name);          // [name]
+QString quoteText(const QString &value);       // 'it''s'
+QString dateLiteral(const QDate &date);        // #MM/DD/YYYY#
+
+} // namespace dao
