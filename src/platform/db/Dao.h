@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace dao {
@@ -66,6 +67,16 @@ constexpr int InvalidName = 3125;
 constexpr int UpdateWithoutEdit = 3020;
 constexpr int TableAlreadyExists = 3010;
 constexpr int IndexAlreadyExists = 3375;
+constexpr int RecordDeleted = 3167;
+constexpr int InputTableNotFound = 3078;
+constexpr int NumericOverflow = 3349;
+constexpr int FieldAlreadyExists = 3380;     // ALTER TABLE ... ADD COLUMN of an existing name
+constexpr int MemoInDistinct = 3114;
+constexpr int OrderByConflictsDistinct = 3093;
+constexpr int ObjectInvalid = 3420;          // a closed database or recordset
+constexpr int NotInTransaction = 3034;
+constexpr int NotValidFileName = 3055;
+constexpr int DatabaseCorrupt = 3049;
 } // namespace jeterr
 
 // One field of a table definition or a recordset, as DAO reports it.
@@ -159,6 +170,17 @@ public:
     // error reports and tests).
     QString translate(const QString &jetSql) const;
 
+    // In-process copy of the whole catalogue to another file through the
+    // engine (consistent even while other objects read it); target replaced
+    // only when the copy succeeded.
+    void backupTo(const QString &path) const;
+
+    // An empty database held in memory, used by the readers of outside
+    // formats: fill it through createTable/openRecordset, then setReadOnly.
+    // name() reports the given name (the outside file or folder).
+    static std::shared_ptr<Database> createInMemory(const QString &name);
+    void setReadOnly(bool readOnly);
+
     DatabaseImpl *impl() const { return m_impl.get(); }
 
 private:
@@ -166,6 +188,39 @@ private:
     std::shared_ptr<DatabaseImpl> m_impl;
     friend class DatabaseImpl;
 };
+
+// Readers of outside formats plug in here. A connect text whose part before
+// the first ';' equals prefix (any case; "Text", "dBASE III") goes to that
+// opener; with an empty prefix the opener is asked for every file path whose
+// probe() is true (genuine Access files). The opener returns a database, for
+// example one from Database::createInMemory, or throws corvane::Error.
+using SourceOpener = std::function<std::shared_ptr<Database>(
+    const QString &path, const QString &connect, bool readOnly)>;
+using SourceProbe = std::function<bool(const QString &path)>;
+void registerSource(const QString &prefix, SourceOpener opener, SourceProbe probe = {});
+
+// A transaction that cannot be forgotten: commit() must be called; leaving
+// the scope without it rolls back. commit() throws when the commit fails.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+// Engine-wide settings (the engine does not depend on the program's own
+// settings): the user's short date pattern in QDate::fromString form (such
+// as "M/d/yyyy"), used when a text is stored into a Date/Time field; and how
+// long a write waits for another process before failing with 3260.
+void setUserDateFormat(const QString &pattern);
+QString userDateFormat();
+void setBusyTimeout(int milliseconds);
 
 // A dynaset over a table or a SELECT. It keeps a keyset of row ids (or, for
 // results that have none such as DISTINCT, the materialised rows) and fetches
@@ -176,8 +231,8 @@ public:
 
     virtual ~Recordset() = default;
 
-    virtual bool BOF() const = 0;
-    virtual bool EOF() const = 0;
+    virtual bool bof() const = 0; // (the macro EOF of <cstdio> rules out the DAO spelling)
+    virtual bool eof() const = 0;
     virtual void moveFirst() = 0;
     virtual void moveLast() = 0;
     virtual void moveNext() = 0;
@@ -286,5 +341,6 @@ private:
 QString bracket(const QString &name);          // [name]
 QString quoteText(const QString &value);       // 'it''s'
 QString dateLiteral(const QDate &date);        // #MM/DD/YYYY#
+QString dateTimeLiteral(const QDateTime &dt);  // #MM/DD/YYYY HH:MM:SS#
 
 } // namespace dao
