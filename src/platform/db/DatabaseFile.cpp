@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/db/DatabaseFile.h"
+
+#include "platform/core/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace dao {
+
+namespace {
+
+const QString kSource = QStringLiteral("DatabaseFile");
+constexpr int kUnrecognizedFormat = 3343; // the engine's number for "not a database"
+
+std::filesystem::path fsPath(const QString &p)
+{
+    return std::filesystem::path(p.toStdU16String());
+}
+
+[[noreturn]] void fail(int number, const QString &text)
+{
+    throw corvane::Error(number, text, kSource);
+}
+
+// Chooses the run-time number for a failure to write into dst's folder.
+[[noreturn]] void failWrite(const QString &dst, const QString &detail, bool diskFull = false)
+{
+    const QFileInfo dir(QFileInfo(dst).absolutePath());
+    if (!dir.exists())
+        fail(corvane::err::PathNotFound, QStringLiteral("Path not found: %1").arg(dir.filePath()));
+    if (diskFull)
+        fail(corvane::err::DiskFull, QStringLiteral("Disk full while writing %1").arg(dst));
+    if (!dir.isWritable() || (QFileInfo::exists(dst) && !QFileInfo(dst).isWritable()))
+        fail(corvane::err::PermissionDenied, QStringLiteral("Permission denied: %1").arg(dst));
+    fail(corvane::err::PathFileAccessError,
+         QStringLiteral("Path/File access error: %1 (%2)").arg(dst, detail));
+}
+
+struct SqliteCloser {
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+
+SqliteHandle openSqlite(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    SqliteHandle handle(db);
+    if (rc != SQLITE_OK)
+        return nullptr;
+    sqlite3_busy_timeout(db, 5000);
+    return handle;
+}
+
+// Opens src for the backup's reading side. Read-write first, so a journal
+// left by an interrupted write is rolled back as SQLite always does; a source
+// on read-only media is then opened read-only.
+SqliteHandle openSource(const QString &src)
+{
+    if (auto h = openSqlite(src, SQLITE_OPEN_READWRITE))
+        return h;
+    return openSqlite(src, SQLITE_OPEN_READONLY);
+}
+
+// Runs one whole backup from source to destination; returns the SQLite code.
+int runBackup(sqlite3 *source, sqlite3 *destination)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(destination, "main", source, "main");
+    if (!backup)
+        return sqlite3_errcode(destination);
+    int rc = sqlite3_backup_step(backup, -1);
+    const int finish = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE)
+        rc = finish;
+    return rc;
+}
+
+void checkSourceReadable(const QString &src)
+{
+    const QFileInfo info(src);
+    if (!info.exists())
+        fail(corvane::err::FileNotFound, QStringLiteral("File not found: %1").arg(src));
+    if (info.isDir())
+        fail(corvane::err::PathFileAccessError, QStringLiteral("%1 is a folder").arg(src));
+    if (!info.isReadable())
+        fail(corvane::err::PermissionDenied, QStringLiteral("Permission denied: %1").arg(src));
+}
+
+void moveIntoPlace(const QString &from, const QString &dst)
+{
+    removeJournalFiles(dst);
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(dst), ec);
+    if (ec)
+        failWrite(dst, QString::fromStdString(ec.message()));
+}
+
+// Backup of an SQLite source into a fresh file in dst's folder, then moved
+// over dst.
+void backupIntoNewFile(sqlite3 *source, const QString &dst)
+{
+    QTemporaryFile temp(QFileInfo(dst).absolutePath() + QStringLiteral("/.") + QFileInfo(dst).fileName()
+                        + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        failWrite(dst, temp.errorString());
+    const QString tempName = temp.fileName();
+    temp.close();
+    {
+        SqliteHandle target = openSqlite(tempName, SQLITE_OPEN_READWRITE);
+        if (!target)
+            failWrite(dst, QStringLiteral("cannot open the copy"));
+        // A copy is one self-contained file.
+        sqlite3_exec(target.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        const int rc = runBackup(source, target.get());
+        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+            fail(kUnrecognizedFormat, QStringLiteral("Unrecognized database format"));
+        if (rc != SQLITE_OK)
+            failWrite(dst, QString::fromUtf8(sqlite3_errstr(rc)), rc == SQLITE_FULL);
+    }
+    QFile::remove(tempName + QStringLiteral("-journal"));
+    moveIntoPlace(tempName, dst);
+    temp.setAutoRemove(false);
+}
+
+void byteCopy(const QString &src, const QString &dst)
+{
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(corvane::err::PermissionDenied, QStringLiteral("Permission denied: %1").arg(src));
+    QSaveFile out(dst);
+    if (!out.open(QIODevice::WriteOnly))
+        failWrite(dst, out.errorString());
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            const bool full = out.error() == QFileDevice::ResourceError || errno == ENOSPC;
+            out.cancelWriting();
+            failWrite(dst, out.errorString(), full);
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        fail(corvane::err::PathFileAccessError, QStringLiteral("Cannot read %1: %2").arg(src, in.errorString()));
+    }
+    removeJournalFiles(dst);
+    if (!out.commit())
+        failWrite(dst, out.errorString(), errno == ENOSPC);
+}
+
+} // namespace
+
+FileKind fileKind(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileKind::Missing;
+    if (info.isDir())
+        return FileKind::Folder;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return FileKind::Unreadable;
+    const QByteArray head = f.read(32);
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return FileKind::SQLite;
+    // Jet files carry their engine name at offset 4.
+    if (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB"))
+        return FileKind::Access;
+    return FileKind::Other;
+}
+
+bool holdsMusicTable(const QString &path)
+{
+    if (fileKind(path) != FileKind::SQLite)
+        return false;
+    SqliteHandle db = openSource(path);
+    if (!db)
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db.get(),
+                           "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='MUSIC' COLLATE NOCASE",
+                           -1, &stmt, nullptr)
+        != SQLITE_OK)
+        return false;
+    bool found = false;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        found = sqlite3_column_int(stmt, 0) > 0;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+void copyDatabaseFile(const QString &src, const QString &dst)
+{
+    checkSourceReadable(src);
+    if (sameFile(src, dst))
+        fail(corvane::err::PathFileAccessError,
+             QStringLiteral("Path/File access error: %1 is the file being copied").arg(dst));
+    if (!QFileInfo(QFileInfo(dst).absolutePath()).isDir())
+        fail(corvane::err::PathNotFound, QStringLiteral("Path not found: %1").arg(QFileInfo(dst).absolutePath()));
+
+    if (fileKind(src) != FileKind::SQLite) {
+        byteCopy(src, dst);
+        return;
+    }
+    SqliteHandle source = openSource(src);
+    if (!source)
+        fail(corvane::err::PermissionDenied, QStringLiteral("Permission denied: %1").arg(src));
+
+    if (fileKind(dst) == FileKind::SQLite) {
+        if (SqliteHandle target = openSqlite(dst, SQLITE_OPEN_READWRITE)) {
+            if (runBackup(source.get(), target.get()) == SQLITE_OK)
+                return;
+        }
+        // A damaged or locked target: replace it whole instead.
+    }
+    backupIntoNewFile(source.get(), dst);
+}
+
+void removeJournalFiles(const QString &path)
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(fsPath(a), ec) && std::filesystem::exists(fsPath(b), ec)) {
+        const bool same = std::filesystem::equivalent(fsPath(a), fsPath(b), ec);
+        if (!ec)
+            return same;
+    }
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+} // namespace dao

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/BackupFiles.h"
+
+#include "platform/core/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+
+namespace {
+
+const QDateTime kWhen(QDate(2026, 3, 7), QTime(9, 5, 4));
+const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+TEST(BackupNames, StampsUseTwentyFourHoursAndPaddedFields)
+{
+    EXPECT_EQ(backupnames::stamp(kWhen), "20260307_090504");
+    EXPECT_EQ(backupnames::stamp(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58))), "20261231_235958");
+    EXPECT_EQ(backupnames::monthStamp(kWhen, kEnglish), "2026Mar07_090504");
+    EXPECT_EQ(backupnames::monthStamp(QDateTime(QDate(2026, 12, 31), QTime(23, 0, 0)), kEnglish),
+              "2026Dec31_230000");
+}
+
+TEST(BackupNames, ProposedNamesOfEveryCopy)
+{
+    struct Case {
+        QString got, want;
+    } cases[] = {
+        {backupnames::anotherLocation("music", "music.mdb", kWhen), "music_backup_music.mdb 20260307_090504.mdb"},
+        {backupnames::catalogueFolder("music.mdb", kWhen), "data_backup_music.mdb 20260307_090504.mdb"},
+        {backupnames::restoreSafetyCopy("club", kWhen, kEnglish), "club_backup_2026Mar07_090504.mdb"},
+        {backupnames::repairSafetyCopy("club", kWhen, kEnglish), "club_backupB4Repair_2026Mar07_090504.mdb"},
+        {backupnames::oldBackupFile("club", kWhen), "club_backup_20260307_090504.mdb"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.want);
+}
+
+TEST(BackupNames, TypedNameGetsMdbUnlessItEndsInExactlyMdb)
+{
+    const QString proposal = "data_backup_music.mdb 20260307_090504.mdb";
+    struct Case {
+        const char *typed;
+        QString want;
+    } cases[] = {
+        {"copy", "copy.mdb"},
+        {"copy.mdb", "copy.mdb"},
+        {"copy.MDB", "copy.MDB.mdb"},
+        {"  spaced name  ", "spaced name.mdb"},
+        {"", proposal},
+        {"    ", proposal},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(backupnames::typedBackupName(c.typed, proposal), c.want) << c.typed;
+}
+
+TEST(LastBackupFile, WritesOneCrLfLineAndReadsTheFirstItemBack)
+{
+    QTemporaryDir dir;
+    LastBackupFile file(dir.path(), "club");
+    EXPECT_EQ(file.path(), QDir(dir.path()).filePath("club.bkp"));
+    EXPECT_FALSE(file.read().has_value());
+
+    file.write("03/07/2026");
+    EXPECT_EQ(readAll(file.path()), "03/07/2026\r\n");
+    EXPECT_EQ(file.read().value_or("none"), "03/07/2026");
+
+    file.write("03/08/2026");
+    EXPECT_EQ(readAll(file.path()), "03/08/2026\r\n");
+}
+
+TEST(LastBackupFile, FirstItemEndsAtACommaOrTheLineEnd)
+{
+    QTemporaryDir dir;
+    LastBackupFile file(dir.path(), "music");
+    struct Case {
+        QByteArray content;
+        QString want;
+    } cases[] = {
+        {"12/01/2025,extra\r\n", "12/01/2025"},
+        {"12/01/2025\r\nsecond line\r\n", "12/01/2025"},
+        {"\"1,2\"\r\n", "1,2"},
+        {"  7.3.2026  \r\n", "7.3.2026"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        writeFile(file.path(), c.content);
+        EXPECT_EQ(file.read().value_or("none"), c.want) << c.content.constData();
+    }
+}
+
+TEST(LastBackupFile, WriteIntoMissingFolderFails)
+{
+    QTemporaryDir dir;
+    LastBackupFile file(dir.filePath("gone"), "music");
+    EXPECT_THROW(file.write("x"), Error);
+}
+
+TEST(ShortDate, UserPatternsOfAnyLetterCase)
+{
+    const QDate d(2026, 3, 7);
+    EXPECT_EQ(formatShortDate(d, "MM/DD/YYYY"), "03/07/2026");
+    EXPECT_EQ(formatShortDate(d, "dd/MM/yyyy"), "07/03/2026");
+    EXPECT_EQ(formatShortDate(d, "d.M.yyyy"), "7.3.2026");
+    EXPECT_EQ(formatShortDate(d, "yyyy-MM-dd"), "2026-03-07");
+}
