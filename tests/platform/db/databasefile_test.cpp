@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whole-file copies of catalogue files. The fixtures are written with SQLite
+// directly, so the copies are checked against the file format itself.
+#include "platform/db/DatabaseFile.h"
+
+#include "platform/core/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace dao;
+
+namespace {
+
+sqlite3 *openDb(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    return db;
+}
+
+void exec(const QString &path, const char *sql)
+{
+    sqlite3 *db = openDb(path);
+    char *msg = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << (msg ? msg : "");
+}
+
+// Songs in MUSIC, or -1 when the file is no readable catalogue.
+int songs(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
+    sqlite3_stmt *st = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM MUSIC", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+void makeCatalogue(const QString &path, int rows)
+{
+    exec(path, "CREATE TABLE MUSIC (ID TEXT, Artist TEXT)");
+    for (int i = 0; i < rows; ++i)
+        exec(path, "INSERT INTO MUSIC VALUES ('A01', 'Someone')");
+}
+
+void writeBytes(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+int errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const corvane::Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class DatabaseFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+};
+
+} // namespace
+
+TEST_F(DatabaseFileTest, TellsFileKindsByTheirFirstBytes)
+{
+    makeCatalogue(path("cat.mdb"), 1);
+    writeBytes(path("jet.mdb"), QByteArray("\x00\x01\x00\x00", 4) + "Standard Jet DB" + QByteArray(40, '\0'));
+    writeBytes(path("text.mdb"), "ID,Artist\r\n");
+    writeBytes(path("empty.mdb"), "");
+    QDir(dir.path()).mkdir("folder.mdb");
+    struct Case {
+        const char *name;
+        FileKind kind;
+    } cases[] = {
+        {"cat.mdb", FileKind::SQLite}, {"jet.mdb", FileKind::Access},     {"text.mdb", FileKind::Other},
+        {"empty.mdb", FileKind::Other}, {"folder.mdb", FileKind::Folder}, {"none.mdb", FileKind::Missing},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fileKind(path(c.name)), c.kind) << c.name;
+}
+
+TEST_F(DatabaseFileTest, OnlyAnSQLiteFileWithAMusicTableIsACatalogue)
+{
+    makeCatalogue(path("cat.mdb"), 0);
+    exec(path("lower.mdb"), "CREATE TABLE music (ID TEXT)");
+    exec(path("other.mdb"), "CREATE TABLE SONGS (ID TEXT)");
+    writeBytes(path("junk.mdb"), QByteArray("SQLite format 3\0", 16) + QByteArray(100, 'x'));
+    EXPECT_TRUE(holdsMusicTable(path("cat.mdb")));
+    EXPECT_TRUE(holdsMusicTable(path("lower.mdb")));
+    EXPECT_FALSE(holdsMusicTable(path("other.mdb")));
+    EXPECT_FALSE(holdsMusicTable(path("junk.mdb")));
+    EXPECT_FALSE(holdsMusicTable(path("none.mdb")));
+}
+
+TEST_F(DatabaseFileTest, CopiesACatalogueToANewOrAnExistingTarget)
+{
+    makeCatalogue(path("cat.mdb"), 3);
+    copyDatabaseFile(path("cat.mdb"), path("new.mdb"));
+    EXPECT_EQ(songs(path("new.mdb")), 3);
+
+    makeCatalogue(path("old.mdb"), 7);
+    copyDatabaseFile(path("cat.mdb"), path("old.mdb"));
+    EXPECT_EQ(songs(path("old.mdb")), 3);
+
+    writeBytes(path("text.mdb"), "not a database");
+    copyDatabaseFile(path("cat.mdb"), path("text.mdb"));
+    EXPECT_EQ(songs(path("text.mdb")), 3);
+    EXPECT_EQ(songs(path("cat.mdb")), 3);
+    // Only the finished copies are left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+TEST_F(DatabaseFileTest, OtherFilesAreCopiedByteForByte)
+{
+    const QByteArray jet = QByteArray("\x00\x01\x00\x00", 4) + "Standard Jet DB" + QByteArray(3000, '\x7f');
+    writeBytes(path("jet.mdb"), jet);
+    writeBytes(path("target.mdb"), "previous");
+    copyDatabaseFile(path("jet.mdb"), path("target.mdb"));
+    EXPECT_EQ(bytes(path("target.mdb")), jet);
+}
+
+TEST_F(DatabaseFileTest, RefusesToCopyAFileOntoItselfHoweverItIsSpelled)
+{
+    makeCatalogue(path("cat.mdb"), 2);
+    QDir(dir.path()).mkdir("sub");
+    QFile::link(path("cat.mdb"), path("sub/link.mdb"));
+    for (const QString &spelling : {path("cat.mdb"), path("sub/../cat.mdb"), path("./cat.mdb"), path("sub/link.mdb")}) {
+        EXPECT_TRUE(sameFile(spelling, path("cat.mdb"))) << spelling.toStdString();
+        EXPECT_EQ(errorOf([&] { copyDatabaseFile(path("cat.mdb"), spelling); }), 75) << spelling.toStdString();
+    }
+    EXPECT_EQ(songs(path("cat.mdb")), 2);
+    EXPECT_FALSE(sameFile(path("cat.mdb"), path("other.mdb")));
+}
+
+TEST_F(DatabaseFileTest, FailuresCarryTheRunTimeNumbers)
+{
+    makeCatalogue(path("cat.mdb"), 1);
+    writeBytes(path("broken.mdb"), QByteArray("SQLite format 3\0", 16) + QByteArray(4096, 'x'));
+    writeBytes(path("keep.mdb"), "keep me");
+    EXPECT_EQ(errorOf([&] { copyDatabaseFile(path("none.mdb"), path("x.mdb")); }), 53);
+    EXPECT_EQ(errorOf([&] { copyDatabaseFile(path("cat.mdb"), path("nofolder/x.mdb")); }), 76);
+    EXPECT_EQ(errorOf([&] { copyDatabaseFile(path("broken.mdb"), path("keep.mdb")); }), 3343);
+    EXPECT_EQ(bytes(path("keep.mdb")), "keep me");
+}
+
+TEST_F(DatabaseFileTest, AJournalLeftBesideTheTargetNeverRollsIntoTheCopy)
+{
+    // The target was being written when its program died: its journal is hot.
+    const QString target = path("cat.mdb");
+    makeCatalogue(target, 5);
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3 *db = openDb(target);
+        sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN;", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 300; ++i)
+            sqlite3_exec(db, "INSERT INTO MUSIC VALUES (hex(randomblob(500)), 'x')", nullptr, nullptr, nullptr);
+        _exit(0); // no commit, no cleanup
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(QFile::exists(target + "-journal"));
+
+    makeCatalogue(path("backup.mdb"), 9);
+    copyDatabaseFile(path("backup.mdb"), target);
+    EXPECT_FALSE(QFile::exists(target + "-journal"));
+    EXPECT_EQ(songs(target), 9);
+    exec(target, "PRAGMA integrity_check");
+}
+
+TEST_F(DatabaseFileTest, RemovesJournalFiles)
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        writeBytes(path("cat.mdb") + suffix, "x");
+    writeBytes(path("cat.mdb"), "db");
+    removeJournalFiles(path("cat.mdb"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"cat.mdb"});
+}
