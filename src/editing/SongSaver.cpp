@@ -3,8 +3,6 @@
 
 #include "editing/EntryText.h"
 #include "platform/core/Services.h"
-#include <cstdio>
-#undef EOF // until the engine header lands without the DAO spelling
 #include "platform/db/Dao.h"
 
 #include <QDateTime>
