@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/db/sources/TextTableReader.h"
+
+#include "platform/db/sources/TextDecoding.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <limits>
+
+namespace dao::sources {
+
+namespace {
+
+constexpr int kTextSize = 255;
+
+bool isWholeNumber(const QString &v, qint64 *out = nullptr)
+{
+    const QString t = v.trimmed();
+    int i = (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) ? 1 : 0;
+    if (i >= t.size())
+        return false;
+    // A leading zero ("007") marks a code, not a number: typing it would
+    // lose the zeros.
+    if (t.size() - i > 1 && t[i] == QLatin1Char('0'))
+        return false;
+    for (int k = i; k < t.size(); ++k)
+        if (!t[k].isDigit() || t[k].unicode() > '9')
+            return false;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (out)
+        *out = n;
+    return ok;
+}
+
+bool isDecimalNumber(const QString &v)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(0|[1-9][0-9]*)?(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
+    const QString t = v.trimmed();
+    if (t.isEmpty() || !re.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    t.toDouble(&ok);
+    return ok && t != QLatin1String("+") && t != QLatin1String("-") && t != QLatin1String(".");
+}
+
+// yyyy-mm-dd or m/d/yyyy, each with an optional h:mm[:ss] time.
+QDateTime parseDate(const QString &v)
+{
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    static const QRegularExpression us(
+        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})(?: (\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const QString t = v.trimmed();
+    int y = 0, m = 0, d = 0;
+    QRegularExpressionMatch match = iso.match(t);
+    if (match.hasMatch()) {
+        y = match.captured(1).toInt();
+        m = match.captured(2).toInt();
+        d = match.captured(3).toInt();
+    } else {
+        match = us.match(t);
+        if (!match.hasMatch())
+            return {};
+        m = match.captured(1).toInt();
+        d = match.captured(2).toInt();
+        y = match.captured(3).toInt();
+    }
+    const QDate date(y, m, d);
+    if (!date.isValid())
+        return {};
+    QTime time(0, 0);
+    if (!match.captured(4).isEmpty()) {
+        time = QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+        if (!time.isValid())
+            return {};
+    }
+    return QDateTime(date, time);
+}
+
+} // namespace
+
+TextTableReader::TextTableReader(const QString &tableName, const QByteArray &bytes)
+    : m_name(tableName)
+{
+    split(decodeTextFile(bytes));
+    QStringList header;
+    if (!m_rows.empty()) {
+        header = m_rows.front();
+        m_rows.erase(m_rows.begin());
+    }
+    describeColumns(header);
+}
+
+std::unique_ptr<TextTableReader> TextTableReader::fromFile(const QString &tableName, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw corvane::Error(jeterr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path),
+                             QStringLiteral("Text source"));
+    return std::make_unique<TextTableReader>(tableName, f.readAll());
+}
+
+void TextTableReader::split(const QString &text)
+{
+    const qsizetype firstEnd = text.indexOf(QLatin1Char('\n'));
+    const QStringView firstLine = QStringView(text).left(firstEnd < 0 ? text.size() : firstEnd);
+    m_delimiter = firstLine.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
+
+    QStringList record;
+    QString value;
+    bool quoted = false;     // inside double quotes
+    bool anything = false;   // the record has any character
+    const qsizetype n = text.size();
+    auto endRecord = [&] {
+        record << value;
+        value.clear();
+        if (anything)
+            m_rows.push_back(record);
+        record.clear();
+        anything = false;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                    value += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                value += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"') && value.trimmed().isEmpty()) {
+            value.clear();
+            quoted = true;
+            anything = true;
+        } else if (c == m_delimiter) {
+            record << value;
+            value.clear();
+            anything = true;
+        } else if (c == QLatin1Char('\n')) {
+            endRecord();
+        } else if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            endRecord();
+        } else {
+            value += c;
+            anything = true;
+        }
+    }
+    if (anything || !value.isEmpty())
+        endRecord();
+}
+
+void TextTableReader::describeColumns(const QStringList &header)
+{
+    qsizetype columns = header.size();
+    for (const QStringList &row : m_rows)
+        columns = std::max(columns, row.size());
+
+    QSet<QString> taken;
+    for (qsizetype c = 0; c < columns; ++c) {
+        FieldInfo f;
+        QString name = c < header.size() ? header[c].trimmed() : QString();
+        if (name.isEmpty())
+            name = QStringLiteral("F%1").arg(c + 1);
+        // Brackets and dots cannot stand in a Jet name; Jet puts '#' for '.'.
+        name.replace(QLatin1Char('.'), QLatin1Char('#'));
+        name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        QString unique = name;
+        for (int k = 1; taken.contains(unique.toLower()); ++k)
+            unique = name + QString::number(k);
+        taken.insert(unique.toLower());
+        f.name = unique;
+        f.ordinalPosition = static_cast<int>(c);
+        f.sourceTable = m_name;
+
+        QStringList values;
+        values.reserve(static_cast<qsizetype>(m_rows.size()));
+        for (const QStringList &row : m_rows)
+            if (c < row.size() && !row[c].isEmpty())
+                values << row[c];
+        f.type = typeOfValues(values);
+        switch (f.type) {
+        case dbLong: f.size = 4; break;
+        case dbDouble:
+        case dbDate: f.size = 8; break;
+        case dbMemo: f.size = 0; break;
+        default: f.size = kTextSize; break;
+        }
+        m_fields << f;
+    }
+}
+
+int TextTableReader::typeOfValues(const QStringList &values)
+{
+    if (values.isEmpty())
+        return dbText;
+    bool whole = true, decimal = true, date = true;
+    int longest = 0;
+    for (const QString &v : values) {
+        longest = std::max(longest, static_cast<int>(v.size()));
+        qint64 n = 0;
+        if (whole && !(isWholeNumber(v, &n) && n >= std::numeric_limits<qint32>::min()
+                       && n <= std::numeric_limits<qint32>::max()))
+            whole = false;
+        if (decimal && !isWholeNumber(v) && !isDecimalNumber(v))
+            decimal = false;
+        if (date && !parseDate(v).isValid())
+            date = false;
+        if (!whole && !decimal && !date && longest > kTextSize)
+            break;
+    }
+    if (whole)
+        return dbLong;
+    if (decimal)
+        return dbDouble;
+    if (date)
+        return dbDate;
+    return longest > kTextSize ? dbMemo : dbText;
+}
+
+QVariant TextTableReader::convert(const QString &text, int type)
+{
+    if (text.isEmpty())
+        return {};
+    switch (type) {
+    case dbLong: {
+        bool ok = false;
+        const int n = text.trimmed().toInt(&ok);
+        return ok ? QVariant(n) : QVariant();
+    }
+    case dbDouble: {
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);
+        return ok ? QVariant(d) : QVariant();
+    }
+    case dbDate: {
+        const QDateTime dt = parseDate(text);
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    default:
+        return text;
+    }
+}
+
+bool TextTableReader::nextRow(QVariantList &row)
+{
+    if (m_next >= m_rows.size())
+        return false;
+    QStringList &values = m_rows[m_next++];
+    row.resize(m_fields.size());
+    for (qsizetype c = 0; c < m_fields.size(); ++c)
+        row[c] = c < values.size() ? convert(values[c], m_fields[c].type) : QVariant();
+    values = QStringList(); // handed out: free it
+    return true;
+}
+
+} // namespace dao::sources
