@@ -41,6 +41,19 @@ constexpr int PathFileAccessError = 75;
 constexpr int PathNotFound = 76;
 constexpr int ObjectVariableNotSet = 91;
 constexpr int InvalidProcedureCall = 5;
+constexpr int Overflow = 6;
+constexpr int OutOfMemory = 7;
+constexpr int InternalError = 51;
+constexpr int DeviceIOError = 57;
+constexpr int TooManyFiles = 67;
 } // namespace err
+
+// The system's message text for a run-time error number ("File not found"
+// for 53, "Path/File access error" for 75); "Application-defined or
+// object-defined error" for numbers it does not know.
+QString runtimeErrorText(int number);
+
+// An Error with that number and its system text.
+Error runtimeError(int number, const QString &source = {});
 
 } // namespace corvane

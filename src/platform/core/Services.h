@@ -12,7 +12,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+class QDialog;
+class QWidget;
 
 namespace corvane {
 
@@ -61,7 +65,11 @@ public:
     // Runs a modal dialog of our own (print preview, page setup). The real
     // service runs exec(); the scripted one answers per its script. `name`
     // identifies it to scripts (the dialog's objectName).
-    virtual int execDialog(class QDialog *dialog, const QString &name) = 0;
+    virtual int execDialog(QDialog *dialog, const QString &name) = 0;
+    // Shows one of the program's windows modally and returns when it is
+    // hidden or unloaded (the forms registry calls this; windows call
+    // Forms::showModal). The scripted one runs the script's action on it.
+    virtual void showModal(QWidget *window, const QString &name) = 0;
 };
 
 class ShellService {
@@ -88,6 +96,14 @@ public:
     [[noreturn]] virtual void end() = 0;
 };
 
+// Work to do before the program ends (the engine closes its open
+// catalogues). Hooks run in the order they were added; a hook that throws
+// does not stop the others. Both the real and the scripted program end run
+// them. Returns an id for removeProgramEndHook.
+int addProgramEndHook(std::function<void()> hook);
+void removeProgramEndHook(int id);
+void runProgramEndHooks();
+
 // Thrown by the scripted program end so the handler that ended the program
 // stops; real runs never see it.
 struct ProgramEnded {};
@@ -108,6 +124,12 @@ struct Services {
     std::shared_ptr<SettingsStore> settings;
     QString programFolder;   // where every program file lives
     QString installFolder;   // where the shipped files were installed (the executable's folder)
+    // The user's short date pattern in the program's notation ("MM/DD/YYYY",
+    // "D.M.YYYY"; see DateText.h), empty when the system gives none, and the
+    // long time pattern in Qt notation without a zone ("HH:mm:ss",
+    // "h:mm:ss AP"). main() reads them from the system locale; tests fix them.
+    QString shortDatePattern;
+    QString longTimePattern;
 };
 
 // The services in force. main() installs the real ones; tests install theirs.

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/Numbers.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace corvane {
+
+namespace {
+bool skippable(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+} // namespace
+
+double val(const QString &text)
+{
+    // Blanks are ignored anywhere, so drop them first.
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (!skippable(c))
+            s.append(c);
+
+    if (s.size() >= 2 && s.at(0) == u'&') {
+        const QChar kind = s.at(1).toUpper();
+        int base = 0;
+        qsizetype i = 2;
+        if (kind == u'H')
+            base = 16;
+        else if (kind == u'O')
+            base = 8;
+        if (base) {
+            long long v = 0;
+            bool any = false;
+            for (; i < s.size(); ++i) {
+                const int d = s.at(i).isDigit() ? s.at(i).digitValue()
+                              : (base == 16 && s.at(i).toUpper() >= u'A' && s.at(i).toUpper() <= u'F')
+                                  ? s.at(i).toUpper().unicode() - u'A' + 10
+                                  : -1;
+                if (d < 0 || d >= base)
+                    break;
+                v = v * base + d;
+                any = true;
+            }
+            return any ? static_cast<double>(v) : 0.0;
+        }
+    }
+
+    QString num;
+    qsizetype i = 0;
+    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-'))
+        num.append(s.at(i++));
+    bool digits = false;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            num.append(c);
+            digits = true;
+        } else if (c == u'.' && !point) {
+            num.append(c);
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    // An exponent counts only when digits follow it.
+    if (i < s.size() && (s.at(i).toUpper() == u'E' || s.at(i).toUpper() == u'D')) {
+        qsizetype j = i + 1;
+        QString exp = QStringLiteral("e");
+        if (j < s.size() && (s.at(j) == u'+' || s.at(j) == u'-'))
+            exp.append(s.at(j++));
+        const qsizetype firstDigit = j;
+        while (j < s.size() && s.at(j).isDigit() && s.at(j).unicode() < 128)
+            exp.append(s.at(j++));
+        if (j > firstDigit)
+            num += exp;
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(num, &ok);
+    if (!ok)
+        return std::isinf(num.toDouble()) ? num.toDouble() : 0.0;
+    return v;
+}
+
+QString numText(long long value)
+{
+    return QString::number(value);
+}
+
+QString numText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (value == 0.0)
+        return QStringLiteral("0");
+    if (std::fabs(value) < 1e15 && std::floor(value) == value)
+        return QString::number(static_cast<long long>(value));
+    QString s = QString::number(value, 'g', 15);
+    if (s.contains(u'e')) {
+        // 1e+20 -> 1E+20, 1.5e-07 -> 1.5E-07
+        s.replace(u'e', u'E');
+    }
+    return s;
+}
+
+QString blankLed(long long value)
+{
+    return value < 0 ? numText(value) : QLatin1Char(' ') + numText(value);
+}
+
+QString blankLed(double value)
+{
+    return value < 0 ? numText(value) : QLatin1Char(' ') + numText(value);
+}
+
+} // namespace corvane

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/SystemServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace corvane {
+
+QSettingsStore::QSettingsStore()
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("CORVANE"),
+                 QStringLiteral("CORVANE"))
+{
+}
+
+QSettingsStore::QSettingsStore(const QString &iniFile) : m_settings(iniFile, QSettings::IniFormat) {}
+
+QString QSettingsStore::get(const QString &key, const QString &defaultValue) const
+{
+    return m_settings.value(QStringLiteral("Settings/") + key, defaultValue).toString();
+}
+
+void QSettingsStore::set(const QString &key, const QString &value)
+{
+    m_settings.setValue(QStringLiteral("Settings/") + key, value);
+    m_settings.sync();
+}
+
+namespace {
+bool writableFolder(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    // Ask the file system rather than trust permission bits.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".corvane-probe-XXXXXX")));
+    return probe.open();
+}
+} // namespace
+
+QString resolveProgramFolder(const QString &executableFolder)
+{
+    const QString home = qEnvironmentVariable("CORVANE_HOME");
+    if (!home.isEmpty()) {
+        QDir().mkpath(home);
+        return QDir::cleanPath(QDir(home).absolutePath());
+    }
+    if (writableFolder(executableFolder))
+        return QDir::cleanPath(executableFolder);
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        data = QDir::home().filePath(QStringLiteral(".local/share"));
+    const QString folder = QDir(data).filePath(QStringLiteral("CORVANE"));
+    QDir().mkpath(folder);
+    return QDir::cleanPath(folder);
+}
+
+} // namespace corvane

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The real settings store, clock and program folder (no widgets). The
+// dialogs, shell and program end are in platform/ui/RealServices.h.
+
+#include "platform/core/Services.h"
+
+#include <QSettings>
+
+namespace corvane {
+
+// Per-user settings: application "CORVANE", section "Settings" (QSettings
+// in its native per-user place). Every value is written through at once.
+class QSettingsStore final : public SettingsStore {
+public:
+    QSettingsStore();
+    // A store kept in an INI file of our choosing.
+    explicit QSettingsStore(const QString &iniFile);
+    QString get(const QString &key, const QString &defaultValue = {}) const override;
+    void set(const QString &key, const QString &value) override;
+
+private:
+    mutable QSettings m_settings;
+};
+
+class SystemClock final : public ClockService {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+// The program folder: CORVANE_HOME when set (created when missing); else
+// the executable's folder when it can be written; else the per-user data
+// folder (created when missing).
+QString resolveProgramFolder(const QString &executableFolder);
+
+} // namespace corvane

@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/TextFile.h"
+
+#include "platform/core/Numbers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+
+namespace corvane::textfile {
+
+namespace {
+
+// The characters 0x80..0x9F of Windows-1252; the five undefined ones map to
+// the control character of the same value, as Windows does.
+constexpr char16_t kHigh1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool isDiskFull(const QString &errorString)
+{
+    return errorString == QString::fromLocal8Bit(std::strerror(ENOSPC));
+}
+
+Error writeError(const QString &path, const QString &errorString)
+{
+    if (isDiskFull(errorString))
+        return runtimeError(err::DiskFull);
+    return Error(err::DeviceIOError, runtimeErrorText(err::DeviceIOError), path);
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+} // namespace
+
+QString fromWindows1252(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        out.append(b >= 0x80 && b < 0xA0 ? QChar(kHigh1252[b - 0x80]) : QChar(b));
+    }
+    return out;
+}
+
+QByteArray toWindows1252(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.append(static_cast<char>(c));
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kHigh1252[k] == c)
+                mapped = static_cast<char>(0x80 + k);
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        out.append(mapped);
+    }
+    return out;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(data);
+    if (!utf8.hasError())
+        return text;
+    return fromWindows1252(bytes);
+}
+
+QByteArray encode(const QString &text, Encoding encoding)
+{
+    return encoding == Encoding::Utf8 ? text.toUtf8() : toWindows1252(text);
+}
+
+Error openError(const QString &path, bool forWriting)
+{
+    if (path.isEmpty())
+        return runtimeError(err::BadFileNameOrNumber);
+    const QFileInfo info(path);
+    const QFileInfo dir(info.absolutePath());
+    if (info.isDir())
+        return Error(err::PathFileAccessError, runtimeErrorText(err::PathFileAccessError), path);
+    if (!dir.isDir())
+        return Error(err::PathNotFound, runtimeErrorText(err::PathNotFound), path);
+    if (!info.exists())
+        return forWriting ? Error(err::PathFileAccessError, runtimeErrorText(err::PathFileAccessError), path)
+                          : Error(err::FileNotFound, runtimeErrorText(err::FileNotFound), path);
+    if (forWriting)
+        return Error(err::PathFileAccessError, runtimeErrorText(err::PathFileAccessError), path);
+    return Error(err::PermissionDenied, runtimeErrorText(err::PermissionDenied), path);
+}
+
+bool exists(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && !info.isDir();
+}
+
+void checkReadable(const QString &path)
+{
+    QFile f(path);
+    if (path.isEmpty() || QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+        throw openError(path, false);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (path.isEmpty() || QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+        throw openError(path, false);
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw Error(err::DeviceIOError, runtimeErrorText(err::DeviceIOError), path);
+    return data;
+}
+
+QString readText(const QString &path)
+{
+    return decode(readBytes(path));
+}
+
+QStringList readItems(const QString &path)
+{
+    ItemReader r = ItemReader::fromFile(path);
+    QStringList items;
+    while (!r.atEnd())
+        items << r.next();
+    return items;
+}
+
+QStringList readLines(const QString &path)
+{
+    LineReader r = LineReader::fromFile(path);
+    QStringList lines;
+    while (!r.atEnd())
+        lines << r.next();
+    return lines;
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        throw openError(path, true);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw openError(path, true);
+    if (f.write(bytes) != bytes.size()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        throw writeError(path, why);
+    }
+    if (!f.commit())
+        throw writeError(path, f.errorString());
+}
+
+void writeText(const QString &path, const QString &text, Encoding encoding)
+{
+    writeBytes(path, encode(text, encoding));
+}
+
+void writeLines(const QString &path, const QStringList &lines, Encoding encoding)
+{
+    QString text;
+    for (const QString &l : lines)
+        text += l + QStringLiteral("\r\n");
+    writeText(path, text, encoding);
+}
+
+void appendLines(const QString &path, const QStringList &lines, Encoding encoding)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        throw openError(path, true);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw openError(path, true);
+    QString text;
+    for (const QString &l : lines)
+        text += l + QStringLiteral("\r\n");
+    const QByteArray bytes = encode(text, encoding);
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        throw writeError(path, f.errorString());
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        throw writeError(path, f.errorString());
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (from.isEmpty() || QFileInfo(from).isDir() || !in.open(QIODevice::ReadOnly))
+        throw openError(from, false);
+    if (to.isEmpty() || QFileInfo(to).isDir())
+        throw openError(to, true);
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        throw openError(to, true);
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            throw Error(err::DeviceIOError, runtimeErrorText(err::DeviceIOError), from);
+        }
+        if (out.write(chunk) != chunk.size()) {
+            const QString why = out.errorString();
+            out.cancelWriting();
+            throw writeError(to, why);
+        }
+    }
+    if (!out.commit())
+        throw writeError(to, out.errorString());
+    QFile::setPermissions(to, in.permissions() | QFileDevice::WriteOwner);
+}
+
+ItemReader::ItemReader(QString text) : m_text(std::move(text)) {}
+
+ItemReader ItemReader::fromFile(const QString &path)
+{
+    return ItemReader(readText(path));
+}
+
+QString ItemReader::next()
+{
+    if (atEnd())
+        throw runtimeError(err::InputPastEndOfFile);
+    const qsizetype n = m_text.size();
+    while (m_pos < n && isBlank(m_text.at(m_pos)))
+        ++m_pos;
+    QString item;
+    if (m_pos < n && m_text.at(m_pos) == u'"') {
+        const qsizetype close = m_text.indexOf(u'"', m_pos + 1);
+        const qsizetype end = close < 0 ? n : close;
+        item = m_text.mid(m_pos + 1, end - m_pos - 1);
+        m_pos = close < 0 ? n : close + 1;
+        // Anything between the closing quote and the item's end is dropped.
+        while (m_pos < n && m_text.at(m_pos) != u',' && !isLineEnd(m_text.at(m_pos)))
+            ++m_pos;
+    } else {
+        const qsizetype start = m_pos;
+        while (m_pos < n && m_text.at(m_pos) != u',' && !isLineEnd(m_text.at(m_pos)))
+            ++m_pos;
+        item = m_text.mid(start, m_pos - start);
+        while (!item.isEmpty() && isBlank(item.back()))
+            item.chop(1);
+    }
+    if (m_pos < n) {
+        if (m_text.at(m_pos) == u',') {
+            ++m_pos;
+        } else if (m_text.at(m_pos) == u'\r') {
+            ++m_pos;
+            if (m_pos < n && m_text.at(m_pos) == u'\n')
+                ++m_pos;
+        } else {
+            ++m_pos; // LF
+        }
+    }
+    return item;
+}
+
+LineReader::LineReader(QString text) : m_text(std::move(text)) {}
+
+LineReader LineReader::fromFile(const QString &path)
+{
+    return LineReader(readText(path));
+}
+
+QString LineReader::next()
+{
+    if (atEnd())
+        throw runtimeError(err::InputPastEndOfFile);
+    const qsizetype n = m_text.size();
+    const qsizetype start = m_pos;
+    while (m_pos < n && !isLineEnd(m_text.at(m_pos)))
+        ++m_pos;
+    const QString line = m_text.mid(start, m_pos - start);
+    if (m_pos < n && m_text.at(m_pos) == u'\r') {
+        ++m_pos;
+        if (m_pos < n && m_text.at(m_pos) == u'\n')
+            ++m_pos;
+    } else if (m_pos < n) {
+        ++m_pos; // LF
+    }
+    return line;
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString writeRecord(const QVariantList &items)
+{
+    QStringList parts;
+    for (const QVariant &v : items) {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            parts << (v.toBool() ? QStringLiteral("#TRUE#") : QStringLiteral("#FALSE#"));
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            parts << numText(v.toDouble());
+            break;
+        case QMetaType::UnknownType:
+            parts << QString();
+            break;
+        default:
+            parts << quoted(v.toString());
+        }
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+} // namespace corvane::textfile

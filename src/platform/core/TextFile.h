@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Reading and writing the program's text files.
+//
+// Reading: a file is decoded as UTF-8 when it is valid UTF-8 (a byte-order
+// mark is dropped), otherwise as Windows-1252, so files written by older
+// versions and by other programs read correctly. Two readers walk the text:
+// ItemReader reads item by item (a comma or a line end ends an item, quotes
+// around an item are removed, blanks around an unquoted item dropped, an
+// empty line is one empty item) and LineReader reads whole lines ending in
+// CR, LF or CR LF. Reading past the end throws error 62.
+//
+// Writing: the program's own files are UTF-8, files for other programs
+// Windows-1252; every line written ends in CR LF. Whole-file writes go
+// through QSaveFile, so a failed write leaves the old file in place. Every
+// failure is thrown as a corvane::Error with the number the windows test:
+// 53 file not found, 76 path not found, 75 path/file access error (a folder
+// where a file was expected, a file or folder that cannot be written), 70
+// permission denied (cannot be read), 61 disk full, 57 device I/O error,
+// 52 bad file name (empty).
+
+#include "platform/core/Error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace corvane::textfile {
+
+enum class Encoding { Utf8, Windows1252 };
+
+QString decode(const QByteArray &bytes);
+QByteArray encode(const QString &text, Encoding encoding);
+// Windows-1252; characters it cannot hold become '?'.
+QByteArray toWindows1252(const QString &text);
+QString fromWindows1252(const QByteArray &bytes);
+
+// True when path names an existing file (not a folder).
+bool exists(const QString &path);
+
+// Throws unless path can be opened for reading (the "open and close it at
+// once" test of a file's presence): 53, 76, 75, 70 as above.
+void checkReadable(const QString &path);
+
+QByteArray readBytes(const QString &path);
+QString readText(const QString &path);
+QStringList readItems(const QString &path);
+QStringList readLines(const QString &path);
+
+// Replaces the file atomically.
+void writeBytes(const QString &path, const QByteArray &bytes);
+void writeText(const QString &path, const QString &text, Encoding encoding = Encoding::Utf8);
+// Each line followed by CR LF.
+void writeLines(const QString &path, const QStringList &lines, Encoding encoding = Encoding::Utf8);
+// Appends lines (each followed by CR LF), creating the file when missing.
+void appendLines(const QString &path, const QStringList &lines, Encoding encoding = Encoding::Utf8);
+// Copies a file over any file of the target name (the copy is atomic).
+void copyFile(const QString &from, const QString &to);
+
+// The error for a file that could not be opened; forWriting chooses the
+// rules for writing. Exposed for code that opens files itself.
+Error openError(const QString &path, bool forWriting);
+
+// Reads a text item by item, as the program's settings files are read.
+class ItemReader {
+public:
+    explicit ItemReader(QString text);
+    static ItemReader fromFile(const QString &path);
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    // The next item; throws error 62 past the end.
+    QString next();
+
+private:
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+// Reads a text line by line; a line ends at CR, LF or CR LF.
+class LineReader {
+public:
+    explicit LineReader(QString text);
+    static LineReader fromFile(const QString &path);
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    // The next line without its end; throws error 62 past the end.
+    QString next();
+
+private:
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+// One line in the quoted item form that ItemReader reads back: texts in
+// double quotes, numbers in their shortest form, yes/no as #TRUE#/#FALSE#,
+// items separated by commas (no line end added).
+QString writeRecord(const QVariantList &items);
+QString quoted(const QString &text);
+
+} // namespace corvane::textfile

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Windows and their life cycle.
+//
+// Every window of the program is a class derived from Form, named as the
+// window is named (frmMusic, Welcome), with its controls as members of the
+// same names and objectNames (so tests find them with findChild). The
+// constructor builds the controls with their design-time values; the events
+// run when their names say:
+//
+//   Form_Load         once per load, before the window is first shown
+//   Form_Activate     when the window becomes the program's active window
+//                     (shown by Forms::show, or the user switches to it)
+//   Form_Resize       when its size changes
+//   Form_QueryUnload  before an unload; set cancel non-zero to refuse
+//   Form_Unload       during an unload; set cancel non-zero to refuse
+//
+// The registry Forms gives the life cycle:
+//
+//   Forms::get<frmMusic>()       the window, loading it first when it is not
+//                                loaded (reaching a window loads it)
+//   Forms::find<frmMusic>()      the window when loaded, else nullptr
+//   Forms::show<frmMusic>()      loads when needed, shows, activates
+//   Forms::showModal<frmX>()     the same, returning when it is hidden or
+//                                unloaded (through the dialog service, so a
+//                                test scripts what happens inside)
+//   Forms::hide(w)               hides; stays loaded
+//   Forms::unload(w, mode)       query-unload, unload, then the widget is
+//                                destroyed (deferred: a handler of the
+//                                window that is still running stays safe)
+//   Forms::reload(w)             runs Form_Load again on a loaded window
+//   Forms::isLoaded(w) / isLoaded<T>()
+//
+// The close box unloads the window (mode vbFormControlMenu); it is refused
+// when a query-unload or unload cancels. The program ends only through the
+// program-end service or, in a real run, when the last loaded window is
+// unloaded (main() installs that through setLastUnloadedHandler); Qt never
+// quits on its own because a window closed.
+//
+// A handler whose own window may be unloaded while it waits (a message box,
+// doEvents, a call into another window) checks a guard before going on:
+//
+//   void frmX::cmdGo_Click()
+//   {
+//       FormGuard alive(this);
+//       services().dialogs->msgBox(...);
+//       if (!alive) return;      // unloaded meanwhile: stop here
+//       ...
+//   }
+//
+// Form-level values that must outlive an unload within one run (a window's
+// module variables) live in a kept struct reached through keptState<T>(),
+// not in members, which return to their design values at every load:
+//
+//   struct frmMusicKept { QString lockword; bool clearsearchflag = false; };
+//   auto &kept = keptState<frmMusicKept>();   // same object all run long
+//
+// Tests start each case with fresh kept state (resetKeptState).
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+
+namespace corvane {
+
+// Why a window is being unloaded (passed to Form_QueryUnload).
+enum UnloadMode {
+    vbFormControlMenu = 0, // the close box
+    vbFormCode = 1,        // Forms::unload from code
+    vbAppWindows = 2,      // the session is ending
+    vbAppTaskManager = 3,
+    vbFormMDIForm = 4,
+    vbFormOwner = 5,
+};
+
+class Form : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form(QWidget *parent = nullptr);
+    ~Form() override;
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Resize() {}
+    virtual void Form_QueryUnload(int &cancel, int unloadMode)
+    {
+        (void)cancel;
+        (void)unloadMode;
+    }
+    virtual void Form_Unload(int &cancel) { (void)cancel; }
+
+    bool isLoaded() const { return m_loaded; }
+    // True once the window has been unloaded; its running handlers should
+    // stop at their next step.
+    bool isUnloaded() const { return m_unloaded; }
+
+    // The central widget that holds the controls (created on first use).
+    QWidget *body();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    friend class Forms;
+    bool m_loaded = false;
+    bool m_loading = false;
+    bool m_unloaded = false;
+    bool m_unloading = false;
+};
+
+// True while the guarded window is still loaded.
+class FormGuard {
+public:
+    explicit FormGuard(const Form *form) : m_form(const_cast<Form *>(form)) {}
+    explicit operator bool() const { return m_form && !m_form->isUnloaded(); }
+
+private:
+    QPointer<Form> m_form;
+};
+
+class Forms {
+public:
+    template <class T> static T *get()
+    {
+        if (T *f = find<T>())
+            return f;
+        T *f = new T();
+        setDefault(typeid(T), f);
+        load(f);
+        return f->isUnloaded() ? nullptr : f;
+    }
+    template <class T> static T *find() { return static_cast<T *>(defaultInstance(typeid(T))); }
+    template <class T> static bool isLoaded() { return find<T>() != nullptr; }
+    // Loads without showing (the same as get).
+    template <class T> static T *load() { return get<T>(); }
+    // Loads when needed, shows and activates; nullptr when the window
+    // unloaded itself during its load.
+    template <class T> static T *show()
+    {
+        T *f = get<T>();
+        if (f)
+            show(f);
+        return f && !f->isUnloaded() ? f : nullptr;
+    }
+    template <class T> static void showModal()
+    {
+        if (T *f = get<T>())
+            showModal(f);
+    }
+    // Unloads the window of that class when it is loaded; false when the
+    // window refused.
+    template <class T> static bool unload(int mode = vbFormCode)
+    {
+        T *f = find<T>();
+        return f ? unload(f, mode) : true;
+    }
+
+    // Loads a window that was created outside the registry (a second
+    // instance of a class): runs its Form_Load and counts it as loaded.
+    static void load(Form *form);
+    static void show(Form *form);
+    static void showModal(Form *form);
+    static void hide(Form *form);
+    // False when the window refused (query-unload or unload cancelled).
+    static bool unload(Form *form, int mode = vbFormCode);
+    static void reload(Form *form);
+    static bool isLoaded(const Form *form);
+    // The loaded windows, in the order they were loaded.
+    static QList<Form *> loaded();
+    // The window the program last activated, if still loaded.
+    static Form *active();
+
+    // Runs after an unload leaves no window loaded.
+    static void setLastUnloadedHandler(std::function<void()> handler);
+    // Destroys every window at once without running its events (tests,
+    // between cases).
+    static void destroyAll();
+
+private:
+    static void setDefault(std::type_index type, Form *form);
+    static Form *defaultInstance(std::type_index type);
+    static void activate(Form *form);
+    friend class Form;
+};
+
+namespace detail {
+std::shared_ptr<void> &keptSlot(std::type_index type);
+}
+
+// The one run-long instance of a window's kept values.
+template <class T> T &keptState()
+{
+    auto &slot = detail::keptSlot(typeid(T));
+    if (!slot)
+        slot = std::make_shared<T>();
+    return *static_cast<T *>(slot.get());
+}
+// Drops every kept state; the next keptState<T>() starts from its defaults.
+void resetKeptState();
+
+// IsFormLoaded: whether a window is among the loaded windows. Loads nothing.
+bool IsFormLoaded(const Form *form);
+
+} // namespace corvane

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/ui/RealServices.h"
+
+#include "platform/core/DateText.h"
+#include "platform/core/SystemServices.h"
+#include "platform/ui/Forms.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace corvane {
+
+namespace {
+
+QWidget *parentWindow()
+{
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    return Forms::active();
+}
+
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? QStringLiteral("ollinar") : title;
+}
+
+// Ends a local event loop when the watched window hides or is destroyed.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QWidget *w, QEventLoop *loop) : m_loop(loop) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide)
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+
+} // namespace
+
+Answer QtDialogs::msgBox(const QString &prompt, Buttons buttons, Icon icon, const QString &title)
+{
+    QMessageBox box(parentWindow());
+    box.setWindowTitle(titleOr(title));
+    box.setText(prompt);
+    switch (icon) {
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::None: break;
+    }
+    QList<std::pair<QMessageBox::StandardButton, Answer>> map;
+    switch (buttons) {
+    case Buttons::OK: map = {{QMessageBox::Ok, Answer::OK}}; break;
+    case Buttons::OKCancel: map = {{QMessageBox::Ok, Answer::OK}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+    case Buttons::AbortRetryIgnore:
+        map = {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
+        break;
+    case Buttons::YesNoCancel:
+        map = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+        break;
+    case Buttons::YesNo: map = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
+    case Buttons::RetryCancel: map = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const auto &m : map)
+        set |= m.first;
+    box.setStandardButtons(set);
+    box.setDefaultButton(map.front().first);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto &m : map)
+        if (m.first == pressed)
+            return m.second;
+    // Closed by Escape or the close box: the cancelling answer.
+    for (Answer a : {Answer::Cancel, Answer::No, Answer::OK})
+        for (const auto &m : map)
+            if (m.second == a)
+                return a;
+    return Answer::Cancel;
+}
+
+QString QtDialogs::inputBox(const QString &prompt, const QString &title, const QString &preset)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Normal, preset, &ok);
+    return ok ? text : QString();
+}
+
+QString qtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        const QString name = parts[i];
+        out << (name.contains(u'(') ? name.section(u'(', 0, 0).trimmed() : name) + QStringLiteral(" (")
+                   + patterns + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+namespace {
+FileDialogResult runFileDialog(const FileDialogRequest &r, bool save)
+{
+    QFileDialog dlg(parentWindow(), r.title);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = qtFileFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(qBound(0, r.filterIndex - 1, int(filters.size()) - 1)));
+    }
+    if (!r.initialDir.isEmpty())
+        dlg.setDirectory(r.initialDir);
+    if (!r.fileName.isEmpty())
+        dlg.selectFile(r.fileName);
+    if (!r.defaultExt.isEmpty())
+        dlg.setDefaultSuffix(r.defaultExt);
+    FileDialogResult result;
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+        result.cancelled = false;
+        result.fileName = dlg.selectedFiles().front();
+    }
+    return result;
+}
+} // namespace
+
+FileDialogResult QtDialogs::openFile(const FileDialogRequest &request)
+{
+    return runFileDialog(request, false);
+}
+
+FileDialogResult QtDialogs::saveFile(const FileDialogRequest &request)
+{
+    return runFileDialog(request, true);
+}
+
+QString QtDialogs::chooseFolder(const QString &title, const QString &initialDir)
+{
+    return QFileDialog::getExistingDirectory(parentWindow(), title, initialDir);
+}
+
+bool QtDialogs::chooseFont(FontChoice &font, bool withColor)
+{
+    QFont initial(font.name);
+    if (font.size > 0)
+        initial.setPointSizeF(font.size);
+    initial.setBold(font.bold);
+    initial.setItalic(font.italic);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parentWindow());
+    if (!ok)
+        return false;
+    font.name = chosen.family();
+    font.size = chosen.pointSizeF();
+    font.bold = chosen.bold();
+    font.italic = chosen.italic();
+    if (withColor) {
+        const QColor c = QColorDialog::getColor(font.color, parentWindow());
+        if (c.isValid())
+            font.color = c;
+    }
+    return true;
+}
+
+bool QtDialogs::chooseColor(QColor &color)
+{
+    const QColor c = QColorDialog::getColor(color, parentWindow());
+    if (!c.isValid())
+        return false;
+    color = c;
+    return true;
+}
+
+bool QtDialogs::choosePrinter(QString &printerName)
+{
+    QPrinter printer;
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    QPrintDialog dlg(&printer, parentWindow());
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    printerName = printer.printerName();
+    return true;
+}
+
+int QtDialogs::execDialog(QDialog *dialog, const QString &)
+{
+    return dialog ? dialog->exec() : QDialog::Rejected;
+}
+
+void QtDialogs::showModal(QWidget *window, const QString &)
+{
+    if (!window)
+        return;
+    QPointer<QWidget> guard(window);
+    QEventLoop loop;
+    HideWatcher watcher(window, &loop);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    if (guard && guard->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (guard)
+        guard->removeEventFilter(&watcher);
+}
+
+bool DesktopShell::open(const QString &fileOrUrl)
+{
+    const bool isUrl = fileOrUrl.contains(QStringLiteral("://")) || fileOrUrl.startsWith(QStringLiteral("mailto:"));
+    const QUrl url = isUrl ? QUrl(fileOrUrl, QUrl::TolerantMode) : QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath());
+    return QDesktopServices::openUrl(url);
+}
+
+bool DesktopShell::edit(const QString &file)
+{
+    // The system's handler of text files is its text editor.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+}
+
+void ExitProgramEnd::end()
+{
+    runProgramEndHooks();
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+void installRealServices(const QString &executableFolder)
+{
+    Services s;
+    s.dialogs = std::make_shared<QtDialogs>();
+    s.shell = std::make_shared<DesktopShell>();
+    s.clock = std::make_shared<SystemClock>();
+    s.programEnd = std::make_shared<ExitProgramEnd>();
+    s.settings = std::make_shared<QSettingsStore>();
+    s.installFolder = executableFolder;
+    s.programFolder = resolveProgramFolder(executableFolder);
+    s.shortDatePattern = datetext::systemShortDatePattern();
+    s.longTimePattern = datetext::systemLongTimePattern();
+    installServices(s);
+}
+
+} // namespace corvane

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The real dialogs (Qt's message, input and common dialogs), shell
+// (QDesktopServices), and program end; installRealServices() puts them and
+// the core ones (settings store, clock, program folder, date patterns) in
+// force. main() calls it once before the first window.
+
+#include "platform/core/Services.h"
+
+namespace corvane {
+
+class QtDialogs final : public DialogService {
+public:
+    Answer msgBox(const QString &prompt, Buttons buttons, Icon icon, const QString &title) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &preset) override;
+    FileDialogResult openFile(const FileDialogRequest &request) override;
+    FileDialogResult saveFile(const FileDialogRequest &request) override;
+    QString chooseFolder(const QString &title, const QString &initialDir) override;
+    bool chooseFont(FontChoice &font, bool withColor) override;
+    bool chooseColor(QColor &color) override;
+    bool choosePrinter(QString &printerName) override;
+    int execDialog(QDialog *dialog, const QString &name) override;
+    void showModal(QWidget *window, const QString &name) override;
+};
+
+class DesktopShell final : public ShellService {
+public:
+    bool open(const QString &fileOrUrl) override;
+    bool edit(const QString &file) override;
+};
+
+// Runs the program-end hooks (open catalogues are closed) and ends the
+// process.
+class ExitProgramEnd final : public ProgramEndService {
+public:
+    [[noreturn]] void end() override;
+};
+
+// "Name (*.mdb)|*.mdb|All (*.*)|*.*" -> "Name (*.mdb);;All (*.*)".
+QString qtFileFilter(const QString &filter);
+
+// Installs the real services; executableFolder is where the program and its
+// shipped files were installed.
+void installRealServices(const QString &executableFolder);
+
+} // namespace corvane
