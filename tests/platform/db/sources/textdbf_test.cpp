@@ -4,6 +4,7 @@
 
 #include "sources_test_util.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -182,4 +183,61 @@ TEST(DbfReader, RefusesWhatIsNotADbaseTable)
               dao::jeterr::UnrecognizedFormat);
     EXPECT_EQ(errorNumberOf([&] { DbfReader r(QStringLiteral("y"), dir.filePath(QStringLiteral("y.dbf"))); }),
               dao::jeterr::FileNotFound);
+}
+
+#include "platform/db/sources/SourceFolder.h"
+
+TEST(SourceFolder, TableNamesFindTheirFilesInAnyLetterCase)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("DISCDATA.DBF")), "x");
+    writeFile(dir.filePath(QStringLiteral("Music.csv")), "x");
+    writeFile(dir.filePath(QStringLiteral("promo.txt")), "x");
+    const QString folder = dir.path();
+    struct Case {
+        const char *table;
+        bool text;
+        const char *file; // expected file name, "" for none
+    };
+    const Case cases[] = {
+        {"discdata", false, "DISCDATA.DBF"},
+        {"DiscData#dbf", false, "DISCDATA.DBF"},
+        {"[DISCDATA]", false, "DISCDATA.DBF"},
+        {"music#csv", true, "Music.csv"},
+        {"MUSIC.CSV", true, "Music.csv"},
+        {"music", true, "Music.csv"},
+        {"promo", true, "promo.txt"},
+        {"nothere", true, ""},
+        {"../etc/passwd", true, ""},
+        {"..\\promo.txt", true, ""},
+        {"", true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString found = findTableFile(folder, QString::fromUtf8(c.table),
+                                            c.text ? textExtensions() : dbaseExtensions());
+        EXPECT_EQ(QFileInfo(found).fileName(), QString::fromUtf8(c.file));
+    }
+    EXPECT_EQ(tableFilesIn(folder, textExtensions()), (QStringList{"Music#csv", "promo#txt"}));
+    EXPECT_EQ(tableFilesIn(folder, dbaseExtensions()), (QStringList{"DISCDATA"}));
+}
+
+TEST(SourceFolder, TablesNamedInARecordSource)
+{
+    struct Case {
+        const char *source;
+        QStringList tables;
+    };
+    const Case cases[] = {
+        {"DISCDATA", {"DISCDATA"}},
+        {"[music#csv]", {"music#csv"}},
+        {"SELECT * FROM music WHERE ID = 'A from B'", {"music"}},
+        {"select distinct [CD],[SERIES] from [tracklist] order by [CD]", {"tracklist"}},
+        {"SELECT a.x FROM [one file#txt] AS a INNER JOIN two ON a.k = two.k", {"one file#txt", "two"}},
+        {"SELECT * FROM one, [two t], three", {"one", "two t", "three"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(tablesNamedIn(QString::fromUtf8(c.source)), c.tables);
+    }
 }

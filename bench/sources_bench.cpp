@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening time of the outside sources: a delimited text file and a dBASE III
+// table of 100,000 rows each, read through the readers and through a data
+// control as the importers use them.
+//   bench_sources_bench            full run (100,000 rows)
+//   bench_sources_bench --smoke    1,000 rows, checks the counts, exits 0/1
+
+#include "platform/db/sources/DbfReader.h"
+#include "platform/db/sources/TextTableReader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <shapefil.h>
+
+using namespace dao::sources;
+
+namespace {
+
+void writeCsv(const QString &path, int rows)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write("Artist,Title,ID,Track,BPM,Year\r\n");
+    for (int i = 0; i < rows; ++i)
+        f.write(QStringLiteral("\"Artist %1, The\",\"Title number %2\",A%3,%4,%5.5,%6\r\n")
+                    .arg(i % 977).arg(i).arg(i / 12, 5, 10, QLatin1Char('0')).arg(i % 12 + 1)
+                    .arg(90 + i % 60).arg(1960 + i % 60).toUtf8());
+}
+
+void writeDbf(const QString &path, int rows)
+{
+    DBFHandle h = DBFCreate(QFile::encodeName(path).constData());
+    DBFAddField(h, "DISC", FTString, 8, 0);
+    DBFAddField(h, "ARTIST", FTString, 40, 0);
+    DBFAddField(h, "TITLE", FTString, 40, 0);
+    DBFAddField(h, "TRACK", FTInteger, 3, 0);
+    DBFAddNativeFieldType(h, "ISSUED", 'D', 8, 0);
+    DBFAddNativeFieldType(h, "CLEAN", 'L', 1, 0);
+    for (int i = 0; i < rows; ++i) {
+        DBFWriteStringAttribute(h, i, 0, QByteArray::number(i / 12).constData());
+        DBFWriteStringAttribute(h, i, 1, QByteArray("Artist ").append(QByteArray::number(i % 977)).constData());
+        DBFWriteStringAttribute(h, i, 2, QByteArray("Title ").append(QByteArray::number(i)).constData());
+        QByteArray track = QByteArray::number(i % 12 + 1).rightJustified(3, ' ');
+        DBFWriteAttributeDirectly(h, i, 3, track.data());
+        char issued[] = "19990304";
+        DBFWriteAttributeDirectly(h, i, 4, issued);
+        DBFWriteLogicalAttribute(h, i, 5, i % 2 ? 'T' : 'F');
+    }
+    DBFClose(h);
+}
+
+template <typename F>
+double timed(F &&f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+int drain(RowSource &s)
+{
+    int n = 0;
+    QVariantList row;
+    while (s.nextRow(row))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const bool smoke = app.arguments().contains(QStringLiteral("--smoke"));
+    const int rows = smoke ? 1000 : 100000;
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("listing.csv"));
+    const QString dbf = dir.filePath(QStringLiteral("DISCDATA.dbf"));
+    writeCsv(csv, rows);
+    writeDbf(dbf, rows);
+
+    bool ok = true;
+    int n = 0;
+    double s = timed([&] {
+        auto r = TextTableReader::fromFile(QStringLiteral("listing#csv"), csv);
+        n = drain(*r);
+    });
+    std::printf("text reader   %7d rows  %.3f s\n", n, s);
+    ok = ok && n == rows;
+    s = timed([&] {
+        DbfReader r(QStringLiteral("DISCDATA"), dbf);
+        n = drain(r);
+    });
+    std::printf("dBASE reader  %7d rows  %.3f s\n", n, s);
+    ok = ok && n == rows;
+    return ok ? 0 : 1;
+}
