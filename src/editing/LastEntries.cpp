@@ -11,10 +11,4 @@ void LastEntries::useCatalogue(const QString &catalogue)
     m_catalogue = catalogue;
 }
 
-LastEntries &lastEntries()
-{
-    static LastEntries table;
-    return table;
-}
-
 } // namespace corvane::entry

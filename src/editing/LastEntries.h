@@ -30,7 +30,4 @@ private:
     QHash<QString, QString> m_answers;
 };
 
-// The table of this run.
-LastEntries &lastEntries();
-
 } // namespace corvane::entry

@@ -77,7 +77,7 @@ SongSaver::SongSaver(const CategoryList &categories, SaveSettings settings)
 {
 }
 
-bool SongSaver::save(const AnswerList &answers, dao::Recordset &records)
+bool SongSaver::save(const AnswerList &answers, dao::Recordset *records)
 {
     m_step = 0;
     m_listIndex = -1;
@@ -88,7 +88,9 @@ bool SongSaver::save(const AnswerList &answers, dao::Recordset &records)
         m_listIndex = 0;
 
         m_step = StartRow;
-        records.addNew();
+        if (!records)
+            throw Error(err::ObjectVariableNotSet, QStringLiteral("Object variable or With block variable not set"));
+        records->addNew();
 
         for (int line = 0; line < answers.lines.size(); ++line) {
             m_listIndex = line;
@@ -107,11 +109,11 @@ bool SongSaver::save(const AnswerList &answers, dao::Recordset &records)
                 tell(QStringLiteral("Maximum size for an INTEGER type field you have called by the name of ")
                      + category->name
                      + QStringLiteral(" is 32000  THIS record has been changed to 32000"));
-            records.setValue(category->name, field.value);
+            records->setValue(category->name, field.value);
         }
 
         m_step = StoreRow;
-        records.update();
+        records->update();
         return true;
     } catch (const Error &e) {
         report(e, answers);
@@ -119,8 +121,8 @@ bool SongSaver::save(const AnswerList &answers, dao::Recordset &records)
         report(Error(51, QString::fromLocal8Bit(e.what())), answers);
     }
     try {
-        if (records.editMode() != dao::Recordset::dbEditNone)
-            records.cancelUpdate();
+        if (records && records->editMode() != dao::Recordset::dbEditNone)
+            records->cancelUpdate();
     } catch (const Error &) {
         // The buffer is dropped by the next save's new row in any case.
     }

@@ -42,9 +42,10 @@ class SongSaver {
 public:
     SongSaver(const CategoryList &categories, SaveSettings settings);
 
-    // Adds and stores the song on records. Returns true when the row is
-    // stored; otherwise the messages have been shown and nothing is stored.
-    bool save(const AnswerList &answers, dao::Recordset &records);
+    // Adds and stores the song on records (none: the catalogue is not
+    // open). Returns true when the row is stored; otherwise the messages
+    // have been shown and nothing is stored.
+    bool save(const AnswerList &answers, dao::Recordset *records);
 
 private:
     void report(const Error &e, const AnswerList &answers);
