@@ -3,6 +3,7 @@
 
 #include "editing/ChoiceList.h"
 #include "editing/EntryText.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
 
 #include <cmath>
@@ -16,12 +17,6 @@ void tell(const QString &text)
     services().dialogs->msgBox(text);
 }
 
-// Numbers in messages carry a blank where the sign of a negative one goes.
-QString signed_(long long n)
-{
-    return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
-}
-
 bool isTrackCategory(const QString &name)
 {
     return name == QLatin1String("Track_ID#") || name == QLatin1String("Track Number")
@@ -32,11 +27,11 @@ bool isTrackCategory(const QString &name)
 // number, plus one, with a leading zero below 10.
 QString nextTrack(const QString &value)
 {
-    const double rounded = roundHalfEven(numericReading(value));
+    const double rounded = roundHalfEven(val(value));
     if (rounded < -32768.0 || rounded > 32767.0 || rounded + 1.0 > 32767.0)
         throw Error(6, QStringLiteral("Overflow"));
     QString next = QString::number(static_cast<int>(rounded) + 1);
-    if (next.size() == 1 && numericReading(next) < 10)
+    if (next.size() == 1 && val(next) < 10)
         next.prepend(u'0');
     return next;
 }
@@ -66,7 +61,7 @@ CheckOutcome AnswerCheck::checkdata(const QString &question, const QString &answ
 QString AnswerCheck::failureText(const Error &e, int step) const
 {
     return QStringLiteral("program error in frmADD.sub CheckData  error$=") + e.description()
-        + QStringLiteral(" err=") + signed_(e.number()) + QStringLiteral(" erl=") + signed_(step)
+        + QStringLiteral(" err=") + blankLed(e.number()) + QStringLiteral(" erl=") + blankLed(step)
         + QStringLiteral(" z$=") + m_lastReply + QStringLiteral("   rulesfile=") + m_rulesFile
         + QStringLiteral(" app.path=") + m_settings.programFolder;
 }
@@ -113,7 +108,7 @@ CheckOutcome AnswerCheck::run(const QString &question, const QString &answerText
 
     const QString kind = category.type.trimmed();
     m_step = 8;
-    if (kind == QLatin1String("8") && !parseUserDate(value, m_settings.dateformat)) {
+    if (kind == QLatin1String("8") && !userDate(value, m_settings.dateformat)) {
         tell(QStringLiteral("date is invalid.  Please re-enter a new calendar date for this item."));
         return {};
     }
@@ -126,7 +121,7 @@ CheckOutcome AnswerCheck::run(const QString &question, const QString &answerText
 
     m_step = 10;
     if (kind == QLatin1String("3"))
-        value = numberText(std::floor(numericReading(value)));
+        value = numText(std::floor(val(value)));
 
     m_step = 11;
     const ChoiceList choices(m_settings.programFolder, category.name);
@@ -173,7 +168,7 @@ std::optional<int> getrules(const CategoryList &categories, const QString &quest
         return std::nullopt;
     } catch (const Error &e) {
         tell(QStringLiteral("program error frmAdd.sub Getrules  error$=") + e.description()
-             + QStringLiteral(" err=") + signed_(e.number()) + QStringLiteral(" at section#=") + signed_(0)
+             + QStringLiteral(" err=") + blankLed(e.number()) + QStringLiteral(" at section#=") + blankLed(0)
              + QStringLiteral(" filename$="));
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 
 #include "editing/EntryText.h"
 #include "platform/core/Error.h"
+#include "platform/core/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@ bool ChoiceList::exists() const
 QStringList ChoiceList::items() const
 {
     QStringList result;
-    for (const QString &item : listItems(decodeText(readAll(m_path))))
+    for (const QString &item : listItems(textfile::decode(readAll(m_path))))
         if (!item.trimmed().isEmpty())
             result.append(item);
     return result;
@@ -65,11 +66,11 @@ void ChoiceList::append(const QString &value) const
     const bool legacy = !existing.isEmpty() && !isValidUtf8(existing);
     const QString line = (needsLineEnd ? QStringLiteral("\r\n") : QString()) + value + QStringLiteral("\r\n");
 
-    std::optional<QByteArray> bytes;
-    if (legacy)
-        bytes = encodeWindows1252(line);
-    else
-        bytes = line.toUtf8();
+    std::optional<QByteArray> bytes = line.toUtf8();
+    if (legacy) {
+        const QByteArray ansi = textfile::toWindows1252(line);
+        bytes = textfile::fromWindows1252(ansi) == line ? std::optional<QByteArray>(ansi) : std::nullopt;
+    }
 
     if (bytes) {
         QFile f(m_path);
@@ -85,7 +86,7 @@ void ChoiceList::append(const QString &value) const
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         throw Error(err::PathFileAccessError, QStringLiteral("Path/File access error"), m_path);
-    const QByteArray all = (decodeText(existing) + line).toUtf8();
+    const QByteArray all = (textfile::decode(existing) + line).toUtf8();
     if (f.write(all) != all.size() || !f.commit())
         throw Error(err::DiskFull, QStringLiteral("Disk full"), m_path);
 }

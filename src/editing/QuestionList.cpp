@@ -3,6 +3,7 @@
 
 #include "editing/EntryText.h"
 #include "platform/core/Error.h"
+#include "platform/core/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ QuestionLoad loadQuestions(const QString &listPath, const QString &templatePath,
         if (!QFile::copy(templatePath, listPath))
             throw Error(err::PathFileAccessError, QStringLiteral("Path/File access error"), listPath);
     }
-    for (const QString &item : listItems(decodeText(readAll(listPath)))) {
+    for (const QString &item : listItems(textfile::decode(readAll(listPath)))) {
         if (item.isEmpty())
             continue;
         if (categories.indexOf(item) < 0) {

@@ -2,6 +2,7 @@
 #include "editing/SongSaver.h"
 
 #include "editing/EntryText.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
 #include "platform/db/Dao.h"
 
@@ -14,12 +15,6 @@ namespace {
 void tell(const QString &text)
 {
     services().dialogs->msgBox(text);
-}
-
-QString signed_(double n)
-{
-    const QString t = numberText(n);
-    return n < 0 ? t : QStringLiteral(" ") + t;
 }
 
 // Step numbers of a save, as the error messages report them.
@@ -38,12 +33,12 @@ FieldValue convertAnswer(int kind, const QString &value, const QString &dateform
 {
     FieldValue out;
     QString v = value;
-    if (kind == dao::dbInteger && numericReading(v) > 32000) {
+    if (kind == dao::dbInteger && val(v) > 32000) {
         out.capped = true;
         v = QStringLiteral("32000");
     }
     const double number = (kind == dao::dbInteger || kind == dao::dbLong || kind == dao::dbDouble)
-        ? numericReading(v)
+        ? val(v)
         : 0.0;
 
     if (kind == dao::dbInteger && number > 0) {
@@ -56,10 +51,10 @@ FieldValue convertAnswer(int kind, const QString &value, const QString &dateform
     } else if ((kind == dao::dbInteger || kind == dao::dbDouble || kind == dao::dbLong) && number == 0) {
         out.value = QVariant();
     } else if (kind == dao::dbDate) {
-        const std::optional<QDate> date = parseUserDate(v, dateformat);
         // The date itself goes to the engine, so no second reading of a date
         // text can swap its day and month.
-        out.value = date ? QVariant(QDateTime(*date, QTime(0, 0))) : QVariant();
+        const std::optional<QDateTime> date = userDate(v, dateformat);
+        out.value = date ? QVariant(*date) : QVariant();
     } else if (kind == dao::dbBoolean) {
         out.value = v == QLatin1String("y");
     } else if (v.isEmpty()) {
@@ -132,18 +127,18 @@ bool SongSaver::save(const AnswerList &answers, dao::Recordset *records)
 void SongSaver::report(const Error &e, const AnswerList &answers)
 {
     const QString selected = m_listIndex >= 0 ? answers.lines.value(m_listIndex) : QString();
-    tell(QStringLiteral("program error    fg=") + signed_(numericReading(selected))
-         + QStringLiteral("     listindex=") + signed_(m_listIndex) + QStringLiteral(" line=")
-         + signed_(m_step) + QStringLiteral(" code=") + signed_(e.number()) + QStringLiteral(" error=")
+    tell(QStringLiteral("program error    fg=") + blankLed(val(selected))
+         + QStringLiteral("     listindex=") + blankLed(m_listIndex) + QStringLiteral(" line=")
+         + blankLed(m_step) + QStringLiteral(" code=") + blankLed(e.number()) + QStringLiteral(" error=")
          + e.description());
 
     const QString general = QStringLiteral("frmADD.cmdSave.Click  program error error$=") + e.description()
-        + QStringLiteral(" err=") + signed_(e.number()) + QStringLiteral(" erl=") + signed_(m_step);
+        + QStringLiteral(" err=") + blankLed(e.number()) + QStringLiteral(" erl=") + blankLed(m_step);
     switch (e.number()) {
     case err::TypeMismatch:
         tell(QStringLiteral("ERROR 13 = Data entered does not match data type  such as LETTERS where NUMBERS "
                             "were entered.  Please check your entry or call tech support")
-             + m_settings.supportPhones + QStringLiteral("    mention line#=") + signed_(m_step));
+             + m_settings.supportPhones + QStringLiteral("    mention line#=") + blankLed(m_step));
         break;
     case 6:
         // An answer that does not fit its field stops the save: the song is

@@ -25,8 +25,8 @@ CategoryList entryCategories()
         {"tophit", "1", "1"},
         {"Notes", "0", "12"},
         {"Track_ID#", "25", "10"},
-        {"Track Number", "25", "3"},
-        {"Track", "25", "10"},
+        {"Track Number", "25", "10"},
+        {"Track", "25", "3"},
         {"track", "25", "10"},
         {"Genre", "10", "10"},
         {"Mood", "0", "12"},
@@ -134,8 +134,10 @@ TEST_F(AnswerCheckTest, TracksCountOnFromTheLastAnswer)
         {"Track Number", "9", 1, "10"},
         {"Track Number", "99", 1, "100"},
         {"Track_ID#", "12", 1, "13"},
-        {"Track", "2.5", 1, "03"},
-        {"Track", "07", 0, "01"},
+        {"Track", "07", 1, "8"}, // a whole-number category drops the zero again
+        {"Track", "2.5", 1, "3"},
+        {"Track", "07", 0, "1"},
+        {"Track_ID#", "07", 0, "01"},
         {"Track Number", "", 1, "01"},
         {"track", "07", 1, "07"}, // not a track category: repeated, not counted
     };
