@@ -43,6 +43,7 @@ struct AppState {
     int errline = 0;
     QString errdetail;
     QString erremail;
+    bool erremailDeclined = false;    // the user cancelled the e-mail question this run
 
     bool backupReminderShown = false; // the main window's once-per-run reminder
 

@@ -249,6 +249,15 @@ QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title, c
     return e.text;
 }
 
+std::optional<QString> ScriptedDialogs::askText(const QString &prompt, const QString &title, const QString &preset)
+{
+    m_shown.append({QStringLiteral("inputbox"), prompt, title, Buttons::OKCancel, preset});
+    Entry e;
+    if (!take(QStringLiteral("inputbox"), prompt, e) || e.cancel)
+        return std::nullopt;
+    return e.text;
+}
+
 FileDialogResult ScriptedDialogs::openFile(const FileDialogRequest &request)
 {
     m_shown.append({QStringLiteral("open"), request.title, request.title, Buttons::OKCancel, request.fileName});

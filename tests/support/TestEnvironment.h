@@ -19,6 +19,7 @@
 // the end). lastUnloadedCount counts the times an unload left no window
 // loaded (a real run would end there).
 
+#include "support/QtPrinters.h"
 #include "support/Scripted.h"
 
 #include <QTemporaryDir>

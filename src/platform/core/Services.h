@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -54,6 +55,9 @@ public:
                           const QString &title = {}) = 0;
     // Cancel gives the empty text, as an input box does.
     virtual QString inputBox(const QString &prompt, const QString &title = {}, const QString &preset = {}) = 0;
+    // An input box that tells Cancel (nothing) apart from an empty answer.
+    virtual std::optional<QString> askText(const QString &prompt, const QString &title = {},
+                                           const QString &preset = {}) = 0;
     virtual FileDialogResult openFile(const FileDialogRequest &request) = 0;
     virtual FileDialogResult saveFile(const FileDialogRequest &request) = 0;
     virtual QString chooseFolder(const QString &title, const QString &initialDir) = 0; // empty: cancelled

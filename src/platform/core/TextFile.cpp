@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+
 namespace corvane::textfile {
 
 namespace {
@@ -43,6 +45,27 @@ bool isLineEnd(QChar c)
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
+}
+
+// A file another program holds a write lock on is in use. Open-file-
+// description locks conflict with other programs' record locks and with
+// locks held through another descriptor of this process.
+bool lockedByAnother(int fd)
+{
+#ifdef F_OFD_SETLK
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+        lock.l_type = F_UNLCK;
+        ::fcntl(fd, F_OFD_SETLK, &lock);
+        return false;
+    }
+    return errno == EAGAIN || errno == EACCES;
+#else
+    (void)fd;
+    return false;
+#endif
 }
 
 } // namespace
@@ -197,6 +220,8 @@ void appendLines(const QString &path, const QStringList &lines, Encoding encodin
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         throw openError(path, true);
+    if (lockedByAnother(f.handle()))
+        throw Error(err::PermissionDenied, runtimeErrorText(err::PermissionDenied), path);
     QString text;
     for (const QString &l : lines)
         text += l + QStringLiteral("\r\n");

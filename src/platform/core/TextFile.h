@@ -55,6 +55,7 @@ void writeText(const QString &path, const QString &text, Encoding encoding = Enc
 // Each line followed by CR LF.
 void writeLines(const QString &path, const QStringList &lines, Encoding encoding = Encoding::Utf8);
 // Appends lines (each followed by CR LF), creating the file when missing.
+// A file that another program holds locked gives error 70.
 void appendLines(const QString &path, const QStringList &lines, Encoding encoding = Encoding::Utf8);
 // Copies a file over any file of the target name (the copy is atomic).
 void copyFile(const QString &from, const QString &to);

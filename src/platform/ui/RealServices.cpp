@@ -105,6 +105,15 @@ QString QtDialogs::inputBox(const QString &prompt, const QString &title, const Q
     return ok ? text : QString();
 }
 
+std::optional<QString> QtDialogs::askText(const QString &prompt, const QString &title, const QString &preset)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Normal, preset, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 QString qtFileFilter(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The program's one common error report. A procedure's trap hands every
+// error it does not handle itself to reportError with its location text
+// ("frmmusic.searchit": window and procedure in lower case joined by
+// points), the error, the statement number (Step) and a detail ("-" or a
+// line of context such as the current query):
+//
+//     } catch (...) {
+//         const Error e = currentError();
+//         reportError(QStringLiteral("welcome.firstrun"), e, at, QStringLiteral("-"));
+//     }
+//
+// The report asks once per run for the user's e-mail address (kept in the
+// settings store value "Email"; Cancel leaves it empty for the run), gives
+// advice for errors 53, 70, 91 and 490, asks whether to send the report,
+// appends one line to error.txt in the program folder and, on Yes, opens the
+// error-report page with the values in its address (each one
+// percent-encoded). Its dialogs are modal; it returns when it is done.
+
+#include "platform/core/Error.h"
+
+#include <QString>
+
+namespace corvane {
+
+// Fills the run-wide error record and runs errorhandler on it.
+void reportError(const QString &location, const Error &error, int line, const QString &detail);
+
+// The report itself. errtext has its blanks replaced by "_" in place.
+void errorhandler(QString &location, QString &errtext, const Error &error, int line, QString &detail);
+
+// The error-report address for these values (each value percent-encoded).
+QString errorReportAddress(const QString &location, const QString &errtext, int number, int line,
+                           const QString &email, const QString &detail);
+
+} // namespace corvane

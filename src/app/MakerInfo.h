@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The maker's addresses and contacts that messages name: the web site, the
+// error-report site, the support telephone numbers and e-mail address, and
+// the notice on the start-up window. They are program settings kept in the
+// per-user settings store (section "Settings") under the names below, so a
+// site can point them elsewhere; a value never set reads as the default.
+// Web addresses always use https (an "http://" value is upgraded).
+
+#include <QString>
+
+namespace corvane::maker {
+
+QString webSite();          // "MakerWebSite", no trailing slash
+QString errorReportSite();  // "ErrorReportSite", no trailing slash
+QString supportPhone();     // "SupportPhone": the toll-free number in the USA
+QString supportPhoneIntl(); // "SupportPhoneIntl": the number outside the USA
+QString supportEmail();     // "SupportEmail"
+// "MakerNotice" with "%1" standing for the four-digit year.
+QString notice(int year);
+
+} // namespace corvane::maker
