@@ -59,19 +59,7 @@ enum class BackupReminder { Nothing, Overdue, Suggest };
 BackupReminder backupReminder(const std::optional<QString> &lastBackup, const QDate &today,
                               const QString &shortDatePattern);
 
-// Reads a date as the user's short date pattern gives it ("MM/DD/YYYY",
-// "DD.MM.YYYY"; a time after it is ignored); invalid QDate when it is none.
-QDate readShortDate(const QString &text, const QString &shortDatePattern);
-
 // Writes the settings file: slots 1 to 100 of the settings array, one per line.
 void writeIniFile();
-
-// Writes lines ended by CR LF, in UTF-8, replacing the file; throws on failure.
-void writeLines(const QString &path, const QStringList &lines);
-// Appends one line ended by CR LF; throws on failure.
-void appendLine(const QString &path, const QString &line);
-
-// " 12" / "-3": the blank-led form of numbers in messages.
-QString blankLed(long long n);
 
 } // namespace corvane::mainfiles
