@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/ErrorReport.h"
+#include "app/MakerInfo.h"
 #include "app/MainWindowFiles.h"
 #include "app/OpenCatalog.h"
 #include "platform/core/Error.h"
@@ -117,7 +118,7 @@ TrapAction trap(const Error &e, const Step &at, CategoryReadResult &r)
             + QStringLiteral(" Can't seem to open database using DLL found in windows: Re-install the full version "
                              "from the website and try again or TRY TO RESTORE A BACKUP COPY OF THE DATABASE OR "
                              "contact tech support")
-            + supportPhones()
+            + QLatin1Char(' ') + maker::supportPhone() + QStringLiteral(" / ") + maker::supportPhoneIntl()
             + QStringLiteral(" RE-INSTALLING the software DOES NOT OVERWRITE YOUR CURRENT DATABASE)"));
         say(QStringLiteral("I tried to open ") + s.errdetail + QStringLiteral(" but I could not open the database"));
     }

@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/ErrorReport.h"
+#include "app/MakerInfo.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TextFile.h"
@@ -42,7 +43,7 @@ void engineComponentsMessage()
 {
     say(QStringLiteral("error 3041 Please go to the website and download JET components and install them jet40.exe "
                        "is found at ")
-        + websiteHost() + QStringLiteral("/jet   Program will now end"));
+        + maker::webSite() + QStringLiteral("/jet   Program will now end"));
 }
 
 // A number as the size answer is compared: blanks allowed around it, any
@@ -133,8 +134,8 @@ Ask askForCategory(NewCategory &out)
         ask(QStringLiteral("Enter the maximum number of characters or numbers this field should be (max 255) USE ONLY "
                            "THE # characters you need this field to be limited to (NOTE: IF you need more than 255 "
                            "characters in a category CALL US FIRST CORVANE ")
-            + supportPhones() + QStringLiteral(" or email ")
-            + supportEmail() + QLatin1Char(' ')));
+            + maker::supportPhone() + QStringLiteral(" or email ")
+            + maker::supportEmail() + QLatin1Char(' ')));
     if (size <= 0) {
         say(QStringLiteral("0 or less is not an option"));
         return Ask::Restart;
@@ -216,7 +217,7 @@ CategoryEditor::Result CategoryEditor::loadFieldBox()
         say(QStringLiteral("program error in ADD DELETE FIELDS SCREEN   version=") + state().version
             + QStringLiteral(" error=") + e.description() + QStringLiteral(" code=") + blankLed(e.number())
             + QStringLiteral(" line=") + blankLed(at) + QStringLiteral(" RELAY TO ")
-            + supportEmail() + QLatin1Char(' '));
+            + maker::supportEmail() + QLatin1Char(' '));
         return Result::Done;
     }
 }
