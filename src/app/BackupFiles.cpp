@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BackupFiles.h"
 
+#include "platform/core/DateText.h"
 #include "platform/core/Error.h"
 #include "platform/core/Services.h"
 
@@ -8,24 +9,12 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStorageInfo>
-#include <QStringConverter>
-#include <QTextStream>
 
 namespace corvane {
 
 namespace backupnames {
 
-QString stamp(const QDateTime &when)
-{
-    return when.toString(QStringLiteral("yyyyMMdd_HHmmss"));
-}
-
-QString monthStamp(const QDateTime &when, const QLocale &locale)
-{
-    QString month = locale.monthName(when.date().month(), QLocale::ShortFormat);
-    month.remove(QLatin1Char('.'));
-    return when.toString(QStringLiteral("yyyy")) + month + when.toString(QStringLiteral("dd_HHmmss"));
-}
+using datetext::stamp;
 
 QString anotherLocation(const QString &dbbase, const QString &dbfile, const QDateTime &when)
 {
@@ -37,14 +26,14 @@ QString catalogueFolder(const QString &dbfile, const QDateTime &when)
     return QStringLiteral("data_backup_") + dbfile + QLatin1Char(' ') + stamp(when) + QStringLiteral(".mdb");
 }
 
-QString restoreSafetyCopy(const QString &dbbase, const QDateTime &when, const QLocale &locale)
+QString restoreSafetyCopy(const QString &dbbase, const QDateTime &when)
 {
-    return dbbase + QStringLiteral("_backup_") + monthStamp(when, locale) + QStringLiteral(".mdb");
+    return dbbase + QStringLiteral("_backup_") + datetext::stampMonthName(when) + QStringLiteral(".mdb");
 }
 
-QString repairSafetyCopy(const QString &dbbase, const QDateTime &when, const QLocale &locale)
+QString repairSafetyCopy(const QString &dbbase, const QDateTime &when)
 {
-    return dbbase + QStringLiteral("_backupB4Repair_") + monthStamp(when, locale) + QStringLiteral(".mdb");
+    return dbbase + QStringLiteral("_backupB4Repair_") + datetext::stampMonthName(when) + QStringLiteral(".mdb");
 }
 
 QString oldBackupFile(const QString &dbbase, const QDateTime &when)
@@ -94,26 +83,6 @@ void LastBackupFile::write(const QString &line) const
     f.write(line.toUtf8() + "\r\n");
     if (!f.commit())
         throw Error(err::PathFileAccessError, f.errorString(), QStringLiteral("LastBackupFile"));
-}
-
-QString formatShortDate(const QDate &date, const QString &pattern)
-{
-    QString qtPattern;
-    for (const QChar c : pattern) {
-        switch (c.unicode()) {
-        case 'D': case 'd': qtPattern += QLatin1Char('d'); break;
-        case 'M': case 'm': qtPattern += QLatin1Char('M'); break;
-        case 'Y': case 'y': qtPattern += QLatin1Char('y'); break;
-        default:
-            if (c.isLetter())
-                qtPattern += QLatin1Char('\'') + c + QLatin1Char('\'');
-            else if (c == QLatin1Char('\''))
-                qtPattern += QStringLiteral("''");
-            else
-                qtPattern += c;
-        }
-    }
-    return date.toString(qtPattern);
 }
 
 namespace removabledrive {

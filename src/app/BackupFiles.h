@@ -2,12 +2,11 @@
 #pragma once
 
 // Names and small files of the backup commands: the dated names proposed for
-// copies, the last-backup file (dbbase + ".bkp" in the program folder) and the
+// copies (stamps "YYYYMMDD_HHMMSS" and "YYYYMMMDD_HHMMSS", see DateText.h), the last-backup file (dbbase + ".bkp" in the program folder) and the
 // folder that stands for the removable drive. Plain functions of their
 // arguments; the Backup window and the maintenance run call them.
 
 #include <QDateTime>
-#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -16,20 +15,15 @@ namespace corvane {
 
 namespace backupnames {
 
-// "YYYYMMDD_HHMMSS".
-QString stamp(const QDateTime &when);
-// "YYYYMMMDD_HHMMSS", the month as its abbreviated name in the given language.
-QString monthStamp(const QDateTime &when, const QLocale &locale = QLocale());
-
 // Proposed name of a copy to another location:
 // dbbase + "_backup_" + dbfile + " " + stamp + ".mdb".
 QString anotherLocation(const QString &dbbase, const QString &dbfile, const QDateTime &when);
 // Proposed name of a copy in the catalogue folder: "data_backup_" + dbfile + " " + stamp + ".mdb".
 QString catalogueFolder(const QString &dbfile, const QDateTime &when);
 // Safety copy made before a restore: dbbase + "_backup_" + month stamp + ".mdb".
-QString restoreSafetyCopy(const QString &dbbase, const QDateTime &when, const QLocale &locale = QLocale());
+QString restoreSafetyCopy(const QString &dbbase, const QDateTime &when);
 // Safety copy made before the maintenance: dbbase + "_backupB4Repair_" + month stamp + ".mdb".
-QString repairSafetyCopy(const QString &dbbase, const QDateTime &when, const QLocale &locale = QLocale());
+QString repairSafetyCopy(const QString &dbbase, const QDateTime &when);
 // New name of an old ".bak" file: dbbase + "_backup_" + stamp + ".mdb".
 QString oldBackupFile(const QString &dbbase, const QDateTime &when);
 
@@ -57,10 +51,6 @@ public:
 private:
     QString m_path;
 };
-
-// A date written with the user's short date pattern ("MM/DD/YYYY",
-// "d.M.yyyy"...): D and d day, M and m month, Y and y year.
-QString formatShortDate(const QDate &date, const QString &pattern);
 
 // The folder the floppy commands use in place of drive A:.
 namespace removabledrive {

@@ -48,9 +48,8 @@ void NewCatalogue::probeCreatable(const QString &path)
     f.remove();
 }
 
-void NewCatalogue::makeBlankCopy(const QString &catalogue, const QString &path, const QString &password)
+void NewCatalogue::emptySongs(const QString &path, const QString &password)
 {
-    dao::copyDatabaseFile(catalogue, path);
     try {
         const QString connect = password.isEmpty() ? QString() : QStringLiteral(";pwd=") + password;
         auto db = dao::Database::open(path, connect);

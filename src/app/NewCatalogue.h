@@ -32,11 +32,13 @@ public:
     // made. Throws Error.
     static void probeCreatable(const QString &path);
 
-    // The current catalogue copied whole, then every song deleted. password:
-    // the catalogue's password (empty: none). When emptying fails, the copy
-    // is deleted again before the error is thrown on.
-    static void makeBlankCopy(const QString &catalogue, const QString &path, const QString &password);
+    // The current catalogue copied whole.
     static void makeFullCopy(const QString &catalogue, const QString &path);
+    // Deletes every song of a fresh copy (a blank copy). password: the
+    // catalogue's password (empty: none). When that fails, the copy is
+    // deleted before the error is thrown on, so no full copy is left under
+    // the name of a blank one.
+    static void emptySongs(const QString &path, const QString &password);
     // A new catalogue: table MUSIC with the text field ID of size 15.
     static void createWithId(const QString &path);
 

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SettingsMigration.h"
 
+#include "app/AppState.h"
+#include "app/ErrorReport.h"
 #include "app/StepError.h"
+#include "platform/core/DateText.h"
+#include "platform/core/Services.h"
+#include "platform/core/Step.h"
 #include "platform/core/Error.h"
 
 #include <QDir>
@@ -109,6 +114,26 @@ void SettingsMigration::renameLayouts(const QString &extension, int line)
                 throw StepError{e, line};
             }
         }
+    }
+}
+
+void fixfiles()
+{
+    Step at;
+    try {
+        try {
+            SettingsMigration(services().programFolder).run();
+        } catch (const StepError &s) {
+            at = s.line;
+            throw s.error;
+        }
+        at = 700;
+        const QString today = datetext::yyyymmdd(services().clock->today());
+        services().settings->set(QStringLiteral("FieldUpdateDate"), today);
+        state().ini[32] = today;
+    } catch (...) {
+        const Error e = currentError();
+        reportError(QStringLiteral("frmmusic.fixfiles"), e, at, QStringLiteral("-"));
     }
 }
 

@@ -43,4 +43,10 @@ private:
     QString m_folder;
 };
 
+// The main window's migration procedure: runs the migration, then records
+// today's date ("YYYYMMDD") in settings slot 32 and in the settings store
+// value FieldUpdateDate. A failure goes to the error report and leaves both
+// unwritten, so the next load of the main window runs it again.
+void fixfiles();
+
 } // namespace corvane

@@ -14,7 +14,6 @@ using namespace corvane;
 namespace {
 
 const QDateTime kWhen(QDate(2026, 3, 7), QTime(9, 5, 4));
-const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
 QByteArray readAll(const QString &path)
 {
@@ -31,15 +30,6 @@ void writeFile(const QString &path, const QByteArray &data)
 
 } // namespace
 
-TEST(BackupNames, StampsUseTwentyFourHoursAndPaddedFields)
-{
-    EXPECT_EQ(backupnames::stamp(kWhen), "20260307_090504");
-    EXPECT_EQ(backupnames::stamp(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58))), "20261231_235958");
-    EXPECT_EQ(backupnames::monthStamp(kWhen, kEnglish), "2026Mar07_090504");
-    EXPECT_EQ(backupnames::monthStamp(QDateTime(QDate(2026, 12, 31), QTime(23, 0, 0)), kEnglish),
-              "2026Dec31_230000");
-}
-
 TEST(BackupNames, ProposedNamesOfEveryCopy)
 {
     struct Case {
@@ -47,9 +37,13 @@ TEST(BackupNames, ProposedNamesOfEveryCopy)
     } cases[] = {
         {backupnames::anotherLocation("music", "music.mdb", kWhen), "music_backup_music.mdb 20260307_090504.mdb"},
         {backupnames::catalogueFolder("music.mdb", kWhen), "data_backup_music.mdb 20260307_090504.mdb"},
-        {backupnames::restoreSafetyCopy("club", kWhen, kEnglish), "club_backup_2026Mar07_090504.mdb"},
-        {backupnames::repairSafetyCopy("club", kWhen, kEnglish), "club_backupB4Repair_2026Mar07_090504.mdb"},
+        {backupnames::restoreSafetyCopy("club", kWhen), "club_backup_2026Mar07_090504.mdb"},
+        {backupnames::repairSafetyCopy("club", kWhen), "club_backupB4Repair_2026Mar07_090504.mdb"},
         {backupnames::oldBackupFile("club", kWhen), "club_backup_20260307_090504.mdb"},
+        {backupnames::oldBackupFile("club", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58))),
+         "club_backup_20261231_235958.mdb"},
+        {backupnames::repairSafetyCopy("m", QDateTime(QDate(2026, 12, 31), QTime(23, 0, 0))),
+         "m_backupB4Repair_2026Dec31_230000.mdb"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.got, c.want);
@@ -113,13 +107,4 @@ TEST(LastBackupFile, WriteIntoMissingFolderFails)
     QTemporaryDir dir;
     LastBackupFile file(dir.filePath("gone"), "music");
     EXPECT_THROW(file.write("x"), Error);
-}
-
-TEST(ShortDate, UserPatternsOfAnyLetterCase)
-{
-    const QDate d(2026, 3, 7);
-    EXPECT_EQ(formatShortDate(d, "MM/DD/YYYY"), "03/07/2026");
-    EXPECT_EQ(formatShortDate(d, "dd/MM/yyyy"), "07/03/2026");
-    EXPECT_EQ(formatShortDate(d, "d.M.yyyy"), "7.3.2026");
-    EXPECT_EQ(formatShortDate(d, "yyyy-MM-dd"), "2026-03-07");
 }

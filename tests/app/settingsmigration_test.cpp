@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SettingsMigration.h"
 
+#include "app/AppState.h"
 #include "app/StepError.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,4 +108,33 @@ TEST_F(SettingsMigrationTest, ACopyThatCannotBeWrittenStopsAtStep100BeforeTheLay
         EXPECT_EQ(e.error.number(), 75);
     }
     EXPECT_TRUE(exists("4.lay"));
+}
+
+namespace {
+class FixfilesTest : public corvane::test::CorvaneTest {};
+} // namespace
+
+TEST_F(FixfilesTest, RecordsTheDateOnceTheFilesAreMoved)
+{
+    env.write("fieldord.txt", "[ID]\r\n");
+    env.write("2.lay", "layout");
+    state().dbbase = "club"; // whatever is current, the copies are the music catalogue's
+    fixfiles();
+    EXPECT_EQ(env.read("music_fieldord.txt"), "[ID]\r\n");
+    EXPECT_EQ(env.read("music_2.lay"), "layout");
+    EXPECT_EQ(state().ini[32], "20260305");
+    EXPECT_EQ(env.settings.values.value("FieldUpdateDate"), "20260305");
+}
+
+TEST_F(FixfilesTest, AFailureIsReportedAndLeavesTheDateEmptySoItRunsAgain)
+{
+    env.write("fieldord.txt", "[ID]\r\n");
+    QDir(env.folder()).mkdir("music_fieldord.txt");
+    env.settings.values["Email"] = "dj@example.org";
+    env.dialogs.answer(Answer::No, "PROGRAM ERROR");
+    fixfiles();
+    EXPECT_TRUE(state().ini[32].isEmpty());
+    EXPECT_FALSE(env.settings.values.contains("FieldUpdateDate"));
+    EXPECT_TRUE(env.read("error.txt").contains("|frmmusic.fixfiles|"));
+    EXPECT_TRUE(env.read("error.txt").contains("| 100|"));
 }
