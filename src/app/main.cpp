@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ShippedFiles.h"
+#include "app/Welcome.h"
 #include "platform/core/Services.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/RealServices.h"
@@ -9,18 +11,23 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ollinar"));
     // The program ends through its own menus or when its last window is
     // unloaded, never because Qt saw the last visible window close while
     // another is hidden or about to be shown.
     QApplication::setQuitOnLastWindowClosed(false);
     corvane::installRealServices(QCoreApplication::applicationDirPath());
     corvane::Forms::setLastUnloadedHandler([] {
-        // Ends once the running handler is done, as long as no window was
-        // loaded meanwhile.
+        // Ends once the running handler is done, unless a window was loaded
+        // meanwhile.
         QTimer::singleShot(0, [] {
             if (corvane::Forms::loaded().isEmpty())
                 corvane::services().programEnd->end();
         });
     });
-    return 0;
+    corvane::ensureShippedFiles();
+    corvane::Forms::show<corvane::Welcome>();
+    if (corvane::Forms::loaded().isEmpty())
+        return 0;
+    return app.exec();
 }

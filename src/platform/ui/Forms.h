@@ -94,6 +94,15 @@ public:
         (void)unloadMode;
     }
     virtual void Form_Unload(int &cancel) { (void)cancel; }
+    // A key pressed while the window has the focus and no control used it:
+    // keyCode in the system's key codes (F1 = 112 .. F12 = 123, letters and
+    // digits their upper-case character code), shift a sum of 1 (Shift),
+    // 2 (Ctrl) and 4 (Alt). Setting keyCode to 0 swallows the key.
+    virtual void Form_KeyDown(int &keyCode, int shift)
+    {
+        (void)keyCode;
+        (void)shift;
+    }
 
     bool isLoaded() const { return m_loaded; }
     // True once the window has been unloaded; its running handlers should
@@ -106,6 +115,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -115,6 +125,9 @@ private:
     bool m_unloaded = false;
     bool m_unloading = false;
 };
+
+// The system key code of a Qt key (Qt::Key_F1 -> 112), 0 when it has none.
+int vbKeyCode(int qtKey);
 
 // True while the guarded window is still loaded.
 class FormGuard {
