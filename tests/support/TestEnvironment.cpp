@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/HelpViewer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +38,7 @@ TestEnvironment::TestEnvironment()
 
 TestEnvironment::~TestEnvironment()
 {
+    delete HelpWindow::instance();
     Forms::destroyAll();
     Forms::setLastUnloadedHandler({});
     resetKeptState();

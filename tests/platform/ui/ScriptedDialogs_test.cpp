@@ -50,3 +50,12 @@ TEST_F(CorvaneTest, ProgramEndIsRecordedAndRunsTheHooks)
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(env.programEnd.ends, 1);
 }
+
+#include "platform/ui/RealServices.h"
+
+TEST(FileFilter, PipeFormBecomesQtForm)
+{
+    EXPECT_EQ(qtFileFilter("Catalogues (*.mdb)|*.mdb|All files (*.*)|*.*"), "Catalogues (*.mdb);;All files (*.*)");
+    EXPECT_EQ(qtFileFilter("Text|*.txt;*.csv"), "Text (*.txt *.csv)");
+    EXPECT_EQ(qtFileFilter(""), "");
+}
