@@ -333,6 +333,8 @@ private:
     QString m_recordSource;
     QString m_caption;
     bool m_readOnly = false;
+    QString m_openedConnect;
+    bool m_openedReadOnly = false;
     std::shared_ptr<Database> m_database;
     std::unique_ptr<Recordset> m_recordset;
 };

@@ -1,0 +1,514 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/db/Connection.h"
+
+#include "platform/db/Dao.h"
+#include "platform/db/SqlFunctions.h"
+
+#include <QFileInfo>
+#include <QMutex>
+
+#include <map>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace dao::detail {
+
+namespace {
+
+QMutex g_registryMutex;
+std::map<QString, std::weak_ptr<Connection>> g_registry;
+int g_busyTimeoutMs = 5000;
+constexpr size_t kCacheSize = 24;
+
+bool statFile(const QString &path, quint64 &dev, quint64 &ino)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    dev = quint64(st.st_dev);
+    ino = quint64(st.st_ino);
+    return true;
+}
+
+QString describe(int rc, const QString &message)
+{
+    QString text = message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : message;
+    return text;
+}
+
+} // namespace
+
+void Connection::failWith(int rc, const QString &message, const QString &sql, Context ctx)
+{
+    const int primary = rc & 0xFF;
+    int number = jeterr::EngineFailure;
+    QString text;
+    switch (primary) {
+    case SQLITE_FULL:
+        number = jeterr::DiskFull;
+        text = QStringLiteral("Disk or network error: the disk is full.");
+        break;
+    case SQLITE_READONLY:
+        number = jeterr::ReadOnly;
+        text = QStringLiteral("Cannot update. Database or object is read-only.");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        number = ctx == Context::Open ? jeterr::CannotOpen : jeterr::LockedFile;
+        text = ctx == Context::Open
+            ? QStringLiteral("Couldn't use the database; file already in use.")
+            : QStringLiteral("Couldn't update; currently locked by another user.");
+        break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        number = jeterr::CannotOpen;
+        text = QStringLiteral("Couldn't use the database; file already in use or no permission.");
+        break;
+    case SQLITE_NOTADB:
+        number = jeterr::UnrecognizedFormat;
+        text = QStringLiteral("Unrecognized database format.");
+        break;
+    case SQLITE_CORRUPT:
+        number = jeterr::DatabaseCorrupt;
+        text = QStringLiteral("The database is damaged; repair it.");
+        break;
+    case SQLITE_IOERR:
+        number = (rc == SQLITE_IOERR_NOMEM) ? jeterr::EngineFailure : 3043;
+        text = QStringLiteral("Disk or network error.");
+        break;
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_NOTNULL) {
+            number = jeterr::RequiredField;
+            text = QStringLiteral("The field cannot contain a Null value.");
+        } else if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            number = 3022;
+            text = QStringLiteral("The changes were not successful because they would create "
+                                  "duplicate values in the index.");
+        } else {
+            number = 3317;
+            text = QStringLiteral("One or more values are prohibited by a validation rule.");
+        }
+        break;
+    case SQLITE_TOOBIG:
+        number = jeterr::FieldTooSmall;
+        text = QStringLiteral("Field too small to accept the amount of data you attempted to add.");
+        break;
+    case SQLITE_ERROR: {
+        const QString m = message;
+        if (m.startsWith(QLatin1String("no such column"))) {
+            number = ctx == Context::Criteria ? jeterr::UnknownNameInCriteria : jeterr::TooFewParameters;
+            text = ctx == Context::Criteria
+                ? QStringLiteral("The name '%1' is not recognized as a valid field name or expression.")
+                      .arg(m.section(QLatin1String(": "), 1))
+                : QStringLiteral("Too few parameters. Expected 1.");
+        } else if (m.startsWith(QLatin1String("no such table"))) {
+            number = jeterr::InputTableNotFound;
+            text = QStringLiteral("The database engine cannot find the input table "
+                                  "or query '%1'.").arg(m.section(QLatin1String(": "), 1));
+        } else if (m.startsWith(QLatin1String("no such function"))) {
+            number = 3085;
+            text = QStringLiteral("Undefined function in expression.");
+        } else if (m.contains(QLatin1String("syntax error")) || m.startsWith(QLatin1String("near"))
+                   || m.contains(QLatin1String("incomplete input"))
+                   || m.contains(QLatin1String("wrong number of arguments"))) {
+            number = jeterr::SyntaxError;
+            text = QStringLiteral("Syntax error in query expression.");
+        } else {
+            text = describe(rc, m);
+        }
+        break;
+    }
+    default:
+        text = describe(rc, message);
+        break;
+    }
+    if (!message.isEmpty() && !text.contains(message))
+        text += QStringLiteral(" (%1)").arg(message);
+    throw corvane::Error(number, text, sql);
+}
+
+void Connection::fail(int rc, const QString &sql, Context ctx) const
+{
+    const int ext = m_db ? sqlite3_extended_errcode(m_db) : rc;
+    const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    failWith((ext & 0xFF) == (rc & 0xFF) ? ext : rc, msg, sql, ctx);
+}
+
+// ---- Statement ----
+
+Statement::Statement(Statement &&o) noexcept
+    : m_conn(o.m_conn), m_stmt(o.m_stmt), m_sql(std::move(o.m_sql)), m_ctx(o.m_ctx), m_slot(o.m_slot)
+{
+    o.m_stmt = nullptr;
+}
+
+Statement::~Statement()
+{
+    if (!m_stmt)
+        return;
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    if (m_slot >= 0)
+        m_conn->releaseSlot(m_slot);
+    else
+        sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(int index, const QVariant &v)
+{
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, v.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+            rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), sqlite3_uint64(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, u.constData(), sqlite3_uint64(u.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        m_conn->fail(rc, m_sql, m_ctx);
+}
+
+void Statement::bindAll(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values[i]);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE) {
+        if (!sqlite3_stmt_readonly(m_stmt))
+            m_conn->touched();
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    m_conn->fail(rc, m_sql, m_ctx);
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+static QString fromUtf8OrEmpty(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
+
+QString Statement::columnName(int i) const { return fromUtf8OrEmpty(sqlite3_column_name(m_stmt, i)); }
+QString Statement::columnDeclType(int i) const
+{
+    return fromUtf8OrEmpty(sqlite3_column_decltype(m_stmt, i));
+}
+QString Statement::columnOriginName(int i) const
+{
+    return fromUtf8OrEmpty(sqlite3_column_origin_name(m_stmt, i));
+}
+QString Statement::columnTableName(int i) const
+{
+    return fromUtf8OrEmpty(sqlite3_column_table_name(m_stmt, i));
+}
+
+QVariant Statement::value(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT: {
+        auto p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)));
+    }
+    case SQLITE_BLOB: {
+        auto p = static_cast<const char *>(sqlite3_column_blob(m_stmt, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+qint64 Statement::int64(int i) const { return sqlite3_column_int64(m_stmt, i); }
+bool Statement::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+
+// ---- Connection ----
+
+Connection::~Connection()
+{
+    for (auto &c : m_cache)
+        sqlite3_finalize(c.stmt);
+    if (m_db) {
+        if (m_depth > 0)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+    }
+}
+
+void Connection::setBusyTimeout(int ms)
+{
+    QMutexLocker lock(&g_registryMutex);
+    g_busyTimeoutMs = ms;
+    for (auto &[path, weak] : g_registry)
+        if (auto c = weak.lock())
+            sqlite3_busy_timeout(c->m_db, ms);
+}
+
+void Connection::configure()
+{
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
+    // A double-quoted name that names nothing must be an error, never a text.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    registerFunctions(m_db);
+    if (m_path.isEmpty())
+        return;
+    // Rollback journal (catalogues may sit on network shares where WAL does not
+    // work), synced on every commit.
+    char *err = nullptr;
+    sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, &err);
+    sqlite3_free(err);
+    Statement s = prepare(QStringLiteral("PRAGMA journal_mode"), Context::Open);
+    QString mode = s.step() ? s.value(0).toString().toLower() : QString();
+    if (mode == QLatin1String("wal") && !m_fileReadOnly)
+        exec(QStringLiteral("PRAGMA journal_mode=DELETE"), Context::Open);
+}
+
+std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create)
+{
+    const QFileInfo fi(path);
+    const QString key = fi.absoluteFilePath();
+    QMutexLocker lock(&g_registryMutex);
+    if (!create) {
+        if (!fi.exists())
+            throw corvane::Error(jeterr::FileNotFound,
+                                 QStringLiteral("Could not find file '%1'.").arg(path));
+        quint64 dev = 0, ino = 0;
+        statFile(key, dev, ino);
+        auto it = g_registry.find(key);
+        if (it != g_registry.end()) {
+            auto c = it->second.lock();
+            // A file replaced under the same name (a restore, a repair) gets a
+            // fresh connection; the old one still points at the old file.
+            if (c && c->m_dev == dev && c->m_ino == ino)
+                return c;
+        }
+    } else if (fi.exists()) {
+        throw corvane::Error(jeterr::DatabaseAlreadyExists,
+                             QStringLiteral("Database already exists."), path);
+    }
+    std::shared_ptr<Connection> c(new Connection);
+    c->m_path = key;
+    const QByteArray native = QFile::encodeName(key);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(native.constData(), &c->m_db, flags, nullptr);
+    if (rc != SQLITE_OK && !create) {
+        sqlite3_close_v2(c->m_db);
+        c->m_db = nullptr;
+        rc = sqlite3_open_v2(native.constData(), &c->m_db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        c->m_fileReadOnly = true;
+    }
+    if (rc != SQLITE_OK) {
+        const QString msg = c->m_db ? QString::fromUtf8(sqlite3_errmsg(c->m_db)) : QString();
+        failWith(rc, msg, path, Context::Open);
+    }
+    if (!c->m_fileReadOnly && sqlite3_db_readonly(c->m_db, "main") == 1)
+        c->m_fileReadOnly = true;
+    // Reading the schema is what tells an SQLite file from anything else.
+    {
+        sqlite3_stmt *st = nullptr;
+        rc = sqlite3_prepare_v2(c->m_db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_OK)
+            c->fail(rc, path, Context::Open);
+    }
+    c->configure();
+    statFile(key, c->m_dev, c->m_ino);
+    g_registry[key] = c;
+    return c;
+}
+
+std::shared_ptr<Connection> Connection::createMemory()
+{
+    std::shared_ptr<Connection> c(new Connection);
+    int rc = sqlite3_open_v2(":memory:", &c->m_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+        failWith(rc, {}, QStringLiteral(":memory:"), Context::Open);
+    c->configure();
+    return c;
+}
+
+Statement Connection::prepare(const QString &sql, Context ctx)
+{
+    ++m_useClock;
+    for (size_t i = 0; i < m_cache.size(); ++i) {
+        auto &c = m_cache[i];
+        if (!c.inUse && c.sql == sql) {
+            c.inUse = true;
+            c.lastUse = m_useClock;
+            return Statement(*this, c.stmt, sql, ctx, int(i));
+        }
+    }
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc, sql, ctx);
+    if (!st)
+        failWith(SQLITE_ERROR, QStringLiteral("syntax error: empty statement"), sql, ctx);
+    // One statement per call: anything after the first one is refused, never
+    // silently dropped.
+    for (const char *p = tail; p && *p; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';') {
+            sqlite3_finalize(st);
+            throw corvane::Error(3142, QStringLiteral("Characters found after end of SQL statement."), sql);
+        }
+    }
+    // Keep a few reset statements for reuse; find a free slot or the oldest one.
+    int slot = -1;
+    if (m_cache.size() < kCacheSize) {
+        m_cache.push_back({sql, st, true, m_useClock});
+        slot = int(m_cache.size() - 1);
+    } else {
+        quint64 oldest = ~0ull;
+        for (size_t i = 0; i < m_cache.size(); ++i)
+            if (!m_cache[i].inUse && m_cache[i].lastUse < oldest) {
+                oldest = m_cache[i].lastUse;
+                slot = int(i);
+            }
+        if (slot >= 0) {
+            sqlite3_finalize(m_cache[size_t(slot)].stmt);
+            m_cache[size_t(slot)] = {sql, st, true, m_useClock};
+        }
+    }
+    return Statement(*this, st, sql, ctx, slot);
+}
+
+void Connection::releaseSlot(int slot)
+{
+    if (slot >= 0 && size_t(slot) < m_cache.size())
+        m_cache[size_t(slot)].inUse = false;
+}
+
+void Connection::exec(const QString &sql, Context ctx)
+{
+    Statement s = prepare(sql, ctx);
+    s.run();
+}
+
+qint64 Connection::changes() const { return sqlite3_changes64(m_db); }
+qint64 Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(m_db); }
+
+int Connection::schemaVersion()
+{
+    Statement s = prepare(QStringLiteral("PRAGMA schema_version"), Context::Schema);
+    return s.step() ? int(s.int64(0)) : 0;
+}
+
+void Connection::begin()
+{
+    if (m_depth == 0)
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        exec(QStringLiteral("SAVEPOINT corvane_t%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Connection::commit()
+{
+    if (m_depth == 0)
+        throw corvane::Error(jeterr::NotInTransaction,
+                             QStringLiteral("You tried to commit or rollback without first "
+                                            "beginning a transaction."));
+    if (sqlite3_get_autocommit(m_db)) {
+        // SQLite ended the transaction itself after a failure (a full disk):
+        // nothing of it was kept, and saying so is the only honest answer.
+        m_depth = 0;
+        touched();
+        throw corvane::Error(jeterr::EngineFailure,
+                             QStringLiteral("The transaction was rolled back after an earlier failure; "
+                                            "none of its changes were saved."));
+    }
+    if (m_depth == 1) {
+        exec(QStringLiteral("COMMIT"));
+    } else {
+        exec(QStringLiteral("RELEASE corvane_t%1").arg(m_depth - 1));
+    }
+    --m_depth;
+}
+
+void Connection::rollback()
+{
+    if (m_depth == 0)
+        throw corvane::Error(jeterr::NotInTransaction,
+                             QStringLiteral("You tried to commit or rollback without first "
+                                            "beginning a transaction."));
+    --m_depth;
+    touched();
+    if (m_depth == 0) {
+        // SQLite may already have rolled back on its own (disk full, I/O error).
+        if (!sqlite3_get_autocommit(m_db))
+            exec(QStringLiteral("ROLLBACK"));
+    } else {
+        exec(QStringLiteral("ROLLBACK TO corvane_t%1").arg(m_depth));
+        exec(QStringLiteral("RELEASE corvane_t%1").arg(m_depth));
+    }
+}
+
+// ---- WriteScope ----
+
+WriteScope::WriteScope(Connection &c) : m_conn(c) { m_conn.begin(); }
+
+WriteScope::~WriteScope()
+{
+    if (!m_done) {
+        try {
+            m_conn.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void WriteScope::commit()
+{
+    m_conn.commit();
+    m_done = true;
+}
+
+} // namespace dao::detail

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// One SQLite connection per catalogue file inside the process, shared by every
+// Database object, recordset and data control on that file. Statements are
+// short-lived: a Statement is reset when it goes out of scope, so no read stays
+// open between calls and a write through one object never waits on another.
+// The collation, LIKE and the Jet functions are registered on the connection
+// each time it opens; nothing of ours is written into the file's schema.
+
+#include "platform/core/Error.h"
+#include "platform/db/Dao.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao::detail {
+
+// What a failing call was doing, so a "no such column" reads as Jet's error for
+// that context (a query: too few parameters; a criteria: unknown name).
+enum class Context { Open, Query, Criteria, Action, Schema };
+
+class Connection;
+
+class Statement {
+public:
+    Statement(Connection &c, sqlite3_stmt *s, const QString &sql, Context ctx, int slot)
+        : m_conn(&c), m_stmt(s), m_sql(sql), m_ctx(ctx), m_slot(slot) {}
+    Statement(Statement &&o) noexcept;
+    Statement(const Statement &) = delete;
+    ~Statement();
+
+    void bind(int index, const QVariant &v); // 1-based
+    void bindAll(const QVariantList &values);
+    bool step(); // true: a row is ready
+    void run();  // steps to the end
+    int columnCount() const;
+    QString columnName(int i) const;
+    QString columnDeclType(int i) const;
+    QString columnOriginName(int i) const;
+    QString columnTableName(int i) const;
+    QVariant value(int i) const; // raw SQLite value: qint64, double, QString, QByteArray or null
+    qint64 int64(int i) const;
+    bool isNull(int i) const;
+    sqlite3_stmt *handle() const { return m_stmt; }
+
+private:
+    Connection *m_conn;
+    sqlite3_stmt *m_stmt;
+    QString m_sql;
+    Context m_ctx;
+    int m_slot;
+};
+
+class Connection {
+public:
+    ~Connection();
+
+    // The shared connection on an existing file (never creates one). create:
+    // make a new file (which must not exist).
+    static std::shared_ptr<Connection> acquire(const QString &path, bool create);
+    static std::shared_ptr<Connection> createMemory();
+    static void setBusyTimeout(int ms);
+
+    sqlite3 *handle() const { return m_db; }
+    const QString &path() const { return m_path; }
+    bool fileReadOnly() const { return m_fileReadOnly; }
+
+    Statement prepare(const QString &sql, Context ctx = Context::Query);
+    void exec(const QString &sql, Context ctx = Context::Action);
+    qint64 changes() const;
+    qint64 lastInsertRowid() const;
+
+    // Throws the Jet error matching an SQLite result code.
+    [[noreturn]] void fail(int rc, const QString &sql, Context ctx) const;
+    [[noreturn]] static void failWith(int rc, const QString &message, const QString &sql, Context ctx);
+
+    // Transactions, nested as savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // Bumped whenever anything is written through this connection, so caches
+    // of row values know when to fetch again.
+    quint64 generation() const { return m_generation; }
+    void touched() { ++m_generation; }
+
+    // Schema version as SQLite counts it (changes with every DDL).
+    int schemaVersion();
+
+    // Table definitions read from the file, by lower-case name; dropped on
+    // every change of the schema.
+    QHash<QString, TableDefInfo> tableDefs;
+    int tableDefsVersion = -1;
+
+    // Memory-only note of passwords already checked against the file's digest.
+    QHash<QByteArray, bool> checkedPasswords;
+
+private:
+    Connection() = default;
+    void configure();
+    void releaseSlot(int slot);
+    friend class Statement;
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    quint64 m_dev = 0, m_ino = 0;
+    bool m_fileReadOnly = false;
+    int m_depth = 0;
+    quint64 m_generation = 0;
+    struct CachedStatement {
+        QString sql;
+        sqlite3_stmt *stmt = nullptr;
+        bool inUse = false;
+        quint64 lastUse = 0;
+    };
+    std::vector<CachedStatement> m_cache;
+    quint64 m_useClock = 0;
+};
+
+// Runs a group of writes atomically: inside the caller's transaction as a
+// savepoint, otherwise as its own transaction committed before returning.
+class WriteScope {
+public:
+    explicit WriteScope(Connection &c);
+    ~WriteScope();
+    void commit();
+
+private:
+    Connection &m_conn;
+    bool m_done = false;
+};
+
+} // namespace dao::detail

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/db/FieldValues.h"
+
+#include "platform/db/JetDate.h"
+
+#include <cmath>
+
+namespace dao::detail {
+
+namespace {
+
+[[noreturn]] void conversion(const FieldInfo &f, const QVariant &v)
+{
+    throw corvane::Error(jeterr::DataTypeConversion,
+                         QStringLiteral("Data type conversion error (field '%1', value '%2').")
+                             .arg(f.name, v.toString()),
+                         f.name);
+}
+
+[[noreturn]] void overflow(const FieldInfo &f)
+{
+    throw corvane::Error(jeterr::NumericOverflow, QStringLiteral("Numeric field overflow (field '%1').").arg(f.name),
+                         f.name);
+}
+
+bool isNumeric(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number from a value as Jet converts one: numbers, booleans (-1/0), texts
+// that read as numbers (blanks around allowed).
+double number(const FieldInfo &f, const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? -1 : 0;
+    if (isNumeric(v))
+        return v.toDouble();
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        return jetdate::toDayNumber(v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime());
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        conversion(f, v);
+    return d;
+}
+
+QString text(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("M/d/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime d = v.toDateTime();
+        return d.time() == QTime(0, 0) ? d.date().toString(QStringLiteral("M/d/yyyy"))
+                                       : d.toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
+    }
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        return QString::number(d, 'g', 15);
+    }
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+QVariant fromStorage(int type, const QVariant &raw)
+{
+    if (!raw.isValid() || raw.isNull())
+        return QVariant();
+    const bool isText = raw.typeId() == QMetaType::QString;
+    switch (type) {
+    case dbBoolean:
+        if (isText) {
+            bool ok = false;
+            const double d = raw.toString().toDouble(&ok);
+            return ok ? QVariant(d != 0) : raw;
+        }
+        return raw.toDouble() != 0;
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        if (isText)
+            return raw;
+        if (raw.typeId() == QMetaType::Double)
+            return QVariant(qint64(std::llround(raw.toDouble())));
+        return QVariant(int(raw.toLongLong()));
+    case dbCurrency:
+        if (isText)
+            return raw;
+        return std::round(raw.toDouble() * 10000.0) / 10000.0;
+    case dbSingle:
+    case dbDouble:
+        return isText ? raw : QVariant(raw.toDouble());
+    case dbDate: {
+        if (isText) {
+            const QDateTime d = jetdate::fromStorage(raw.toString());
+            return d.isValid() ? QVariant(d) : raw;
+        }
+        return jetdate::fromDayNumber(raw.toDouble());
+    }
+    case dbText:
+    case dbMemo:
+    case dbGUID:
+        if (raw.typeId() == QMetaType::Double)
+            return QString::number(raw.toDouble(), 'g', 15);
+        return raw.toString();
+    default:
+        return raw;
+    }
+}
+
+QVariant toStorage(const FieldInfo &f, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (f.type) {
+    case dbText:
+    case dbMemo:
+    case dbGUID: {
+        const QString s = text(v);
+        if (s.isEmpty() && !f.allowZeroLength)
+            throw corvane::Error(jeterr::ZeroLengthNotAllowed,
+                                 QStringLiteral("Field '%1' cannot be a zero-length string.").arg(f.name), f.name);
+        if (f.type == dbText && f.size > 0 && s.size() > f.size)
+            throw corvane::Error(jeterr::FieldTooSmall,
+                                 QStringLiteral("The field is too small to accept the amount of data you attempted "
+                                                "to add (field '%1', size %2).")
+                                     .arg(f.name)
+                                     .arg(f.size),
+                                 f.name);
+        return s;
+    }
+    case dbBoolean: {
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            if (s == QLatin1String("true") || s == QLatin1String("yes") || s == QLatin1String("on"))
+                return -1;
+            if (s == QLatin1String("false") || s == QLatin1String("no") || s == QLatin1String("off"))
+                return 0;
+        }
+        return number(f, v) != 0 ? -1 : 0;
+    }
+    case dbByte:
+    case dbInteger:
+    case dbLong: {
+        // Jet rounds half to even, as the run time's integer conversion does.
+        const double d = std::nearbyint(number(f, v));
+        const double lo = f.type == dbByte ? 0 : f.type == dbInteger ? -32768 : -2147483648.0;
+        const double hi = f.type == dbByte ? 255 : f.type == dbInteger ? 32767 : 2147483647.0;
+        if (d < lo || d > hi)
+            overflow(f);
+        return qint64(d);
+    }
+    case dbCurrency: {
+        const double d = number(f, v);
+        if (std::fabs(d) > 922337203685477.0)
+            overflow(f);
+        return std::round(d * 10000.0) / 10000.0;
+    }
+    case dbSingle: {
+        const double d = number(f, v);
+        if (std::fabs(d) > 3.402823e38)
+            overflow(f);
+        return double(float(d));
+    }
+    case dbDouble:
+        return number(f, v);
+    case dbDate: {
+        if (v.typeId() == QMetaType::QDateTime)
+            return jetdate::toStorage(v.toDateTime());
+        if (v.typeId() == QMetaType::QDate)
+            return jetdate::toStorage(v.toDate());
+        if (v.typeId() == QMetaType::QTime)
+            return jetdate::toStorage(jetdate::fromDayNumber(0).addSecs(QTime(0, 0).secsTo(v.toTime())));
+        if (isNumeric(v))
+            return jetdate::toStorage(jetdate::fromDayNumber(v.toDouble()));
+        auto d = jetdate::parseUserText(v.toString(), userDateFormat());
+        if (!d)
+            conversion(f, v);
+        return jetdate::toStorage(*d);
+    }
+    case dbBinary:
+    case dbLongBinary:
+        return v.toByteArray();
+    default:
+        return v;
+    }
+}
+
+} // namespace dao::detail

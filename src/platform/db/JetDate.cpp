@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/db/JetDate.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace dao::jetdate {
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+QDateTime make(const QDate &d, const QTime &t)
+{
+    // Values carry no zone: UTC keeps every wall-clock time valid (no DST gap).
+    return QDateTime(d, t, Qt::UTC);
+}
+
+int expandYear(const QString &y)
+{
+    int v = y.toInt();
+    if (y.size() <= 2)
+        v += v < 30 ? 2000 : 1900;
+    return v;
+}
+
+int monthByName(const QString &name)
+{
+    static const char *names[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                  "jul", "aug", "sep", "oct", "nov", "dec"};
+    const QString n = name.toLower();
+    if (n.size() < 3)
+        return 0;
+    for (int i = 0; i < 12; ++i)
+        if (n.startsWith(QLatin1String(names[i])))
+            return i + 1;
+    return 0;
+}
+
+std::optional<QTime> parseTime(const QString &text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2})(?::(\\d{1,2}))?(?::(\\d{1,2}))?\\s*([AaPp][Mm]?)?$"));
+    auto m = re.match(text.trimmed());
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(4).isEmpty()))
+        return std::nullopt;
+    int h = m.captured(1).toInt(), mi = m.captured(2).toInt(), s = m.captured(3).toInt();
+    if (!m.captured(4).isEmpty()) {
+        if (h < 1 || h > 12)
+            return std::nullopt;
+        const bool pm = m.captured(4).at(0).toLower() == QLatin1Char('p');
+        h = (h % 12) + (pm ? 12 : 0);
+    }
+    QTime t(h, mi, s);
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
+}
+
+std::optional<QDate> parseDate(const QString &text)
+{
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
+    static const QRegularExpression num(
+        QStringLiteral("^(\\d{1,2})[-/.](\\d{1,2})(?:[-/.](\\d{1,4}))?$"));
+    static const QRegularExpression named1(
+        QStringLiteral("^(\\d{1,2})[-/. ]([A-Za-z]{3,})\\.?[-/. ,]+(\\d{2,4})$"));
+    static const QRegularExpression named2(
+        QStringLiteral("^([A-Za-z]{3,})\\.?[-/. ]+(\\d{1,2}),?[-/. ]+(\\d{2,4})$"));
+    const QString t = text.trimmed();
+    if (auto m = iso.match(t); m.hasMatch()) {
+        QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    }
+    if (auto m = num.match(t); m.hasMatch()) {
+        const int a = m.captured(1).toInt(), b = m.captured(2).toInt();
+        const int y = m.captured(3).isEmpty() ? QDate::currentDate().year() : expandYear(m.captured(3));
+        QDate d(y, a, b);
+        if (!d.isValid())
+            d = QDate(y, b, a); // the first number cannot be a month: day first
+        return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    }
+    if (auto m = named1.match(t); m.hasMatch()) {
+        QDate d(expandYear(m.captured(3)), monthByName(m.captured(2)), m.captured(1).toInt());
+        return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    }
+    if (auto m = named2.match(t); m.hasMatch()) {
+        QDate d(expandYear(m.captured(3)), monthByName(m.captured(1)), m.captured(2).toInt());
+        return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString toStorage(const QDateTime &dt)
+{
+    return dt.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        + dt.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString toStorage(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+QDateTime fromDayNumber(double days)
+{
+    const double whole = std::floor(days);
+    const double frac = days - whole;
+    QDate d = kDayZero.addDays(qint64(whole));
+    int secs = int(std::llround(frac * 86400.0));
+    if (secs >= 86400) {
+        d = d.addDays(1);
+        secs -= 86400;
+    }
+    return make(d, QTime(0, 0).addSecs(secs));
+}
+
+double toDayNumber(const QDateTime &dt)
+{
+    return double(kDayZero.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QDateTime fromStorage(const QString &text)
+{
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-')) {
+        QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        QTime t(0, 0);
+        if (text.size() >= 19)
+            t = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        if (d.isValid() && t.isValid())
+            return make(d, t);
+    }
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (ok)
+        return fromDayNumber(v);
+    if (auto lit = parseLiteral(text))
+        return *lit;
+    return {};
+}
+
+std::optional<QDateTime> parseLiteral(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (auto time = parseTime(t))
+        return make(kDayZero, *time);
+    if (auto d = parseDate(t))
+        return make(*d, QTime(0, 0));
+    // date and time separated by the last blank(s) before a digit group with ':'
+    static const QRegularExpression split(QStringLiteral("^(.*\\S)\\s+(\\d{1,2}(?::\\d{1,2}){0,2}\\s*(?:[AaPp][Mm]?)?)$"));
+    if (auto m = split.match(t); m.hasMatch()) {
+        auto d = parseDate(m.captured(1));
+        auto tm = parseTime(m.captured(2));
+        if (d && tm)
+            return make(*d, *tm);
+    }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> parseUserText(const QString &text, const QString &userPattern)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (!userPattern.isEmpty()) {
+        QDate d = QDate::fromString(t, userPattern);
+        if (d.isValid()) {
+            if (!userPattern.contains(QLatin1String("yyyy")) && d.year() < 1930)
+                d = d.addYears(100);
+            return make(d, QTime(0, 0));
+        }
+        const int blank = t.indexOf(QLatin1Char(' '));
+        if (blank > 0) {
+            QDate d2 = QDate::fromString(t.left(blank), userPattern);
+            auto tm = parseTime(t.mid(blank + 1));
+            if (d2.isValid() && tm)
+                return make(d2, *tm);
+        }
+    }
+    return parseLiteral(t);
+}
+
+} // namespace dao::jetdate

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Translation of the program's Jet SQL into the SQL SQLite runs. The meaning
+// is Jet's: bracketed names, '*' '?' '#' patterns in LIKE (done by our LIKE),
+// #date# literals, True/False/Yes/No as -1/0, TOP n, DELETE * FROM, '&' joining
+// texts, Jet's functions, and text compared and sorted without regard to
+// letter case (our collation attached to text columns where they are compared
+// or sorted). Names come out double-quoted; every literal stays a literal.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dao.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace dao::detail {
+
+struct Token {
+    enum Kind { Word, Name, Text, Number, Date, Op, Comma, Open, Close, Semicolon, Dot, Star };
+    Kind kind;
+    QString text;  // Word: as written; Name: without brackets; Text: the value; Date: storage text
+    bool isWord(const char *w) const { return kind == Word && text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+};
+
+// Splits Jet SQL into tokens; a second statement after ';' is refused (3142),
+// an unterminated literal or name gives 3075.
+std::vector<Token> tokenize(const QString &jet);
+
+// The kind of a column a name refers to, or -1 when it names no column.
+using ColumnTypeLookup = std::function<int(const QString &qualifier, const QString &name)>;
+
+struct SelectInfo {
+    QString sql;                 // the whole statement for SQLite
+    bool distinct = false;
+    bool aggregate = false;      // GROUP BY, HAVING, aggregate functions, UNION, joins
+    QString table;               // the one table of FROM, real name; empty when several
+    QStringList items;           // SQLite text of each select item (with alias when any)
+    QStringList itemNames;       // result column names
+    QStringList itemColumns;     // the table column an item is, or empty
+    bool star = false;           // SELECT *
+    QString where;               // SQLite condition without WHERE; empty when none
+    QString orderBy;             // SQLite ORDER BY list; empty when none
+    qint64 limit = -1;           // TOP n
+};
+
+class Translator {
+public:
+    explicit Translator(Connection &c) : m_conn(c) {}
+
+    SelectInfo select(const QString &jet);
+    // An INSERT, UPDATE or DELETE; SELECT also passes.
+    QString action(const QString &jet);
+    // A criteria (FindFirst) against known columns.
+    QString criteria(const QString &jet, const ColumnTypeLookup &lookup);
+
+private:
+    QString expression(const std::vector<Token> &t, size_t b, size_t e, bool compareContext,
+                       const ColumnTypeLookup &lookup);
+    ColumnTypeLookup lookupFor(const std::vector<Token> &t, size_t fromBegin, size_t fromEnd, QStringList *tables);
+    Connection &m_conn;
+};
+
+bool isStatementKeyword(const Token &t);
+
+} // namespace dao::detail

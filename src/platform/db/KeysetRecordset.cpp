@@ -1,0 +1,567 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/db/KeysetRecordset.h"
+
+#include "platform/db/FieldValues.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/Schema.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+#include <cstring>
+
+namespace dao::detail {
+
+namespace {
+
+constexpr int kBlock = 64;
+constexpr int kCacheRows = 4096;
+
+[[noreturn]] void noCurrent()
+{
+    throw corvane::Error(jeterr::NoCurrentRecord, QStringLiteral("No current record."));
+}
+
+} // namespace
+
+KeysetRecordset::KeysetRecordset(std::shared_ptr<DatabaseImpl> db, KeysetSpec spec)
+    : m_db(std::move(db)), m_spec(std::move(spec))
+{
+    requery();
+}
+
+Connection &KeysetRecordset::conn() const
+{
+    if (m_closed)
+        throw corvane::Error(jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."), m_spec.source);
+    return m_db->c();
+}
+
+bool KeysetRecordset::loadMore(size_t wanted) const
+{
+    if (m_complete || m_keys.size() >= wanted)
+        return m_keys.size() >= wanted;
+    Connection &c = conn();
+    const QString where = m_spec.where.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(m_spec.where);
+    if (!m_spec.orderBy.isEmpty()) {
+        // A sorted result comes whole: the sort has to see every row anyway.
+        QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(quoteId(m_spec.table), where, m_spec.orderBy);
+        if (m_spec.limit >= 0)
+            sql += QStringLiteral(" LIMIT %1").arg(m_spec.limit);
+        Statement s = c.prepare(sql, Context::Query);
+        while (s.step())
+            m_keys.push_back(s.int64(0));
+        m_complete = true;
+        return m_keys.size() >= wanted;
+    }
+    // Unsorted: table order, a page at a time, growing.
+    while (!m_complete && m_keys.size() < wanted) {
+        qint64 page = qMax<qint64>(qint64(wanted - m_keys.size()), m_keys.empty() ? 256 : qint64(m_keys.size()));
+        page = qMin<qint64>(page, 1 << 20);
+        if (m_spec.limit >= 0)
+            page = qMin<qint64>(page, m_spec.limit - qint64(m_keys.size()));
+        if (page <= 0) {
+            m_complete = true;
+            break;
+        }
+        const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?%2 ORDER BY rowid LIMIT ?")
+                                .arg(quoteId(m_spec.table),
+                                     m_spec.where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_spec.where));
+        Statement s = c.prepare(sql, Context::Query);
+        s.bind(1, m_lastLoaded);
+        s.bind(2, page);
+        qint64 got = 0;
+        while (s.step()) {
+            m_lastLoaded = s.int64(0);
+            m_keys.push_back(m_lastLoaded);
+            ++got;
+        }
+        if (got < page)
+            m_complete = true;
+    }
+    return m_keys.size() >= wanted;
+}
+
+void KeysetRecordset::loadAll() const { loadMore(size_t(-1)); }
+
+bool KeysetRecordset::hasRow(size_t i) const { return loadMore(i + 1); }
+
+const QVariantList &KeysetRecordset::row(qint64 id) const
+{
+    const auto pos = std::find(m_keys.begin(), m_keys.end(), id);
+    return rowAt(pos == m_keys.end() ? size_t(-1) : size_t(pos - m_keys.begin()), id);
+}
+
+const QVariantList &KeysetRecordset::rowAt(size_t at, qint64 id) const
+{
+    Connection &c = conn();
+    if (m_cacheGeneration != c.generation() || m_cache.size() > kCacheRows) {
+        m_cache.clear();
+        m_cacheGeneration = c.generation();
+    }
+    auto it = m_cache.constFind(id);
+    if (it != m_cache.constEnd())
+        return *it;
+    // Fetch the block of ids around this one: scrolling asks for neighbours next.
+    std::vector<qint64> ids;
+    if (at < m_keys.size()) {
+        const size_t start = at - at % kBlock;
+        for (size_t k = start; k < start + kBlock && k < m_keys.size(); ++k)
+            if (!m_cache.contains(m_keys[k]))
+                ids.push_back(m_keys[k]);
+    }
+    if (ids.empty())
+        ids.push_back(id);
+    QString marks;
+    for (size_t k = 0; k < ids.size(); ++k)
+        marks += k ? QStringLiteral(",?") : QStringLiteral("?");
+    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                            .arg(m_spec.items.join(QStringLiteral(", ")), quoteId(m_spec.table), marks);
+    Statement s = c.prepare(sql, Context::Query);
+    for (size_t k = 0; k < ids.size(); ++k)
+        s.bind(int(k + 1), ids[k]);
+    const int n = int(m_spec.fields.size());
+    while (s.step()) {
+        QVariantList values;
+        values.reserve(n);
+        for (int k = 0; k < n; ++k)
+            values << s.value(k + 1);
+        m_cache.insert(s.int64(0), values);
+    }
+    it = m_cache.constFind(id);
+    if (it == m_cache.constEnd())
+        throw corvane::Error(jeterr::RecordDeleted, QStringLiteral("Record is deleted."), m_spec.source);
+    return *it;
+}
+
+bool KeysetRecordset::bof() const
+{
+    conn();
+    return m_pos < 0 || (!hasRow(0));
+}
+
+bool KeysetRecordset::eof() const
+{
+    conn();
+    return m_pos >= 0 && !hasRow(size_t(m_pos));
+}
+
+void KeysetRecordset::moveFirst()
+{
+    conn();
+    if (m_editMode != dbEditNone)
+        cancelUpdate();
+    m_onDeleted = false;
+    m_pos = hasRow(0) ? 0 : 0;
+    if (!hasRow(0))
+        noCurrent();
+    m_visitedMax = qMax(m_visitedMax, 1);
+}
+
+void KeysetRecordset::moveLast()
+{
+    conn();
+    if (m_editMode != dbEditNone)
+        cancelUpdate();
+    loadAll();
+    m_onDeleted = false;
+    if (m_keys.empty())
+        noCurrent();
+    m_pos = long(m_keys.size()) - 1;
+    m_visitedMax = int(m_keys.size());
+}
+
+void KeysetRecordset::moveNext()
+{
+    conn();
+    if (m_editMode != dbEditNone)
+        cancelUpdate();
+    if (m_onDeleted) {
+        m_onDeleted = false;
+        m_visitedMax = qMax(m_visitedMax, int(m_pos) + 1);
+        return;
+    }
+    if (eof())
+        noCurrent();
+    ++m_pos;
+    if (hasRow(size_t(m_pos)))
+        m_visitedMax = qMax(m_visitedMax, int(m_pos) + 1);
+}
+
+void KeysetRecordset::movePrevious()
+{
+    conn();
+    if (m_editMode != dbEditNone)
+        cancelUpdate();
+    m_onDeleted = false;
+    if (m_pos < 0 || !hasRow(0))
+        noCurrent();
+    --m_pos;
+}
+
+void KeysetRecordset::move(int rows)
+{
+    if (rows == 0)
+        return;
+    conn();
+    if (m_onDeleted && rows > 0) {
+        m_onDeleted = false;
+        --rows;
+    }
+    m_onDeleted = false;
+    const long target = m_pos + rows;
+    if (target < 0) {
+        m_pos = -1;
+        return;
+    }
+    hasRow(size_t(target));
+    m_pos = qMin<long>(target, long(m_keys.size()));
+    if (hasRow(size_t(m_pos)))
+        m_visitedMax = qMax(m_visitedMax, int(m_pos) + 1);
+}
+
+int KeysetRecordset::recordCount() const
+{
+    conn();
+    if (m_complete)
+        return int(m_keys.size());
+    hasRow(0);
+    return qMax(int(qMin<size_t>(m_keys.size(), m_keys.empty() ? 0 : 1)), m_visitedMax);
+}
+
+int KeysetRecordset::fullCount() const
+{
+    conn();
+    loadAll();
+    return int(m_keys.size());
+}
+
+int KeysetRecordset::absolutePosition() const
+{
+    if (m_onDeleted || m_editMode == dbEditAdd || m_pos < 0 || !hasRow(size_t(m_pos)))
+        return -1;
+    return int(m_pos);
+}
+
+void KeysetRecordset::setAbsolutePosition(int row)
+{
+    if (row < 0 || !hasRow(size_t(row)))
+        throw corvane::Error(jeterr::NoCurrentRecord, QStringLiteral("No current record."));
+    m_onDeleted = false;
+    m_pos = row;
+}
+
+// Expressions of the select list have no field kind: their values pass as SQLite gives them.
+QVariant KeysetRecordset::convert(int index, const QVariant &raw) const
+{
+    return m_spec.columns[index] < 0 ? raw : fromStorage(m_spec.fields[index].type, raw);
+}
+
+FieldInfo KeysetRecordset::field(int index) const
+{
+    return m_spec.fields.value(checkField(index));
+}
+
+int KeysetRecordset::checkField(int index) const
+{
+    if (index < 0 || index >= m_spec.fields.size())
+        throw corvane::Error(jeterr::ItemNotFound, QStringLiteral("Item not found in this collection."),
+                             QString::number(index));
+    return index;
+}
+
+int KeysetRecordset::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_spec.fields.size(); ++i)
+        if (m_spec.fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+qint64 KeysetRecordset::currentId() const
+{
+    if (m_onDeleted)
+        throw corvane::Error(jeterr::RecordDeleted, QStringLiteral("Record is deleted."), m_spec.source);
+    if (m_pos < 0 || !hasRow(size_t(m_pos)))
+        noCurrent();
+    return m_keys[size_t(m_pos)];
+}
+
+QVariant KeysetRecordset::value(int index) const
+{
+    checkField(index);
+    if (m_editMode != dbEditNone)
+        return convert(index, m_buffer.value(index));
+    const qint64 id = currentId();
+    return convert(index, rowAt(size_t(m_pos), id).value(index));
+}
+
+QVariant KeysetRecordset::value(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw corvane::Error(jeterr::ItemNotFound, QStringLiteral("Item not found in this collection."), name);
+    return value(i);
+}
+
+QVariant KeysetRecordset::valueAt(int row_, int col) const
+{
+    if (row_ < 0 || col < 0 || col >= m_spec.fields.size() || !hasRow(size_t(row_)))
+        return {};
+    try {
+        return convert(col, rowAt(size_t(row_), m_keys[size_t(row_)]).value(col));
+    } catch (const corvane::Error &e) {
+        if (e.number() == jeterr::RecordDeleted)
+            return {};
+        throw;
+    }
+}
+
+void KeysetRecordset::setValue(int index, const QVariant &v)
+{
+    conn();
+    checkField(index);
+    if (m_editMode == dbEditNone)
+        throw corvane::Error(jeterr::UpdateWithoutEdit,
+                             QStringLiteral("Update or CancelUpdate without AddNew or Edit."), m_spec.source);
+    if (m_spec.columns[index] < 0)
+        throw corvane::Error(3164, QStringLiteral("Field cannot be updated."), m_spec.fields[index].name);
+    m_buffer[index] = toStorage(m_spec.fields[index], v);
+    m_dirty[index] = true;
+}
+
+void KeysetRecordset::setValue(const QString &name, const QVariant &v)
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw corvane::Error(jeterr::ItemNotFound, QStringLiteral("Item not found in this collection."), name);
+    setValue(i, v);
+}
+
+bool KeysetRecordset::updatable() const { return !m_closed && !m_db->readOnly && m_db->conn && !m_db->conn->fileReadOnly(); }
+
+void KeysetRecordset::addNew()
+{
+    conn();
+    m_db->checkWritable();
+    if (m_editMode != dbEditNone)
+        cancelUpdate();
+    m_buffer.clear();
+    m_dirty.clear();
+    for (const FieldInfo &f : m_spec.fields) {
+        QVariant d;
+        try {
+            d = toStorage(f, evaluateDefault(f));
+        } catch (const corvane::Error &) {
+            // A default the field cannot hold stays out; SQLite's own applies.
+        }
+        m_buffer << d;
+        m_dirty << false;
+    }
+    m_editMode = dbEditAdd;
+}
+
+void KeysetRecordset::edit()
+{
+    m_db->checkWritable();
+    const qint64 id = currentId();
+    m_buffer = rowAt(size_t(m_pos), id);
+    m_dirty = QList<bool>(m_spec.fields.size(), false);
+    m_editMode = dbEditInProgress;
+}
+
+void KeysetRecordset::update()
+{
+    Connection &c = conn();
+    if (m_editMode == dbEditNone)
+        throw corvane::Error(jeterr::UpdateWithoutEdit,
+                             QStringLiteral("Update or CancelUpdate without AddNew or Edit."), m_spec.source);
+    m_db->checkWritable();
+    const TableDefInfo def = tableDef(c, m_spec.table);
+    QStringList cols;
+    QVariantList values;
+    for (int i = 0; i < m_spec.fields.size(); ++i) {
+        if (m_spec.columns[i] < 0 || !m_dirty[i])
+            continue;
+        cols << quoteId(m_spec.fields[i].name);
+        values << m_buffer[i];
+    }
+    // Required fields: the value about to be stored, or the default a new row gets.
+    for (const FieldInfo &f : def.fields) {
+        if (!f.required)
+            continue;
+        const int i = fieldIndex(f.name);
+        QVariant v = i >= 0 ? m_buffer[i] : QVariant();
+        if (m_editMode == dbEditAdd && i < 0)
+            v = evaluateDefault(f);
+        if (i < 0 && m_editMode == dbEditInProgress)
+            continue;
+        if (!v.isValid() || v.isNull())
+            throw corvane::Error(jeterr::RequiredField,
+                                 QStringLiteral("The field '%1' cannot contain a Null value.").arg(f.name), f.name);
+    }
+    if (m_editMode == dbEditAdd) {
+        // Defaults shown in the buffer are stored as shown.
+        for (int i = 0; i < m_spec.fields.size(); ++i) {
+            if (m_spec.columns[i] >= 0 && !m_dirty[i] && m_buffer[i].isValid()) {
+                cols << quoteId(m_spec.fields[i].name);
+                values << m_buffer[i];
+            }
+        }
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(m_spec.table));
+        } else {
+            QStringList marks(cols.size(), QStringLiteral("?"));
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoteId(m_spec.table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        }
+        Statement s = c.prepare(sql, Context::Action);
+        s.bindAll(values);
+        s.run();
+        m_lastModified = c.lastInsertRowid();
+        // Added rows join the end of the set, as in a dynaset; an unsorted set
+        // still paging through the table meets the new row on its own.
+        if (m_complete)
+            m_keys.push_back(m_lastModified);
+    } else {
+        const qint64 id = currentId();
+        if (!cols.isEmpty()) {
+            QStringList sets;
+            for (const QString &col : cols)
+                sets << col + QStringLiteral(" = ?");
+            Statement s = c.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                        .arg(quoteId(m_spec.table), sets.join(QStringLiteral(", "))),
+                                    Context::Action);
+            s.bindAll(values);
+            s.bind(int(values.size() + 1), id);
+            s.run();
+            if (c.changes() == 0)
+                throw corvane::Error(jeterr::RecordDeleted, QStringLiteral("Record is deleted."), m_spec.source);
+        }
+        m_lastModified = id;
+    }
+    m_editMode = dbEditNone;
+    m_buffer.clear();
+    m_dirty.clear();
+}
+
+void KeysetRecordset::cancelUpdate()
+{
+    m_editMode = dbEditNone;
+    m_buffer.clear();
+    m_dirty.clear();
+}
+
+void KeysetRecordset::remove()
+{
+    Connection &c = conn();
+    m_db->checkWritable();
+    if (m_editMode == dbEditAdd)
+        noCurrent();
+    cancelUpdate();
+    const qint64 id = currentId();
+    Statement s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(m_spec.table)), Context::Action);
+    s.bind(1, id);
+    s.run();
+    m_keys.erase(m_keys.begin() + m_pos);
+    m_onDeleted = true;
+}
+
+void KeysetRecordset::find(const QString &criteria, int from, int step)
+{
+    Connection &c = conn();
+    if (m_editMode != dbEditNone)
+        cancelUpdate();
+    const TableDefInfo def = tableDef(c, m_spec.table);
+    const QString cond = Translator(c).criteria(criteria, [&def, this](const QString &, const QString &name) {
+        int i = def.indexOf(name);
+        if (i >= 0)
+            return def.fields[i].type;
+        i = fieldIndex(name);
+        return i >= 0 ? m_spec.fields[i].type : -1;
+    });
+    QSet<qint64> hits;
+    {
+        Statement s = c.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(quoteId(m_spec.table), cond),
+                                Context::Criteria);
+        while (s.step())
+            hits.insert(s.int64(0));
+    }
+    loadAll();
+    m_noMatch = true;
+    for (long i = from; i >= 0 && i < long(m_keys.size()); i += step) {
+        if (hits.contains(m_keys[size_t(i)])) {
+            m_pos = i;
+            m_onDeleted = false;
+            m_noMatch = false;
+            m_visitedMax = qMax(m_visitedMax, int(i) + 1);
+            return;
+        }
+    }
+}
+
+void KeysetRecordset::findFirst(const QString &criteria) { find(criteria, 0, 1); }
+void KeysetRecordset::findLast(const QString &criteria)
+{
+    loadAll();
+    find(criteria, int(m_keys.size()) - 1, -1);
+}
+void KeysetRecordset::findNext(const QString &criteria) { find(criteria, m_onDeleted ? int(m_pos) : int(m_pos) + 1, 1); }
+void KeysetRecordset::findPrevious(const QString &criteria) { find(criteria, int(m_pos) - 1, -1); }
+
+QByteArray KeysetRecordset::bookmark() const
+{
+    const qint64 id = currentId();
+    return QByteArray(reinterpret_cast<const char *>(&id), sizeof id);
+}
+
+void KeysetRecordset::setBookmark(const QByteArray &bookmark)
+{
+    conn();
+    if (bookmark.size() != sizeof(qint64))
+        throw corvane::Error(3159, QStringLiteral("Not a valid bookmark."));
+    qint64 id = 0;
+    std::memcpy(&id, bookmark.constData(), sizeof id);
+    if (m_editMode != dbEditNone)
+        cancelUpdate();
+    loadAll();
+    auto it = std::find(m_keys.begin(), m_keys.end(), id);
+    if (it == m_keys.end())
+        throw corvane::Error(3159, QStringLiteral("Not a valid bookmark."));
+    m_pos = long(it - m_keys.begin());
+    m_onDeleted = false;
+}
+
+QByteArray KeysetRecordset::lastModified() const
+{
+    if (m_lastModified == 0)
+        throw corvane::Error(jeterr::NoCurrentRecord, QStringLiteral("No current record."));
+    return QByteArray(reinterpret_cast<const char *>(&m_lastModified), sizeof m_lastModified);
+}
+
+void KeysetRecordset::requery()
+{
+    conn();
+    m_keys.clear();
+    m_complete = false;
+    m_lastLoaded = std::numeric_limits<qint64>::min();
+    m_cache.clear();
+    m_pos = 0;
+    m_onDeleted = false;
+    m_editMode = dbEditNone;
+    m_visitedMax = 0;
+    if (hasRow(0))
+        m_visitedMax = 1;
+}
+
+void KeysetRecordset::close()
+{
+    m_closed = true;
+    m_keys.clear();
+    m_cache.clear();
+}
+
+} // namespace dao::detail

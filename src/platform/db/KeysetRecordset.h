@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The updatable dynaset over one table (a table name, or a SELECT over one
+// table without DISTINCT, grouping or joins). It holds the row ids of its rows
+// in order and fetches rows by id in small blocks as they are needed; no SQLite
+// statement stays open between calls. Without ORDER BY the ids come in table
+// order a page at a time, so the first rows of a large catalogue show at once.
+
+#include "platform/db/DatabaseImpl.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace dao::detail {
+
+struct KeysetSpec {
+    QString source;     // what the caller opened
+    QString table;      // real table name
+    QList<FieldInfo> fields;
+    QStringList items;  // SQLite select items, one per field
+    QList<int> columns; // table field index of each field, -1 for an expression
+    QString where;      // SQLite condition, may be empty
+    QString orderBy;    // SQLite ORDER BY list, may be empty
+    qint64 limit = -1;
+};
+
+class KeysetRecordset : public Recordset {
+public:
+    KeysetRecordset(std::shared_ptr<DatabaseImpl> db, KeysetSpec spec);
+
+    bool bof() const override;
+    bool eof() const override;
+    void moveFirst() override;
+    void moveLast() override;
+    void moveNext() override;
+    void movePrevious() override;
+    void move(int rows) override;
+    int recordCount() const override;
+    int fullCount() const override;
+    int absolutePosition() const override;
+    void setAbsolutePosition(int row) override;
+    int fieldCount() const override { return int(m_spec.fields.size()); }
+    FieldInfo field(int index) const override;
+    int fieldIndex(const QString &name) const override;
+    QVariant value(int index) const override;
+    QVariant value(const QString &name) const override;
+    void setValue(int index, const QVariant &v) override;
+    void setValue(const QString &name, const QVariant &v) override;
+    QVariant valueAt(int row, int col) const override;
+    void addNew() override;
+    void edit() override;
+    void update() override;
+    void cancelUpdate() override;
+    void remove() override;
+    int editMode() const override { return m_editMode; }
+    bool updatable() const override;
+    void findFirst(const QString &criteria) override;
+    void findNext(const QString &criteria) override;
+    void findPrevious(const QString &criteria) override;
+    void findLast(const QString &criteria) override;
+    bool noMatch() const override { return m_noMatch; }
+    QByteArray bookmark() const override;
+    void setBookmark(const QByteArray &bookmark) override;
+    QByteArray lastModified() const override;
+    void requery() override;
+    void close() override;
+    QString source() const override { return m_spec.source; }
+
+private:
+    Connection &conn() const;
+    bool loadMore(size_t wanted) const; // loads ids until wanted are known or the end
+    void loadAll() const;
+    bool hasRow(size_t i) const;
+    const QVariantList &row(qint64 id) const; // raw values; throws 3167 when gone
+    const QVariantList &rowAt(size_t pos, qint64 id) const;
+    qint64 currentId() const;
+    int checkField(int index) const;
+    QVariant convert(int index, const QVariant &raw) const;
+    void find(const QString &criteria, int from, int step);
+
+    std::shared_ptr<DatabaseImpl> m_db;
+    KeysetSpec m_spec;
+    mutable std::vector<qint64> m_keys;
+    mutable bool m_complete = false;
+    mutable qint64 m_lastLoaded = 0; // paging by row id
+    long m_pos = 0;                  // -1 before the first row; size() past the last
+    bool m_onDeleted = false;        // current row was deleted; m_pos is the next one
+    bool m_noMatch = false;
+    bool m_closed = false;
+    int m_visitedMax = 0;
+    int m_editMode = dbEditNone;
+    QVariantList m_buffer;           // storage values while editing
+    QList<bool> m_dirty;
+    qint64 m_lastModified = 0;
+    mutable QHash<qint64, QVariantList> m_cache;
+    mutable quint64 m_cacheGeneration = 0;
+};
+
+} // namespace dao::detail

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The collation, LIKE and Jet functions of the engine, registered on every
+// connection when it opens (never written into a file).
+
+struct sqlite3;
+
+namespace dao::detail {
+
+// Name of the collation that compares text without regard to letter case.
+inline constexpr const char *kCollation = "JETCI";
+
+void registerFunctions(sqlite3 *db);
+
+// The Jet function names the translator maps (lower case) onto the names
+// registered here; empty when the name is not a Jet function we know.
+const char *sqliteFunctionFor(const char *jetNameLower);
+
+} // namespace dao::detail
