@@ -3,6 +3,7 @@
 
 #include "platform/core/Services.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -126,8 +127,9 @@ void Form::keyPressEvent(QKeyEvent *event)
 bool Form::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
+    // A stale activation (another window became active since) is ignored.
     if (event->type() == QEvent::WindowActivate && m_loaded && !m_loading && !m_unloaded
-        && registry().active != this)
+        && registry().active != this && QApplication::activeWindow() == this)
         Forms::activate(this);
     return handled;
 }

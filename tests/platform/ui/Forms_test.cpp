@@ -3,6 +3,7 @@
 
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -92,6 +93,18 @@ TEST_F(FormsTest, ShowLoadsOnceThenActivates)
     Forms::show<frmProbe>();
     EXPECT_EQ(frmProbe::counts().activate, 2);
     EXPECT_EQ(frmProbe::counts().load, 1);
+}
+
+TEST_F(FormsTest, UserSwitchingBackActivatesAgain)
+{
+    frmProbe *f = Forms::show<frmProbe>();
+    Forms::show<frmOther>();
+    env.processEvents();
+    const int before = frmProbe::counts().activate;
+    QApplication::setActiveWindow(f);
+    env.processEvents();
+    EXPECT_EQ(Forms::active(), f);
+    EXPECT_EQ(frmProbe::counts().activate, before + 1);
 }
 
 TEST_F(FormsTest, ReachingAWindowLoadsItWithoutShowing)
