@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "search/SearchFiles.h"
+
+#include "platform/core/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::search;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+int errorNumberOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class SearchFilesTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    SearchFiles files{dir.path(), QStringLiteral("music")};
+};
+
+} // namespace
+
+TEST_F(SearchFilesTest, SortOptionFileNamesDropUnderscoresOnly)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Song_Title", "music_sort_SongTitle.txt"},
+        {"SongTitle", "music_sort_SongTitle.txt"},
+        {"Track Number", "music_sort_Track Number.txt"},
+        {"Type-of_Music", "music_sort_Type-ofMusic.txt"},
+        {"__A__", "music_sort_A.txt"},
+        {"../../etc/x", "music_sort_....etcx.txt"},
+        {"..\\..\\x", "music_sort_....x.txt"},
+    };
+    for (const auto &[category, name] : cases) {
+        const QString path = files.sortOptionPath(QString::fromUtf8(category));
+        EXPECT_EQ(QFileInfo(path).fileName(), QString::fromUtf8(name)) << category;
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath()) << category;
+    }
+}
+
+TEST_F(SearchFilesTest, SortOptionsRoundTripAndShareOneFileAcrossUnderscores)
+{
+    files.writeSortOptions(QStringLiteral("Song_Title"), {QStringLiteral("Artist"), QStringLiteral("sort option 2")});
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("music_sort_SongTitle.txt"))),
+              QByteArray("Artist\r\nsort option 2\r\n"));
+    const SortOptions back = files.readSortOptions(QStringLiteral("SongTitle"));
+    EXPECT_EQ(back.first, QStringLiteral("Artist"));
+    EXPECT_EQ(back.second, QStringLiteral("sort option 2"));
+
+    files.writeSortOptions(QStringLiteral("Track Number"), {QStringLiteral("Album Title"), QStringLiteral("Artist")});
+    EXPECT_EQ(files.readSortOptions(QStringLiteral("Track Number")).first, QStringLiteral("Album Title"));
+
+    EXPECT_TRUE(files.removeSortOptions(QStringLiteral("Song_Title")));
+    EXPECT_FALSE(files.removeSortOptions(QStringLiteral("Song_Title")));
+    EXPECT_EQ(errorNumberOf([&] { files.readSortOptions(QStringLiteral("Song_Title")); }), err::FileNotFound);
+}
+
+TEST_F(SearchFilesTest, SortOptionFileOfOneLineEndsBeforeItsSecondItem)
+{
+    writeBytes(files.sortOptionPath(QStringLiteral("Artist")), "Song_Title\r\n");
+    EXPECT_EQ(errorNumberOf([&] { files.readSortOptions(QStringLiteral("Artist")); }), err::InputPastEndOfFile);
+}
+
+TEST_F(SearchFilesTest, SavedCategoryRoundTrip)
+{
+    EXPECT_EQ(errorNumberOf([&] { files.readSavedCategory(); }), err::FileNotFound);
+    files.writeSavedCategory(QStringLiteral("Album Title"));
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("music_search.ord"))), QByteArray("Album Title\r\n"));
+    EXPECT_EQ(files.readSavedCategory(), QStringLiteral("Album Title"));
+    files.writeSavedCategory(QStringLiteral("Song_Title"));
+    EXPECT_EQ(files.readSavedCategory(), QStringLiteral("Song_Title"));
+}
+
+TEST_F(SearchFilesTest, FirstSearchMarkerHoldsTheDateLine)
+{
+    EXPECT_FALSE(files.firstSearchMarked());
+    files.markFirstSearch(QDate(2026, 3, 7));
+    EXPECT_TRUE(files.firstSearchMarked());
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("firsts.txt"))), QByteArray("03-07-2026\r\n"));
+}
+
+TEST_F(SearchFilesTest, WriteIntoMissingFolderFails)
+{
+    SearchFiles nowhere(dir.filePath(QStringLiteral("missing/folder")), QStringLiteral("music"));
+    EXPECT_EQ(errorNumberOf([&] { nowhere.writeSavedCategory(QStringLiteral("Artist")); }),
+              err::PathFileAccessError);
+}
+
+TEST(ItemReading, CommasQuotesBlanksAndEmptyLines)
+{
+    struct Case {
+        QByteArray text;
+        QStringList items;
+    } cases[] = {
+        {"ID\r\nArtist\r\nSong_Title\r\n", {"ID", "Artist", "Song_Title"}},
+        {"ID,Artist\nAlbum Title", {"ID", "Artist", "Album Title"}},
+        {"\"Artist, Band\"\r\n  Decade  \r\n", {"Artist, Band", "Decade"}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"", {}},
+        {"sort option 1\rsort option 2\r", {"sort option 1", "sort option 2"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(splitItems(decodeText(c.text)), c.items) << c.text.toStdString();
+}
+
+TEST(ItemReading, Windows1252WhenNotUtf8)
+{
+    EXPECT_EQ(decodeText(QByteArray("Caf\xe9 \x93x\x94")), QString::fromUtf8("Café “x”"));
+    EXPECT_EQ(decodeText(QByteArray("\xEF\xBB\xBF" "Caf\xc3\xa9")), QString::fromUtf8("Café"));
+}
