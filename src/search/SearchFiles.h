@@ -11,8 +11,9 @@
 // Reads follow the item rules of the program's settings files (a comma or a
 // line end ends an item, surrounding quotes and blanks dropped). Writes are
 // UTF-8 with CR LF line ends and replace the file atomically. Failures are
-// thrown as corvane::Error: 53 for a missing file, 62 for a file that ends
-// before the items asked for, 75 for a file that cannot be written.
+// thrown as corvane::Error with the numbers of textfile (53 for a missing
+// file, 62 for a file that ends before the items asked for, 75 or 76 for a
+// file that cannot be written).
 
 #include <QDate>
 #include <QString>
@@ -59,11 +60,5 @@ private:
     QString m_folder;
     QString m_dbbase;
 };
-
-// Item reading and line writing used by the files above.
-QStringList readItemsFromFile(const QString &path); // 53 when missing
-void writeLinesToFile(const QString &path, const QStringList &lines); // 75 on failure
-QStringList splitItems(const QString &text);
-QString decodeText(const QByteArray &bytes); // UTF-8 when valid, else Windows-1252
 
 } // namespace corvane::search
