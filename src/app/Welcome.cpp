@@ -85,7 +85,7 @@ Welcome::Welcome()
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     buildMenus();
-    resize(520, 320);
+    resize(520, 260);
 }
 
 void Welcome::buildMenus()
