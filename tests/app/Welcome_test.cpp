@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "app/MakerInfo.h"
 #include "app/frmMusic.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/HelpViewer.h"
 #include "support/TestEnvironment.h"
 
@@ -138,6 +139,30 @@ TEST_F(WelcomeTest, UnreadableOpenTxtIsAStartUpFailure)
     EXPECT_TRUE(ended);
     EXPECT_TRUE(env.read("error.txt").endsWith(("| 75| 99|2.324|path=" + env.folder() + "\r\n").toUtf8()));
     EXPECT_FALSE(Forms::isLoaded<frmMusic>());
+}
+
+TEST_F(WelcomeTest, FirstStartNoteThatCannotBeCheckedIsReportedAndTheLoadGoesOn)
+{
+    QDir(env.folder()).mkdir("first.txt");
+    env.dialogs.answer(Answer::No, "section= [welcome.firstrun]");
+    Welcome *w = start();
+    EXPECT_FALSE(ended);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(env.read("error.txt").endsWith("|welcome.firstrun|Path/File_access_error| 75| 10|2.324|-\r\n"));
+}
+
+TEST_F(WelcomeTest, FailedOkIsReportedAndLeavesTheWindowOpenWithTheNormalPointer)
+{
+    Welcome *w = start();
+    QDir(env.folder()).mkdir("open.txt"); // cannot be written
+    w->chk1->setChecked(true);
+    env.dialogs.answer(Answer::No, "section= [welcome.command1.click]");
+    w->Command1_Click();
+    EXPECT_TRUE(env.read("error.txt").contains("| 75| 100|2.324|-\r\n"));
+    EXPECT_TRUE(Forms::isLoaded<Welcome>());
+    EXPECT_FALSE(Forms::isLoaded<frmMusic>());
+    EXPECT_FALSE(hourglassShown());
 }
 
 TEST_F(WelcomeTest, ExecutableCheckMakesNoCopyWhenTheProgramIsThere)
