@@ -19,7 +19,8 @@
 // The registry Forms gives the life cycle:
 //
 //   Forms::get<frmMusic>()       the window, loading it first when it is not
-//                                loaded (reaching a window loads it)
+//                                loaded (reaching a window loads it);
+//                                nullptr when its Form_Load unloaded it
 //   Forms::find<frmMusic>()      the window when loaded, else nullptr
 //   Forms::show<frmMusic>()      loads when needed, shows, activates
 //   Forms::showModal<frmX>()     the same, returning when it is hidden or
