@@ -106,6 +106,12 @@ void Connection::failWith(int rc, const QString &message, const QString &sql, Co
             number = jeterr::InputTableNotFound;
             text = QStringLiteral("The database engine cannot find the input table "
                                   "or query '%1'.").arg(m.section(QLatin1String(": "), 1));
+        } else if (m.startsWith(QLatin1String("Data type conversion"))) {
+            number = jeterr::DataTypeConversion;
+            text = m;
+        } else if (m.startsWith(QLatin1String("data type mismatch"))) {
+            number = 3464;
+            text = QStringLiteral("Data type mismatch in criteria expression.");
         } else if (m.startsWith(QLatin1String("no such function"))) {
             number = 3085;
             text = QStringLiteral("Undefined function in expression.");

@@ -99,6 +99,109 @@ std::vector<std::pair<size_t, size_t>> splitCommas(const std::vector<Token> &t, 
     return out;
 }
 
+size_t matchingClose(const std::vector<Token> &t, size_t open)
+{
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        depth += t[i].kind == Token::Open ? 1 : t[i].kind == Token::Close ? -1 : 0;
+        if (depth == 0)
+            return i;
+    }
+    return t.size();
+}
+
+// Where one operand of '&' ends: comparisons, logic, clause words, commas.
+bool endsOperand(const std::vector<Token> &t, size_t i)
+{
+    const Token &tk = t[i];
+    if (tk.kind == Token::Comma || tk.kind == Token::Semicolon)
+        return true;
+    if (tk.kind == Token::Op)
+        return tk.text == QLatin1String("=") || tk.text == QLatin1String("<") || tk.text == QLatin1String(">")
+            || tk.text == QLatin1String("<=") || tk.text == QLatin1String(">=") || tk.text == QLatin1String("<>")
+            || tk.text == QLatin1String("!=");
+    if (tk.kind != Token::Word || (i + 1 < t.size() && t[i + 1].kind == Token::Open))
+        return false;
+    static const QSet<QString> words = {
+        QStringLiteral("and"),    QStringLiteral("or"),    QStringLiteral("not"),   QStringLiteral("like"),
+        QStringLiteral("between"), QStringLiteral("is"),   QStringLiteral("in"),    QStringLiteral("where"),
+        QStringLiteral("set"),    QStringLiteral("from"),  QStringLiteral("select"), QStringLiteral("order"),
+        QStringLiteral("group"),  QStringLiteral("by"),    QStringLiteral("having"), QStringLiteral("on"),
+        QStringLiteral("as"),     QStringLiteral("values"), QStringLiteral("asc"),  QStringLiteral("desc"),
+        QStringLiteral("into"),   QStringLiteral("update"), QStringLiteral("delete"), QStringLiteral("insert"),
+        QStringLiteral("top"),    QStringLiteral("distinct"), QStringLiteral("distinctrow"), QStringLiteral("union"),
+        QStringLiteral("join"),   QStringLiteral("inner"), QStringLiteral("left"),  QStringLiteral("right"),
+        QStringLiteral("outer"),  QStringLiteral("xor"),
+    };
+    return words.contains(tk.text.toLower());
+}
+
+void copyRange(const std::vector<Token> &t, size_t b, size_t e, std::vector<Token> &out);
+
+// Jet's '&' treats Null as empty text, where SQLite's || gives Null: each
+// chain a & b & c becomes jet_concat(a, b, c).
+void joinTexts(const std::vector<Token> &t, size_t b, size_t e, std::vector<Token> &out)
+{
+    size_t i = b;
+    while (i < e) {
+        if (endsOperand(t, i)) {
+            out.push_back(t[i++]);
+            continue;
+        }
+        size_t end = i;
+        std::vector<size_t> amps;
+        while (end < e && !endsOperand(t, end)) {
+            if (t[end].kind == Token::Open) {
+                end = matchingClose(t, end) + 1;
+                continue;
+            }
+            if (t[end].kind == Token::Op && t[end].text == QLatin1String("&"))
+                amps.push_back(end);
+            ++end;
+        }
+        end = qMin(end, e);
+        if (amps.empty()) {
+            copyRange(t, i, end, out);
+        } else {
+            out.push_back({Token::Word, QStringLiteral("jet_concat")});
+            out.push_back({Token::Open, QStringLiteral("(")});
+            size_t from = i;
+            for (size_t a : amps) {
+                copyRange(t, from, a, out);
+                out.push_back({Token::Comma, QStringLiteral(",")});
+                from = a + 1;
+            }
+            copyRange(t, from, end, out);
+            out.push_back({Token::Close, QStringLiteral(")")});
+        }
+        i = end;
+    }
+}
+
+void copyRange(const std::vector<Token> &t, size_t b, size_t e, std::vector<Token> &out)
+{
+    for (size_t i = b; i < e; ++i) {
+        if (t[i].kind == Token::Open) {
+            const size_t close = qMin(matchingClose(t, i), e);
+            out.push_back(t[i]);
+            joinTexts(t, i + 1, close, out);
+            if (close < e)
+                out.push_back(t[close]);
+            i = close;
+            continue;
+        }
+        out.push_back(t[i]);
+    }
+}
+
+// Wraps the tokens [b,e) in fn( ... ).
+void wrapRange(std::vector<Token> &t, size_t b, size_t e, const char *fn)
+{
+    t.insert(t.begin() + long(e), {Token::Close, QStringLiteral(")")});
+    t.insert(t.begin() + long(b), {Token::Open, QStringLiteral("(")});
+    t.insert(t.begin() + long(b), {Token::Word, QString::fromLatin1(fn)});
+}
+
 } // namespace
 
 bool isStatementKeyword(const Token &t) { return isKeyword(t); }
@@ -221,7 +324,17 @@ std::vector<Token> tokenize(const QString &jet)
         if (!matched)
             syntax(jet, QStringLiteral("(unexpected character '%1')").arg(c));
     }
-    return out;
+    int depth = 0;
+    for (const Token &tk : out) {
+        depth += tk.kind == Token::Open ? 1 : tk.kind == Token::Close ? -1 : 0;
+        if (depth < 0)
+            syntax(jet, QStringLiteral("(extra closing parenthesis)"));
+    }
+    if (depth != 0)
+        syntax(jet, QStringLiteral("(missing closing parenthesis)"));
+    std::vector<Token> joined;
+    joinTexts(out, 0, out.size(), joined);
+    return joined;
 }
 
 QString Translator::expression(const std::vector<Token> &t, size_t b, size_t e, bool compareContext,
@@ -610,6 +723,48 @@ QString Translator::action(const QString &jet)
                              jet);
     }
     const ColumnTypeLookup lookup = lookupFor(t, 0, t.size(), nullptr);
+    // A value stored into a Date/Time column is read as a date, as Jet does
+    // (a text in the user's short date format, a day number, a #literal#).
+    auto isDate = [&](const QStringList &parts) {
+        return !parts.isEmpty() && lookup(parts.size() > 1 ? parts[parts.size() - 2] : QString(), parts.last()) == dbDate;
+    };
+    if (t[0].isWord("update")) {
+        size_t set = 0;
+        while (set < t.size() && !t[set].isWord("set"))
+            ++set;
+        size_t i = set + 1;
+        while (i < t.size() && !t[i].isWord("where")) {
+            QStringList parts;
+            const size_t eq = readQualified(t, i, t.size(), parts);
+            if (eq == i || eq >= t.size() || t[eq].text != QLatin1String("="))
+                break;
+            size_t end = eq + 1;
+            while (end < t.size() && t[end].kind != Token::Comma && !t[end].isWord("where"))
+                end = t[end].kind == Token::Open ? matchingClose(t, end) + 1 : end + 1;
+            end = qMin(end, t.size());
+            if (isDate(parts)) {
+                wrapRange(t, eq + 1, end, "jet_todate");
+                end += 3;
+            }
+            i = end < t.size() && t[end].kind == Token::Comma ? end + 1 : end;
+        }
+    } else if (t[0].isWord("insert") && t.size() > 3 && t[3].kind == Token::Open) {
+        const size_t colsEnd = matchingClose(t, 3);
+        QList<QStringList> cols;
+        for (auto [b, e] : splitCommas(t, 4, colsEnd)) {
+            QStringList parts;
+            readQualified(t, b, e, parts);
+            cols << parts;
+        }
+        size_t v = colsEnd + 1;
+        if (v + 1 < t.size() && t[v].isWord("values") && t[v + 1].kind == Token::Open) {
+            const size_t valsEnd = matchingClose(t, v + 1);
+            auto items = splitCommas(t, v + 2, valsEnd);
+            for (int k = int(items.size()) - 1; k >= 0; --k)
+                if (k < cols.size() && isDate(cols[k]))
+                    wrapRange(t, items[size_t(k)].first, items[size_t(k)].second, "jet_todate");
+        }
+    }
     return expression(t, 0, t.size(), false, lookup);
 }
 

@@ -4,6 +4,9 @@
 #include "platform/db/JetDate.h"
 #include "platform/db/JetText.h"
 
+#include "platform/db/Dao.h"
+
+#include <QRegularExpression>
 #include <QString>
 
 #include <cmath>
@@ -251,6 +254,51 @@ void cdate(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, jetdate::toStorage(d));
 }
 
+// '&': Null counts as empty text; Null only when every part is Null.
+void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QByteArray out;
+    bool any = false;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            continue;
+        any = true;
+        out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+    }
+    if (!any)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// A value about to be stored in a Date/Time column.
+void toDate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        resultText(ctx, jetdate::toStorage(jetdate::fromDayNumber(sqlite3_value_double(argv[0]))));
+        return;
+    default:
+        break;
+    }
+    const QString text = argText(argv[0]);
+    static const QRegularExpression stored(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+    if (stored.match(text).hasMatch()) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    auto d = jetdate::parseUserText(text, dao::userDateFormat());
+    if (!d) {
+        sqlite3_result_error(ctx, "Data type conversion error.", -1);
+        return;
+    }
+    resultText(ctx, jetdate::toStorage(*d));
+}
+
 void cstr(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -323,6 +371,8 @@ const Fn kFunctions[] = {
     {"cdate", "jet_cdate", 1, cdate, true},
     {"datevalue", "jet_cdate", 1, cdate, true},
     {"cstr", "jet_cstr", 1, cstr, true},
+    {"jet_concat", "jet_concat", -1, concat, true},
+    {"jet_todate", "jet_todate", 1, toDate, false},
     {"str", "jet_str", 1, str, true},
     {"cint", "jet_cint", 1, cint, true},
     {"clng", "jet_cint", 1, cint, true},

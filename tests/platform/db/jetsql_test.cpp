@@ -65,6 +65,10 @@ const SqlCase kCases[] = {
     {"SELECT * FROM MUSIC WHERE IIf([BPM] > 125, 'fast', 'slow') = 'fast'", "B01,D01"},
     {"SELECT * FROM MUSIC WHERE LCase([ID]) & '!' = 'a01!'", "A01"},
     {"SELECT * FROM MUSIC WHERE [ID] IN ('A01','b02') AND NOT [Played] = 0", "A01"},
+    // & treats Null as empty text
+    {"SELECT * FROM MUSIC WHERE [ID] & [Price] & '-' = 'C02-'", "C02"},
+    {"SELECT * FROM MUSIC WHERE ([Notes] & 'x') = 'x' AND ([BPM] > 100 OR [BPM] Is Null) ORDER BY [ID]",
+     "B01,C01,C02,D01"},
 };
 
 class JetSqlTest : public CatalogueTest, public ::testing::WithParamInterface<SqlCase> {};
@@ -106,6 +110,20 @@ TEST_F(CatalogueTest, ActionStatementsChangeTheRowsTheyName)
     EXPECT_EQ(db->execute(QStringLiteral("DELETE * FROM MUSIC WHERE [Played] = Yes")), 4);
     EXPECT_EQ(db->execute(QStringLiteral("DELETE * FROM MUSIC")), 4);
     EXPECT_EQ(db->recordsAffected(), 4);
+}
+
+TEST_F(CatalogueTest, TextsStoredIntoDateFieldsBySqlAreReadAsDates)
+{
+    dao::setUserDateFormat(QStringLiteral("d/M/yyyy"));
+    db->execute(QStringLiteral("UPDATE MUSIC SET [Artist] = 'x', [dateadded] = '31/12/2005' WHERE [ID] = 'C02'"));
+    db->execute(QStringLiteral("INSERT INTO MUSIC ([dateadded], [ID]) VALUES ('1/2/2006', 'E01')"));
+    EXPECT_EQ(column(QStringLiteral("SELECT * FROM MUSIC WHERE [dateadded] > #2005-12-30# ORDER BY [dateadded]")),
+              (QStringList{"C02", "E01"}));
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'E01'"));
+    EXPECT_EQ(rs->value(QStringLiteral("dateadded")).toDate(), QDate(2006, 2, 1));
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("UPDATE MUSIC SET [dateadded] = 'soon'")); }),
+              dao::jeterr::DataTypeConversion);
+    dao::setUserDateFormat(QStringLiteral("M/d/yyyy"));
 }
 
 TEST_F(CatalogueTest, ASecondStatementAfterASemicolonIsRefusedAndNothingRuns)
