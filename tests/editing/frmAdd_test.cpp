@@ -1,0 +1,363 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editing/frmAdd.h"
+
+#include "app/AppState.h"
+#include "platform/db/Dao.h"
+#include "support/TestEnvironment.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using corvane::test::CorvaneTest;
+
+namespace {
+
+dao::FieldInfo field(const QString &name, int type, int size)
+{
+    dao::FieldInfo f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
+class frmAddTest : public CorvaneTest {
+protected:
+    void SetUp() override
+    {
+        AppState &s = state();
+        s.ini[99] = env.folder();
+        s.dbfile = QStringLiteral("music.mdb");
+        s.dbbase = QStringLiteral("music");
+        s.dateformat = QStringLiteral("DD/MM/YYYY");
+        makeCatalogue();
+        readCategories();
+    }
+
+    void makeCatalogue()
+    {
+        auto db = dao::Database::create(env.path("music.mdb"));
+        dao::FieldInfo added = field("dateadded", dao::dbDate, 8);
+        db->createTable("MUSIC", {field("ID", dao::dbText, 15), field("Artist", dao::dbText, 50),
+                                  field("Song_Title", dao::dbText, 50), field("BPM", dao::dbInteger, 2),
+                                  field("Track Number", dao::dbText, 10), added,
+                                  field("tophit", dao::dbBoolean, 1), field("Notes", dao::dbMemo, 0),
+                                  field("Plays", dao::dbLong, 4), field("Price", dao::dbCurrency, 8)});
+        db->close();
+    }
+
+    // The category list as the catalogue reader leaves it.
+    void readCategories()
+    {
+        auto db = dao::Database::open(env.path("music.mdb"), state().dbpassword.isEmpty()
+                                                                  ? QString()
+                                                                  : ";pwd=" + state().dbpassword);
+        const dao::TableDefInfo def = db->tableDef("MUSIC");
+        AppState &s = state();
+        s.fieldcount = 0;
+        for (const dao::FieldInfo &f : def.fields) {
+            ++s.fieldcount;
+            s.fieldname[s.fieldcount] = f.name;
+            s.fieldsize[s.fieldcount] = f.type == dao::dbInteger ? "25" : QString::number(f.size);
+            s.fieldtype[s.fieldcount] = QString::number(f.type);
+        }
+        db->close();
+    }
+
+    void questions(const QByteArray &lines) { env.write("music_addnew.txt", lines); }
+
+    frmAdd *open()
+    {
+        frmAdd *w = Forms::show<frmAdd>();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+
+    static void answer(frmAdd *w, const QString &text)
+    {
+        w->txtdata->clear();
+        QTest::keyClicks(w->txtdata, text);
+        QTest::keyClick(w->txtdata, Qt::Key_Return);
+    }
+
+    // Every song of the catalogue, oldest first.
+    QList<QVariantMap> songs()
+    {
+        QList<QVariantMap> out;
+        auto db = dao::Database::open(env.path("music.mdb"), state().dbpassword.isEmpty()
+                                                                  ? QString()
+                                                                  : ";pwd=" + state().dbpassword);
+        auto rs = db->openRecordset("SELECT * FROM MUSIC");
+        while (!rs->eof()) {
+            QVariantMap row;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                row.insert(rs->field(i).name, rs->value(i));
+            out.append(row);
+            rs->moveNext();
+        }
+        rs->close();
+        db->close();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(frmAddTest, OpensWithItsControlsAndWaitsForTheFirstSong)
+{
+    frmAdd *w = open();
+    EXPECT_EQ(w->windowTitle(), "Add New Songs To Database MANUALLY by typing them one by one");
+    EXPECT_TRUE(w->Combo1->isHidden());
+    EXPECT_TRUE(w->txtdata->isHidden());
+    EXPECT_TRUE(w->cmdSave->isHidden());
+    EXPECT_TRUE(w->Label1->isHidden());
+    EXPECT_EQ(w->autoflag, 1);
+    EXPECT_EQ(env.read("music_frequent.txt"), "Click for frequently used items\r\n");
+    EXPECT_TRUE(env.dialogs.messages().isEmpty());
+}
+
+TEST_F(frmAddTest, AutocompleteMarkerTurnsRepeatingOff)
+{
+    env.write("autocomplete.txt", "12-17-2026\r\n");
+    EXPECT_EQ(open()->autoflag, 0);
+}
+
+TEST_F(frmAddTest, AnsweredSongIsStoredWithEachKindConverted)
+{
+    state().idpad = 5;
+    questions("ID\r\nArtist\r\nSong_Title\r\nBPM\r\ndateadded\r\ntophit\r\nNotes\r\nPlays\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    EXPECT_FALSE(w->Combo1->isHidden());
+    EXPECT_EQ(w->Combo1->count(), 9);
+    EXPECT_EQ(w->Combo1->itemText(8), "<enter> = save");
+    EXPECT_EQ(w->Combo1->currentText(), "ID");
+    EXPECT_EQ(w->txtdata->maxLength(), 15);
+
+    const QString notes(150, u'n');
+    for (const QString &a : {QStringLiteral("42"), QStringLiteral("  Bob  "), QStringLiteral("Hey"),
+                             QStringLiteral("40000"), QStringLiteral("3/4/24"), QStringLiteral("y"), notes,
+                             QStringLiteral("0")})
+        answer(w, a);
+    EXPECT_EQ(w->Combo1->currentText(), "<enter> = save");
+    EXPECT_FALSE(w->cmdSave->isHidden());
+    EXPECT_FALSE(w->Label1->isHidden());
+    EXPECT_EQ(w->txtdata->maxLength(), 1);
+    EXPECT_EQ(w->answers.answercount, 8);
+    EXPECT_EQ(w->List1->item(0)->text(), "ID = 00042");
+    EXPECT_EQ(w->List1->item(1)->text(), "Artist = Bob");
+    EXPECT_EQ(w->List1->item(6)->text(), "Notes = " + QString(100, u'n'));
+
+    answer(w, "whatever is typed here");
+    EXPECT_EQ(env.dialogs.messages(),
+              QStringList{"Maximum size for an INTEGER type field you have called by the name of BPM is 32000  "
+                          "THIS record has been changed to 32000"});
+
+    const QList<QVariantMap> rows = songs();
+    ASSERT_EQ(rows.size(), 1);
+    const QVariantMap &r = rows[0];
+    EXPECT_EQ(r.value("ID").toString(), "00042");
+    EXPECT_EQ(r.value("Artist").toString(), "Bob");
+    EXPECT_EQ(r.value("Song_Title").toString(), "Hey");
+    EXPECT_EQ(r.value("BPM").toInt(), 32000);
+    EXPECT_EQ(r.value("dateadded").toDateTime().date(), QDate(2024, 4, 3));
+    EXPECT_TRUE(r.value("tophit").toBool());
+    EXPECT_EQ(r.value("Notes").toString(), notes);
+    EXPECT_FALSE(r.value("Plays").isValid());
+    EXPECT_FALSE(r.value("Price").isValid());
+
+    // The next song starts at the first question with an empty answers list.
+    EXPECT_EQ(w->Combo1->currentText(), "ID");
+    EXPECT_EQ(w->List1->count(), 0);
+    EXPECT_EQ(w->answers.answercount, 0);
+    EXPECT_TRUE(w->cmdSave->isHidden());
+}
+
+TEST_F(frmAddTest, EnterOnAnEmptyBoxRepeatsAndCountsOnAndEscRecordsNothing)
+{
+    questions("ID\r\nArtist\r\nTrack Number\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    answer(w, "A1");
+    answer(w, "Bob");
+    answer(w, "07");
+    answer(w, "");
+
+    // Second song: Enter alone everywhere.
+    QTest::keyClicks(w->txtdata, "typo");
+    QTest::keyClick(w->txtdata, Qt::Key_Escape);
+    EXPECT_EQ(w->txtdata->text(), "");
+    EXPECT_EQ(w->answers.answercount, 0);
+    for (int i = 0; i < 4; ++i)
+        answer(w, "");
+
+    const QList<QVariantMap> rows = songs();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].value("ID").toString(), "A1"); // the same ID is stored again
+    EXPECT_EQ(rows[1].value("Artist").toString(), "Bob");
+    EXPECT_EQ(rows[1].value("Track Number").toString(), "08");
+    EXPECT_TRUE(env.dialogs.messages().isEmpty());
+}
+
+TEST_F(frmAddTest, WithRepeatingOffAnEmptyAnswerStoresNoValue)
+{
+    env.write("autocomplete.txt", "12-17-2026\r\n");
+    questions("ID\r\nArtist\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    answer(w, "A1");
+    answer(w, "");
+    EXPECT_EQ(w->List1->item(1)->text(), "Artist = ");
+    answer(w, "");
+    const QList<QVariantMap> rows = songs();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows[0].value("Artist").isValid());
+    EXPECT_TRUE(env.dialogs.messages().isEmpty());
+}
+
+TEST_F(frmAddTest, RefusedAnswerStaysInTheBoxOnTheSameQuestion)
+{
+    questions("dateadded\r\ntophit\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    answer(w, "31/02/24");
+    EXPECT_EQ(env.dialogs.lastMessage(), "date is invalid.  Please re-enter a new calendar date for this item.");
+    EXPECT_EQ(w->Combo1->currentText(), "dateadded");
+    EXPECT_EQ(w->txtdata->text(), "31/02/24");
+    EXPECT_EQ(w->answers.answercount, 0);
+}
+
+TEST_F(frmAddTest, DoubleClickReopensAnAnswerOnlyAtTheClosingItem)
+{
+    questions("ID\r\nArtist\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    answer(w, "A1");
+    w->List1->setCurrentRow(0);
+    w->List1_DblClick();
+    EXPECT_EQ(w->Combo1->currentText(), "Artist"); // not yet at the closing item: nothing happens
+
+    answer(w, "Bob");
+    w->List1->setCurrentRow(1);
+    w->List1_DblClick();
+    EXPECT_EQ(w->Combo1->currentText(), "Artist");
+    EXPECT_EQ(w->txtdata->text(), "Bob");
+    answer(w, "Ann");
+    EXPECT_EQ(w->answers.answercount, 2);
+    EXPECT_EQ(w->List1->item(1)->text(), "Artist = Ann");
+    EXPECT_FALSE(w->cmdSave->isHidden());
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(songs().size(), 1);
+    EXPECT_EQ(songs()[0].value("Artist").toString(), "Ann");
+}
+
+TEST_F(frmAddTest, AReopenedAnswerGoesBackToItsOwnCategory)
+{
+    questions("ID\r\nArtist\r\nSong_Title\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    w->Combo1->setCurrentIndex(2); // the user answers the title first
+    answer(w, "Hey");
+    ASSERT_FALSE(w->cmdSave->isHidden());
+    w->Combo1->setCurrentIndex(0);
+    answer(w, "A1");
+    answer(w, "Bob");
+    EXPECT_EQ(w->List1->item(0)->text(), "Song_Title = Hey");
+    w->List1->setCurrentRow(0);
+    w->List1_DblClick();
+    EXPECT_EQ(w->Combo1->currentText(), "Song_Title");
+    EXPECT_EQ(w->txtdata->text(), "Hey");
+}
+
+TEST_F(frmAddTest, AFailedSaveStoresNothingAndKeepsTheAnswers)
+{
+    questions("ID\r\nArtist\r\n");
+    state().fieldsize[2] = "80"; // the list allows more than the catalogue's field holds
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    answer(w, "A1");
+    answer(w, QString(60, u'x'));
+    answer(w, "");
+    EXPECT_EQ(songs().size(), 0);
+    ASSERT_GE(env.dialogs.messages().size(), 2);
+    EXPECT_TRUE(env.dialogs.messages()[0].startsWith("program error    fg= 0     listindex= 1 line= 33 code="))
+        << env.dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(env.dialogs.lastMessage().startsWith("frmADD.cmdSave.Click  program error error$="));
+    EXPECT_EQ(w->answers.answercount, 2);
+    EXPECT_EQ(w->List1->count(), 2);
+    EXPECT_FALSE(w->cmdSave->isHidden());
+
+    w->List1->setCurrentRow(1);
+    w->List1_DblClick();
+    answer(w, "Bob");
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(songs().size(), 1);
+    EXPECT_EQ(songs()[0].value("Artist").toString(), "Bob");
+}
+
+TEST_F(frmAddTest, AnEmptyQuestionListSavesNothing)
+{
+    questions("");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    EXPECT_EQ(w->Combo1->count(), 1);
+    answer(w, "");
+    EXPECT_EQ(songs().size(), 0);
+    EXPECT_EQ(env.dialogs.messages().value(0),
+              "program error    fg= 0     listindex=-1 line= 1 code= 380 error=Invalid property value");
+    EXPECT_EQ(env.dialogs.lastMessage(),
+              "frmADD.cmdSave.Click  program error error$=Invalid property value err= 380 erl= 1");
+}
+
+TEST_F(frmAddTest, TheTemplateIsUsedOnceAndUnknownQuestionsAreNamed)
+{
+    env.write("addnew.txt", "Artist\r\nSong_Title\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    EXPECT_EQ(env.read("music_addnew.txt"), "Artist\r\nSong_Title\r\n");
+    EXPECT_EQ(w->Combo1->itemText(0), "Artist");
+
+    questions("Artist\r\nsong_title\r\n");
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    ASSERT_GE(env.dialogs.messages().size(), 2);
+    EXPECT_EQ(env.dialogs.messages()[0],
+              "The computer noticed that your category called song_title was not the same exactly as the one in "
+              "this database. Please re-choose the questions to ask when entering songs for this dateabase.");
+    EXPECT_TRUE(env.dialogs.messages()[1].startsWith("Choosing the questions to ask is not available"));
+}
+
+TEST_F(frmAddTest, APasswordCatalogueOpensWithTheCataloguePassword)
+{
+    {
+        auto db = dao::Database::open(env.path("music.mdb"));
+        db->setPassword(QString(), "secret");
+        db->close();
+    }
+    state().dbpassword = "secret";
+    questions("ID\r\n");
+    frmAdd *w = open();
+    EXPECT_TRUE(env.dialogs.messages().isEmpty());
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    answer(w, "A1");
+    answer(w, "");
+    ASSERT_EQ(songs().size(), 1);
+}
+
+TEST_F(frmAddTest, ExitUnloadsTheWindowAndDropsUnsavedAnswers)
+{
+    questions("ID\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    answer(w, "A1");
+    w->mnuExit->trigger();
+    env.processEvents();
+    EXPECT_FALSE(Forms::isLoaded<frmAdd>());
+    EXPECT_EQ(songs().size(), 0);
+}
