@@ -2,10 +2,13 @@
 #include "editing/frmAdd.h"
 
 #include "app/AppState.h"
+#include "app/DemoCatalogue.h"
+#include "app/getfields.h"
 #include "platform/db/Dao.h"
 #include "support/TestEnvironment.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -234,6 +237,22 @@ TEST_F(frmAddTest, RefusedAnswerStaysInTheBoxOnTheSameQuestion)
     EXPECT_EQ(w->answers.answercount, 0);
 }
 
+TEST_F(frmAddTest, DatesAreReadInTheUsersPatternWithoutSwappingDayAndMonth)
+{
+    state().dateformat.clear();
+    env.setDatePatterns("DD/MM/YYYY", "HH:mm:ss");
+    questions("ID\r\ndateadded\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    answer(w, "A1");
+    answer(w, "12/31/24");
+    EXPECT_EQ(env.dialogs.lastMessage(), "date is invalid.  Please re-enter a new calendar date for this item.");
+    answer(w, "3/4/24");
+    answer(w, "");
+    ASSERT_EQ(songs().size(), 1);
+    EXPECT_EQ(songs()[0].value("dateadded").toDateTime().date(), QDate(2024, 4, 3));
+}
+
 TEST_F(frmAddTest, DoubleClickReopensAnAnswerOnlyAtTheClosingItem)
 {
     questions("ID\r\nArtist\r\n");
@@ -360,4 +379,75 @@ TEST_F(frmAddTest, ExitUnloadsTheWindowAndDropsUnsavedAnswers)
     env.processEvents();
     EXPECT_FALSE(Forms::isLoaded<frmAdd>());
     EXPECT_EQ(songs().size(), 0);
+}
+
+namespace {
+
+// The demo catalogue as the program ships it, its categories read by the
+// catalogue reader, and a shipped question set as the template.
+class frmAddDemoTest : public frmAddTest {
+protected:
+    void SetUp() override
+    {
+        AppState &s = state();
+        s.ini[99] = env.folder();
+        s.dbfile = QStringLiteral("music.mdb");
+        s.dbbase = QStringLiteral("music");
+        s.dateformat = QStringLiteral("MM/DD/YYYY");
+        demo::writeDemoCatalogue(env.folder());
+        getfields();
+        ASSERT_GT(s.fieldcount, 0);
+        env.dialogs.clear();
+    }
+
+    void shipTemplate(const QString &shipped)
+    {
+        QFile f(QStringLiteral(CORVANE_SOURCE_DIR "/data/") + shipped);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        env.write("addnew.txt", f.readAll());
+    }
+};
+
+} // namespace
+
+TEST_F(frmAddDemoTest, TheDetailedQuestionSetAsksTheDemoCategories)
+{
+    shipTemplate("addnew.txt");
+    const int before = songs().size();
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    QStringList asked;
+    for (int i = 0; i < w->Combo1->count(); ++i)
+        asked << w->Combo1->itemText(i);
+    EXPECT_EQ(asked, QStringList({"ID", "Artist", "Song_Title", "Album Title", "TrackNumber", "BPM",
+                                  "Type_of_Music", "Decade", "location", "<enter> = save"}));
+    for (const QString &a : {QStringLiteral("CD100"), QStringLiteral("Nina Vale"), QStringLiteral("Night Train"),
+                             QStringLiteral("Rails"), QStringLiteral("3"), QStringLiteral("124"),
+                             QStringLiteral("House"), QStringLiteral("2020s"),
+                             QStringLiteral("/music/Nina Vale/Night Train.mp3")})
+        answer(w, a);
+    answer(w, "");
+    EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.messages().join("\n").toStdString();
+
+    const QList<QVariantMap> rows = songs();
+    ASSERT_EQ(rows.size(), before + 1);
+    const QVariantMap &r = rows.last();
+    EXPECT_EQ(r.value("ID").toString(), "CD100");
+    EXPECT_EQ(r.value("Album Title").toString(), "Rails");
+    EXPECT_EQ(r.value("TrackNumber").toString(), "3");
+    EXPECT_EQ(r.value("BPM").toInt(), 124);
+    EXPECT_EQ(r.value("location").toString(), "/music/Nina Vale/Night Train.mp3");
+    EXPECT_TRUE(r.value("dateadded").isValid()); // the category's own default
+}
+
+TEST_F(frmAddDemoTest, TheSimpleQuestionSetAsksArtistTitleIdTrackAndAlbum)
+{
+    shipTemplate("add2.txt");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    QStringList asked;
+    for (int i = 0; i < w->Combo1->count(); ++i)
+        asked << w->Combo1->itemText(i);
+    EXPECT_EQ(asked, QStringList({"Artist", "Song_Title", "ID", "TrackNumber", "Album Title", "<enter> = save"}));
+    EXPECT_TRUE(env.dialogs.messages().isEmpty());
 }
