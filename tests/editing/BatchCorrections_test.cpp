@@ -224,9 +224,15 @@ TEST_F(BatchTest, PartialCopyCutsAtTheMaximumThenAtEitherCutText)
               QStringLiteral("the maximum this category can have for size is  5   I will adjust the size and you will need to press GO again"));
     EXPECT_EQ(column(QStringLiteral("Short")), (QStringList{"<null>", "<null>", "<null>"}));
 
+    // Pressing GO again copies with the adjusted maximum: the cut comes first.
+    ops().copyPart(QStringLiteral("Song Title"), QStringLiteral("Short"), max, QStringLiteral("("),
+                   QStringLiteral(" - "), focus);
+    EXPECT_EQ(column(QStringLiteral("Short")), (QStringList{"Come ", "Help ", "<null>"}));
+
+    max = QStringLiteral("100");
     ops().copyPart(QStringLiteral("Song Title"), QStringLiteral("Artist"), max, QStringLiteral("("),
                    QStringLiteral(" - "), focus);
-    EXPECT_EQ(column(QStringLiteral("Artist")), (QStringList{"Come", "Help", "c"}));
+    EXPECT_EQ(column(QStringLiteral("Artist")), (QStringList{"Come Together ", "Help", "c"}));
     EXPECT_EQ(env.dialogs.messages().filter(QStringLiteral("will be Copied.")).value(0),
               QStringLiteral(" 3 will be Copied."));
 }
@@ -358,17 +364,17 @@ TEST_F(BatchTest, DeletingAWordFromTheStartTheEndOrEverywhere)
     EXPECT_TRUE(env.dialogs.messages().contains(
         QStringLiteral("You can only enter e or s for options. OK to try again or type the word EXIT on the next screen to exit")));
     EXPECT_EQ(column(QStringLiteral("Song Title")),
-              (QStringList{"Strangers", "Therapy", "Strangers, The", "Meet The Band, The", "Best of The Rest", "the rest"}));
+              (QStringList{"Strangers", "Therapy", "Strangers, The", "Meet The Band, The", "Best of The Rest", "rest"}));
 
     env.dialogs.input(QStringLiteral("e")).answer(Answer::Yes);
     ops().deleteWord(word, QStringLiteral("Song Title"), focus);
     EXPECT_EQ(column(QStringLiteral("Song Title")),
-              (QStringList{"Strangers", "Therapy", "Strangers,", "Meet The Band, The", "Best of The Rest", "the rest"}));
+              (QStringList{"Strangers", "Therapy", "Strangers,", "Meet The Band, The", "Best of The Rest", "rest"}));
 
     env.dialogs.input(QStringLiteral("ALL")).answer(Answer::Yes);
     ops().deleteWord(word, QStringLiteral("Song Title"), focus);
     EXPECT_EQ(column(QStringLiteral("Song Title")),
-              (QStringList{"Strangers", "Therapy", "Strangers,", "Meet  Band,", "Best of  Rest", "the rest"}));
+              (QStringList{"Strangers", "Therapy", "Strangers,", "Meet  Band,", "Best of  Rest", "rest"}));
 
     env.dialogs.input(QStringLiteral("Exit"));
     ops().deleteWord(word, QStringLiteral("Song Title"), focus);
