@@ -218,10 +218,25 @@ void copyDatabaseFile(const QString &src, const QString &dst)
 
     if (fileKind(dst) == FileKind::SQLite) {
         if (SqliteHandle target = openSqlite(dst, SQLITE_OPEN_READWRITE)) {
-            if (runBackup(source.get(), target.get()) == SQLITE_OK)
+            const int rc = runBackup(source.get(), target.get());
+            switch (rc & 0xff) {
+            case SQLITE_OK:
                 return;
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+            case SQLITE_READONLY:
+            case SQLITE_PERM:
+                // Someone is writing it, or it may not be written: replacing
+                // the file under them would lose their work.
+                fail(corvane::err::PermissionDenied,
+                     QStringLiteral("Permission denied: %1 is in use or read-only").arg(dst));
+            case SQLITE_FULL:
+                fail(corvane::err::DiskFull, QStringLiteral("Disk full while writing %1").arg(dst));
+            default:
+                break;
+            }
         }
-        // A damaged or locked target: replace it whole instead.
+        // A damaged target: replace it whole instead.
     }
     backupIntoNewFile(source.get(), dst);
 }

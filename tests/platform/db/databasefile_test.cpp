@@ -204,3 +204,15 @@ TEST_F(DatabaseFileTest, RemovesJournalFiles)
     removeJournalFiles(path("cat.mdb"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"cat.mdb"});
 }
+
+TEST_F(DatabaseFileTest, ATargetSomeoneIsWritingIsLeftToThem)
+{
+    makeCatalogue(path("cat.mdb"), 2);
+    makeCatalogue(path("backup.mdb"), 9);
+    sqlite3 *writer = openDb(path("cat.mdb"));
+    sqlite3_exec(writer, "BEGIN IMMEDIATE; INSERT INTO MUSIC VALUES ('A99', 'pending');", nullptr, nullptr, nullptr);
+    EXPECT_EQ(errorOf([&] { copyDatabaseFile(path("backup.mdb"), path("cat.mdb")); }), 70);
+    sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_EQ(songs(path("cat.mdb")), 3);
+}
