@@ -314,7 +314,8 @@ void Connection::configure()
 std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create)
 {
     const QFileInfo fi(path);
-    const QString key = fi.absoluteFilePath();
+    // One key per file however its path is spelled (links, "..", relative).
+    const QString key = fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
     QMutexLocker lock(&g_registryMutex);
     if (!create) {
         if (!fi.exists())

@@ -7,6 +7,8 @@
 // open between calls and a write through one object never waits on another.
 // The collation, LIKE and the Jet functions are registered on the connection
 // each time it opens; nothing of ours is written into the file's schema.
+// Connections belong to the thread that uses the program's windows: nothing
+// here is shared between threads.
 
 #include "platform/core/Error.h"
 #include "platform/db/Dao.h"

@@ -3,6 +3,7 @@
 
 #include "platform/db/JetDate.h"
 
+#include <climits>
 #include <cmath>
 
 namespace dao::detail {
@@ -102,7 +103,11 @@ QVariant fromStorage(int type, const QVariant &raw)
             return raw;
         if (raw.typeId() == QMetaType::Double)
             return QVariant(qint64(std::llround(raw.toDouble())));
-        return QVariant(int(raw.toLongLong()));
+        {
+            // Files written by other tools may hold more than a Long can; keep it whole.
+            const qint64 v = raw.toLongLong();
+            return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v);
+        }
     case dbCurrency:
         if (isText)
             return raw;

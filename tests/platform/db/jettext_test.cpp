@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Jet's LIKE patterns, letter-case-free comparison and the reading of dates.
+#include "platform/db/JetDate.h"
+#include "platform/db/JetText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dao::jettext::LikePattern;
+
+bool like(const char *pattern, const char *text)
+{
+    const QByteArray p = QByteArray(pattern), t = QByteArray(text);
+    return LikePattern(p.constData(), int(p.size())).matches(t.constData(), int(t.size()));
+}
+
+struct LikeCase {
+    const char *pattern, *text;
+    bool match;
+};
+
+const LikeCase kLike[] = {
+    {"*", "", true},           {"*", "anything", true},     {"a*", "ABC", true},        {"*c", "abC", true},
+    {"*b*", "abc", true},      {"*x*", "abc", false},       {"a?c", "abc", true},       {"a?c", "ac", false},
+    {"#", "7", true},          {"#", "x", false},           {"##", "7", false},         {"[abc]", "B", true},
+    {"[a-c]x", "cx", true},    {"[a-c]x", "dx", false},     {"[!a-c]x", "dx", true},    {"[!a-c]x", "ax", false},
+    {"[*]", "*", true},        {"[?]", "a", false},         {"[#]", "#", true},         {"a[", "a[", true},
+    {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+    {"100%", "100%", true},    {"100%", "1000", false},     {"a_c", "abc", false},
+    {"*ÄRZTE*", "die ärzte live", true}, {"ö?", "ÖL", true}, {"*straße*", "STRASSE", false},
+    {"[à-å]", "Ä", true},      {"", "", true},              {"", "a", false},
+};
+
+TEST(JetLike, PatternCharactersKeepTheirJetMeaning)
+{
+    for (const LikeCase &c : kLike)
+        EXPECT_EQ(like(c.pattern, c.text), c.match) << c.pattern << " ~ " << c.text;
+}
+
+TEST(JetCompare, LetterCaseNeverDecidesAndAccentsComeAfterTheLetters)
+{
+    auto cmp = [](const char *a, const char *b) {
+        return dao::jettext::compareFolded(a, int(strlen(a)), b, int(strlen(b)));
+    };
+    EXPECT_EQ(cmp("queen", "QUEEN"), 0);
+    EXPECT_EQ(cmp("ärzte", "ÄRZTE"), 0);
+    EXPECT_LT(cmp("Ärzte", "Beatles"), 0); // Ä sorts with A
+    EXPECT_LT(cmp("arzte", "ärzte"), 0);   // but is not the same letter
+    EXPECT_NE(cmp("arzte", "ÄRZTE"), 0);
+    EXPECT_LT(cmp("abc", "abcd"), 0);
+    EXPECT_GT(cmp("b", "A"), 0);
+    EXPECT_EQ(cmp("ΣΊΣΥΦΟΣ", "σίσυφος"), 0);
+}
+
+struct DateCase {
+    const char *literal;
+    QDateTime expected; // invalid: refused
+};
+
+TEST(JetDate, LiteralsAreReadAsJetReadsThem)
+{
+    auto at = [](int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
+        return QDateTime(QDate(y, m, d), QTime(h, mi, s), Qt::UTC);
+    };
+    const DateCase cases[] = {
+        {"2003-03-01", at(2003, 3, 1)},
+        {"3/1/2003", at(2003, 3, 1)},          // month first
+        {"28/2/2003", at(2003, 2, 28)},        // day first only when the month cannot be one
+        {"13/13/2003", {}},
+        {"2/30/2003", {}},
+        {"3/1/03", at(2003, 3, 1)},
+        {"3/1/99", at(1999, 3, 1)},
+        {"1-Mar-2003", at(2003, 3, 1)},
+        {"March 1, 2003", at(2003, 3, 1)},
+        {"3/1/2003 10:30:15 PM", at(2003, 3, 1, 22, 30, 15)},
+        {"3/1/2003 12:00 AM", at(2003, 3, 1, 0, 0, 0)},
+        {"2003-03-01 23:59:59", at(2003, 3, 1, 23, 59, 59)},
+        {"10:30", at(1899, 12, 30, 10, 30)},
+        {"25:00", {}},
+        {"soon", {}},
+    };
+    for (const DateCase &c : cases) {
+        const auto got = dao::jetdate::parseLiteral(QString::fromUtf8(c.literal));
+        if (!c.expected.isValid())
+            EXPECT_FALSE(got.has_value()) << c.literal;
+        else
+            EXPECT_EQ(got.value_or(QDateTime()), c.expected) << c.literal;
+    }
+    EXPECT_EQ(dao::jetdate::parseUserText(QStringLiteral("3/1/2003"), QStringLiteral("d/M/yyyy")).value_or(QDateTime()),
+              at(2003, 1, 3));
+    EXPECT_EQ(dao::jetdate::parseUserText(QStringLiteral("03.01.05"), QStringLiteral("dd.MM.yy")).value_or(QDateTime()),
+              at(2005, 1, 3));
+    EXPECT_EQ(dao::jetdate::fromStorage(dao::jetdate::toStorage(at(1999, 12, 31, 23, 59, 58))),
+              at(1999, 12, 31, 23, 59, 58));
+    EXPECT_EQ(dao::jetdate::fromDayNumber(37681.5), at(2003, 3, 1, 12));
+}
+
+} // namespace
