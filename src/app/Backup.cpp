@@ -164,6 +164,9 @@ void Backup::Form_Load()
         } catch (...) {
             const Error ignored = currentError();
         }
+        // An empty catalogue folder setting means the program folder.
+        if (state().ini[99].isEmpty())
+            state().ini[99] = services().programFolder;
         at = 60;
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());

@@ -93,6 +93,9 @@ frmNewDB::frmNewDB()
 void frmNewDB::Form_Load()
 {
     Forms::unload<frmMusic>();
+    // An empty catalogue folder setting means the program folder.
+    if (state().ini[99].isEmpty())
+        state().ini[99] = services().programFolder;
 }
 
 void frmNewDB::Form_Unload(int &cancel)

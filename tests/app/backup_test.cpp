@@ -342,3 +342,13 @@ TEST_F(BackupTest, HelpNamesTheCatalogueFile)
     EXPECT_EQ(env.dialogs.lastMessage(),
               "your database is in a file called music.mdb located in a folder called " + env.path("data"));
 }
+
+TEST_F(BackupTest, AnEmptyCatalogueFolderSettingMeansTheProgramFolder)
+{
+    state().ini[99].clear();
+    makeCatalogue(env.path("music.mdb"), 5);
+    Backup *w = open();
+    env.dialogs.input("copy").answer(Answer::No);
+    w->mnuBackuptoharddrive_Click();
+    EXPECT_EQ(songCount(env.path("copy.mdb")), 5);
+}
