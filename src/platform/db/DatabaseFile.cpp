@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -106,6 +107,21 @@ void moveIntoPlace(const QString &from, const QString &dst)
         failWrite(dst, QString::fromStdString(ec.message()));
 }
 
+QFileDevice::Permissions newFilePermissions()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions p;
+    if (mode & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (mode & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (mode & S_IRGRP) p |= QFileDevice::ReadGroup;
+    if (mode & S_IWGRP) p |= QFileDevice::WriteGroup;
+    if (mode & S_IROTH) p |= QFileDevice::ReadOther;
+    if (mode & S_IWOTH) p |= QFileDevice::WriteOther;
+    return p;
+}
+
 // Backup of an SQLite source into a fresh file in dst's folder, then moved
 // over dst.
 void backupIntoNewFile(sqlite3 *source, const QString &dst)
@@ -116,6 +132,9 @@ void backupIntoNewFile(sqlite3 *source, const QString &dst)
         failWrite(dst, temp.errorString());
     const QString tempName = temp.fileName();
     temp.close();
+    // The copy gets the permissions the target had, or those of a newly
+    // made file (a temporary file is private to its owner).
+    QFile::setPermissions(tempName, QFileInfo::exists(dst) ? QFileInfo(dst).permissions() : newFilePermissions());
     {
         SqliteHandle target = openSqlite(tempName, SQLITE_OPEN_READWRITE);
         if (!target)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,4 +217,22 @@ TEST_F(DatabaseFileTest, ATargetSomeoneIsWritingIsLeftToThem)
     sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(writer);
     EXPECT_EQ(songs(path("cat.mdb")), 3);
+}
+
+TEST_F(DatabaseFileTest, CopiesAreNotMadePrivateToTheirOwner)
+{
+    makeCatalogue(path("cat.mdb"), 1);
+    const mode_t mask = ::umask(022);
+    copyDatabaseFile(path("cat.mdb"), path("new.mdb"));
+    ::umask(mask);
+    EXPECT_TRUE(QFileInfo(path("new.mdb")).permissions().testFlag(QFileDevice::ReadOther));
+
+    makeCatalogue(path("shared.mdb"), 1);
+    const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                        | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    QFile::setPermissions(path("shared.mdb"), shared);
+    QFile(path("shared.mdb")).resize(10); // damaged: replaced whole
+    copyDatabaseFile(path("cat.mdb"), path("shared.mdb"));
+    EXPECT_EQ(QFileInfo(path("shared.mdb")).permissions(), shared);
+    EXPECT_EQ(songs(path("shared.mdb")), 1);
 }
