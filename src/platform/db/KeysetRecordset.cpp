@@ -94,6 +94,17 @@ const QVariantList &KeysetRecordset::row(qint64 id) const
     return rowAt(pos == m_keys.end() ? size_t(-1) : size_t(pos - m_keys.begin()), id);
 }
 
+// A write through this recordset changes only the row it wrote: the rows
+// cached before it stay valid, so a walk that edits row after row does not
+// fetch every block again. Writes by anyone else still clear the cache.
+void KeysetRecordset::keepCacheAfterOwnWrite(qint64 id, bool cacheWasCurrent)
+{
+    if (!cacheWasCurrent)
+        return;
+    m_cache.remove(id);
+    m_cacheGeneration = conn().generation();
+}
+
 const QVariantList &KeysetRecordset::rowAt(size_t at, qint64 id) const
 {
     Connection &c = conn();
@@ -437,9 +448,11 @@ void KeysetRecordset::update()
                                     Context::Action);
             s.bindAll(values);
             s.bind(int(values.size() + 1), id);
+            const bool cacheWasCurrent = m_cacheGeneration == c.generation();
             s.run();
             if (c.changes() == 0)
                 throw corvane::Error(jeterr::RecordDeleted, QStringLiteral("Record is deleted."), m_spec.source);
+            keepCacheAfterOwnWrite(id, cacheWasCurrent);
         }
         m_lastModified = id;
     }
@@ -465,7 +478,9 @@ void KeysetRecordset::remove()
     const qint64 id = currentId();
     Statement s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(m_spec.table)), Context::Action);
     s.bind(1, id);
+    const bool cacheWasCurrent = m_cacheGeneration == c.generation();
     s.run();
+    keepCacheAfterOwnWrite(id, cacheWasCurrent);
     m_keys.erase(m_keys.begin() + m_pos);
     m_onDeleted = true;
 }

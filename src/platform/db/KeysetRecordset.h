@@ -94,6 +94,7 @@ private:
     QVariantList m_buffer;           // storage values while editing
     QList<bool> m_dirty;
     qint64 m_lastModified = 0;
+    void keepCacheAfterOwnWrite(qint64 id, bool cacheWasCurrent);
     mutable QHash<qint64, QVariantList> m_cache;
     mutable quint64 m_cacheGeneration = 0;
 };

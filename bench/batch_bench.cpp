@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Mass corrections benchmark: builds a catalogue of songs, then times three
+// corrections over the whole table through the program (search and replace
+// in one category, a letter-case change, duplicate removal) and the same
+// changes written as plain SQL in the sqlite3 shell on a copy of the file.
+//
+//   bench_batch_bench [songs] [folder]      (default 1000000 songs)
+//   bench_batch_bench --smoke               (20000 songs, a quick check)
+
+#include "app/AppState.h"
+#include "editing/BatchCorrections.h"
+#include "platform/core/Services.h"
+#include "platform/db/Dao.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+using namespace corvane;
+
+namespace {
+
+// Answers every question Yes and every input box from a queue.
+class YesDialogs final : public DialogService {
+public:
+    QStringList inputs;
+    Answer msgBox(const QString &, Buttons buttons, Icon, const QString &) override
+    {
+        return buttons == Buttons::OK ? Answer::OK : Answer::Yes;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override
+    {
+        return inputs.isEmpty() ? QString() : inputs.takeFirst();
+    }
+    std::optional<QString> askText(const QString &p, const QString &t, const QString &d) override
+    {
+        return inputBox(p, t, d);
+    }
+    FileDialogResult openFile(const FileDialogRequest &) override { return {}; }
+    FileDialogResult saveFile(const FileDialogRequest &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+    bool chooseFont(FontChoice &, bool) override { return false; }
+    bool chooseColor(QColor &) override { return false; }
+    bool choosePrinter(QString &) override { return false; }
+    int execDialog(QDialog *, const QString &) override { return 0; }
+    void showModal(QWidget *, const QString &) override {}
+};
+
+class SystemClock final : public ClockService {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+const char *kWords[] = {"love", "night", "dance", "heart", "fire", "beat", "dream", "blue", "summer", "rain"};
+const char *kArtists[] = {"the beatles", "queen", "madonna", "daft punk", "björk", "sade", "prince", "blur"};
+const char *kTypes[] = {"House", "Techno", "Hard Rock", "Pop", "Disco", "Soul", "Funk", "Trance"};
+
+void build(const QString &file, int songs)
+{
+    auto db = dao::Database::create(file);
+    auto f = [](const char *n, int type, int size) {
+        dao::FieldInfo fi;
+        fi.name = QString::fromUtf8(n);
+        fi.type = type;
+        fi.size = size;
+        return fi;
+    };
+    db->createTable(QStringLiteral("MUSIC"),
+                    {f("ID", dao::dbText, 15), f("Song Title", dao::dbText, 100), f("Artist", dao::dbText, 100),
+                     f("Type_of_Music", dao::dbText, 40), f("BPM", dao::dbInteger, 2)});
+    QRandomGenerator rng(7);
+    auto rs = db->openRecordset(QStringLiteral("MUSIC"));
+    for (int i = 0; i < songs;) {
+        dao::Transaction t(*db);
+        for (int k = 0; k < 50000 && i < songs; ++k, ++i) {
+            // One song in fifty repeats the one before it.
+            const int n = (i % 50 == 49) ? i - 1 : i;
+            rs->addNew();
+            rs->setValue(0, QStringLiteral("A%1").arg(n / 12, 6, 10, QLatin1Char('0')));
+            rs->setValue(1, QString::fromUtf8(kWords[n % 10]) + QLatin1Char(' ') + QString::number(n));
+            rs->setValue(2, QString::fromUtf8(kArtists[n % 8]));
+            rs->setValue(3, QString::fromUtf8(kTypes[rng.bounded(8)]) + (n % 2 ? QStringLiteral(" Mix") : QString()));
+            rs->setValue(4, 60 + rng.bounded(120));
+            rs->update();
+        }
+        t.commit();
+    }
+}
+
+double timeIt(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double shellMs(const QString &file, const QString &sql)
+{
+    QProcess p;
+    const double ms = timeIt([&] {
+        p.start(QStringLiteral("sqlite3"), {file, sql});
+        p.waitForFinished(-1);
+    });
+    if (p.exitCode() != 0)
+        std::printf("  sqlite3 failed: %s\n", p.readAllStandardError().constData());
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int songs = 1000000;
+    QString folder;
+    for (const QString &a : app.arguments().mid(1)) {
+        if (a == QLatin1String("--smoke"))
+            songs = 20000;
+        else if (a.toInt() > 0)
+            songs = a.toInt();
+        else
+            folder = a;
+    }
+    QTemporaryDir tmp;
+    if (folder.isEmpty())
+        folder = tmp.path();
+    const QString file = QDir(folder).filePath(QStringLiteral("music.mdb"));
+    const QString plain = QDir(folder).filePath(QStringLiteral("plain.mdb"));
+    QFile::remove(file);
+    std::printf("Mass corrections benchmark: %d songs in %s\n", songs, qPrintable(file));
+    std::printf("built in %.1f s\n\n", timeIt([&] { build(file, songs); }) / 1000.0);
+    QFile::remove(plain);
+    QFile::copy(file, plain);
+
+    auto dialogs = std::make_shared<YesDialogs>();
+    Services s;
+    s.dialogs = dialogs;
+    s.clock = std::make_shared<SystemClock>();
+    s.programFolder = folder;
+    installServices(s);
+    auto &st = state();
+    st.fieldcount = 3;
+    st.fieldname[1] = QStringLiteral("ID");
+    st.fieldname[2] = QStringLiteral("Song Title");
+    st.fieldname[3] = QStringLiteral("Artist");
+
+    dao::DataControl frmData, data1;
+    frmData.setDatabaseName(file);
+    frmData.setRecordSource(QStringLiteral("SELECT * FROM MUSIC"));
+    frmData.refresh();
+    data1.setDatabaseName(file);
+    data1.setRecordSource(QStringLiteral("MUSIC"));
+    data1.refresh();
+    BatchCorrections ops(frmData, data1);
+
+    std::printf("| correction | program ms | sqlite3 ms |\n|---|---:|---:|\n");
+    QString replace = QStringLiteral("Rock & Roll");
+    const double replaceMs = timeIt([&] { ops.searchReplace(QStringLiteral("rock"), QStringLiteral("Type_of_Music"), replace); });
+    const double replacePlain = shellMs(
+        plain, QStringLiteral("UPDATE MUSIC SET Type_of_Music = trim(substr(Type_of_Music, 1, instr(lower(Type_of_Music), "
+                              "'rock') - 1) || 'Rock & Roll' || substr(Type_of_Music, instr(lower(Type_of_Music), 'rock') + 4)) "
+                              "WHERE Type_of_Music LIKE '%rock%';"));
+    std::printf("| search and replace (a quarter of the songs) | %.0f | %.0f |\n", replaceMs, replacePlain);
+
+    const double caseMs = timeIt([&] { ops.changeCase(QStringLiteral("Artist"), QStringLiteral("Upper Lower Case")); });
+    // Plain SQL has no title case; upper() over the same rows is the
+    // closest statement, so this figure flatters the shell.
+    const double casePlain = shellMs(plain, QStringLiteral("UPDATE MUSIC SET Artist = upper(trim(Artist)) "
+                                                           "WHERE Artist IS NOT NULL AND Artist <> '';"));
+    std::printf("| letter case of every artist | %.0f | %.0f |\n", caseMs, casePlain);
+
+    const double dupMs = timeIt([&] { ops.removeDuplicates(); });
+    const double dupPlain = shellMs(
+        plain, QStringLiteral("DELETE FROM MUSIC WHERE rowid IN (SELECT r FROM (SELECT rowid AS r, "
+                              "lower(\"Song Title\") AS t, lower(Artist) AS a, lower(ID) AS i, "
+                              "lag(lower(\"Song Title\")) OVER w AS pt, lag(lower(Artist)) OVER w AS pa, "
+                              "lag(lower(ID)) OVER w AS pi FROM MUSIC WINDOW w AS (ORDER BY \"Song Title\" COLLATE NOCASE)) "
+                              "WHERE t = pt AND a = pa AND i = pi);"));
+    std::printf("| duplicate removal | %.0f | %.0f |\n", dupMs, dupPlain);
+    return 0;
+}
