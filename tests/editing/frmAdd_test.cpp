@@ -321,6 +321,24 @@ TEST_F(frmAddTest, AFailedSaveStoresNothingAndKeepsTheAnswers)
     EXPECT_EQ(songs()[0].value("Artist").toString(), "Bob");
 }
 
+TEST_F(frmAddTest, ANumberTheFieldCannotHoldStopsTheSaveAndKeepsEveryAnswer)
+{
+    questions("ID\r\nBPM\r\nArtist\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    answer(w, "A1");
+    answer(w, "-40000");
+    answer(w, "Bob");
+    answer(w, "");
+    EXPECT_EQ(songs().size(), 0);
+    EXPECT_TRUE(env.dialogs.messages().value(0).startsWith("program error    fg= 0     listindex= 1 line= 33"))
+        << env.dialogs.messages().join("\n").toStdString();
+    EXPECT_EQ(w->answers.answercount, 3);
+    EXPECT_EQ(w->List1->count(), 3);
+    EXPECT_EQ(w->List1->item(2)->text(), "Artist = Bob");
+    EXPECT_FALSE(w->cmdSave->isHidden());
+}
+
 TEST_F(frmAddTest, AnEmptyQuestionListSavesNothing)
 {
     questions("");
