@@ -60,6 +60,8 @@ TEST(ShippedList, EveryListedFileIsInTheSourceTree)
         if (entry.isEmpty() || entry.startsWith('#'))
             continue;
         ++entries;
+        if (entry.startsWith('@')) // written by the build, not kept in data/
+            continue;
         EXPECT_TRUE(QFile::exists(data.filePath(entry))) << entry.toStdString();
     }
     EXPECT_GT(entries, 0);

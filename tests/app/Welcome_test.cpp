@@ -2,6 +2,7 @@
 #include "app/Welcome.h"
 
 #include "app/AppState.h"
+#include "app/DemoCatalogue.h"
 #include "app/MakerInfo.h"
 #include "app/frmMusic.h"
 #include "platform/core/Runtime.h"
@@ -25,7 +26,12 @@ namespace {
 
 class WelcomeTest : public CorvaneTest {
 protected:
-    void SetUp() override { env.settings.values["Email"] = "dj@example.org"; }
+    void SetUp() override
+    {
+        env.settings.values["Email"] = "dj@example.org";
+        // The main window that OK shows opens a catalogue.
+        demo::writeDemoCatalogue(env.folder());
+    }
 
     Welcome *start()
     {
