@@ -1,0 +1,381 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// DBGrid: the current cell, editing through the recordset, deleting,
+// dragging, exports and key codes.
+#include "platform/grid/DBGrid.h"
+
+#include "platform/core/Services.h"
+#include "platform/db/Dao.h"
+#include "platform/grid/GridExport.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
+
+#include <QDrag>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+const QString Source = QStringLiteral("DBGrid");
+} // namespace
+
+// --- current cell ----------------------------------------------------------
+
+int DBGrid::row() const
+{
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void DBGrid::setRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        throw Error(err::InvalidProcedureCall, QStringLiteral("Invalid row number"), Source);
+    const int c = std::max(col(), 0);
+    if (c >= m_model->columnCount())
+        return;
+    m_view->setCurrentIndex(m_model->index(row, c));
+    m_view->scrollTo(m_model->index(row, c));
+}
+
+int DBGrid::col() const
+{
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+void DBGrid::setCol(int col)
+{
+    checkIndex(col);
+    const int r = row() >= 0 ? row() : 0;
+    if (r >= rowCount() || col >= m_model->columnCount())
+        return;
+    m_view->setCurrentIndex(m_model->index(r, col));
+}
+
+QString DBGrid::text() const
+{
+    return col() >= 0 ? columnText(col()) : QString();
+}
+
+void DBGrid::setText(const QString &text)
+{
+    if (col() >= 0)
+        setColumnText(col(), text);
+}
+
+QString DBGrid::columnText(int column) const
+{
+    if (m_editPending && column == m_pendingColumn)
+        return m_pendingText;
+    return row() >= 0 ? cellText(row(), column) : QString();
+}
+
+void DBGrid::setColumnText(int column, const QString &text)
+{
+    if (m_editPending && column == m_pendingColumn) {
+        m_pendingText = text;
+        return;
+    }
+    if (row() >= 0)
+        storeEdit(row(), column, QVariant(text));
+}
+
+QVariant DBGrid::columnValue(int column) const
+{
+    if (m_editPending && column == m_pendingColumn)
+        return m_pendingText;
+    return row() >= 0 ? cellValue(row(), column) : QVariant();
+}
+
+void DBGrid::syncToRecordset()
+{
+    dao::Recordset *rs = recordset();
+    if (!rs || m_model->columnCount() == 0)
+        return;
+    int pos = -1;
+    try {
+        pos = rs->absolutePosition();
+    } catch (const Error &) {
+        return;
+    }
+    if (pos < 0 || pos >= rowCount())
+        return;
+    m_applying = true;
+    const QModelIndex i = m_model->index(pos, std::max(col(), 0));
+    m_view->setCurrentIndex(i);
+    m_view->scrollTo(i);
+    m_applying = false;
+    m_lastRow = pos;
+}
+
+void DBGrid::onCurrentChanged(int row, int col)
+{
+    if (row != m_selectorRow)
+        m_selectorRow = -1;
+    if (m_applying)
+        return;
+    if (row >= 0 && row != m_lastRow) {
+        if (dao::Recordset *rs = recordset()) {
+            try {
+                rs->setAbsolutePosition(row);
+            } catch (const Error &) {
+            }
+        }
+    }
+    if (row != m_lastRow || col != m_lastCol) {
+        const int lastRow = m_lastRow, lastCol = m_lastCol;
+        m_lastRow = row;
+        m_lastCol = col;
+        emit rowColChange(lastRow, lastCol);
+    }
+}
+
+// --- editing -----------------------------------------------------------------
+
+namespace {
+bool textIsTrue(const QString &t)
+{
+    const QString s = t.trimmed().toLower();
+    return s == u"true" || s == u"-1" || s == u"1" || s == u"yes" || s == u"on";
+}
+} // namespace
+
+bool DBGrid::storeEdit(int row, int column, const QVariant &value)
+{
+    dao::Recordset *rs = recordset();
+    const int fi = m_model->fieldIndex(column);
+    if (!m_allowUpdate || !rs || fi < 0 || row < 0 || row >= rowCount())
+        return false;
+    const bool boolIn = value.typeId() == QMetaType::Bool;
+    const QVariant old = m_model->value(row, column);
+    const QString newText = boolIn ? GridModel::formatValue(value) : value.toString();
+    if (newText == GridModel::formatValue(old) && (old.isValid() || newText.isEmpty()))
+        return true; // nothing changed: nothing to store
+
+    m_editPending = true;
+    m_pendingColumn = column;
+    m_pendingText = newText;
+    bool cancel = false;
+    emit beforeColUpdate(column, old, cancel);
+    m_editPending = false;
+    const QString text = m_pendingText;
+    m_pendingColumn = -1;
+    if (cancel) {
+        m_model->invalidateRow(row);
+        return false;
+    }
+
+    QVariant stored;
+    try {
+        const dao::FieldInfo field = rs->field(fi);
+        if (field.type == dao::dbBoolean && (boolIn || text.isEmpty() || textIsTrue(text)
+                                             || text.trimmed().toLower() == u"false"
+                                             || text.trimmed() == u"0" || text.trimmed().toLower() == u"no"))
+            stored = text.isEmpty() ? QVariant() : QVariant(textIsTrue(text));
+        else if (text.isEmpty())
+            stored = (field.type == dao::dbText || field.type == dao::dbMemo) && field.allowZeroLength
+                ? QVariant(QString()) : QVariant();
+        else
+            stored = text;
+        rs->setAbsolutePosition(row);
+        rs->edit();
+        rs->setValue(fi, stored);
+        rs->update();
+    } catch (const Error &e) {
+        try {
+            if (rs->editMode() != dao::Recordset::dbEditNone)
+                rs->cancelUpdate();
+        } catch (const Error &) {
+        }
+        m_model->invalidateRow(row);
+        reportEngineError(e);
+        return false;
+    }
+    m_model->invalidateRow(row);
+    emit afterColUpdate(column);
+    return true;
+}
+
+void DBGrid::reportEngineError(const Error &e)
+{
+    QString shown = e.description();
+    if (m_control) {
+        try {
+            m_control->reportError(e);
+            return; // a handler took it
+        } catch (const Error &again) {
+            shown = again.description();
+        }
+    }
+    if (services().dialogs)
+        services().dialogs->msgBox(shown, Buttons::OK, Icon::Exclamation);
+}
+
+bool DBGrid::deleteCurrentRecord()
+{
+    dao::Recordset *rs = recordset();
+    const int r = row();
+    if (!m_allowDelete || !rs || r < 0)
+        return false;
+    const int c = std::max(col(), 0);
+    try {
+        rs->setAbsolutePosition(r);
+        rs->remove();
+    } catch (const Error &e) {
+        reportEngineError(e);
+        return false;
+    }
+    m_model->resetAll(rs);
+    applyColumnsToView();
+    m_lastRow = -1;
+    m_selectorRow = -1;
+    if (rowCount() > 0 && c < m_model->columnCount())
+        setRow(std::min(r, rowCount() - 1));
+    return true;
+}
+
+// --- dragging ----------------------------------------------------------------
+
+std::unique_ptr<QMimeData> DBGrid::prepareDrag()
+{
+    DBGridDragData data;
+    int effects = DropCopy;
+    emit oleStartDrag(data, effects);
+    m_dragEffects = effects;
+    data.files.removeAll(QString());
+    if (data.files.isEmpty() && data.text.isEmpty())
+        return nullptr;
+    auto mime = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &f : data.files)
+        urls << QUrl::fromLocalFile(f);
+    if (!urls.isEmpty())
+        mime->setUrls(urls);
+    mime->setText(data.text.isEmpty() ? data.files.join(u'\n') : data.text);
+    return mime;
+}
+
+void DBGrid::startDrag()
+{
+    std::unique_ptr<QMimeData> mime = prepareDrag();
+    if (!mime)
+        return;
+    Qt::DropActions actions = Qt::CopyAction;
+    if (m_dragEffects & DropMove)
+        actions |= Qt::MoveAction;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime.release());
+    drag->exec(actions, Qt::CopyAction);
+}
+
+// --- cells, styles, exports --------------------------------------------------
+
+QString DBGrid::cellText(int row, int column) const
+{
+    checkIndex(column);
+    return m_model->text(row, column);
+}
+
+QVariant DBGrid::cellValue(int row, int column) const
+{
+    checkIndex(column);
+    return m_model->value(row, column);
+}
+
+DBGridCellStyle DBGrid::cellStyle(int row, int column) const
+{
+    const DBGridColumn &c = columns(column);
+    DBGridCellStyle style;
+    style.foreColor = c.foreColor();
+    style.backColor = c.backColor();
+    style.bold = c.font().bold;
+    if (c.fetchStyle()) {
+        auto *self = const_cast<DBGrid *>(this);
+        const bool was = self->m_painting;
+        self->m_painting = true;
+        emit self->fetchCellStyle(row, column, cellText(row, column), style);
+        self->m_painting = was;
+    }
+    return style;
+}
+
+std::vector<int> DBGrid::shownColumns() const
+{
+    std::vector<int> out;
+    for (int i = 0; i < columnCount(); ++i)
+        if (m_columns[size_t(i)]->visible())
+            out.push_back(i);
+    std::stable_sort(out.begin(), out.end(), [this](int a, int b) { return displayPosition(a) < displayPosition(b); });
+    return out;
+}
+
+void DBGrid::exportToDelimitedFile(const QString &path, const QString &delimiter, const QString &before,
+                                   const QString &after)
+{
+    const std::vector<int> cols = shownColumns();
+    GridExport::writeFile(path, GridExport::delimited(rowCount(), cols, [this](int r, int c) { return cellText(r, c); },
+                                                     delimiter, before, after),
+                          false);
+}
+
+void DBGrid::exportToFile(const QString &path, bool append, const QString &tableWidth)
+{
+    const std::vector<int> cols = shownColumns();
+    QStringList headers;
+    for (int c : cols)
+        headers << m_columns[size_t(c)]->caption();
+    GridExport::writeFile(path, GridExport::html(m_caption, headers, rowCount(), cols,
+                                                 [this](int r, int c) { return cellText(r, c); }, tableWidth),
+                          append);
+}
+
+// --- key codes ---------------------------------------------------------------
+
+int DBGrid::vbKeyCode(int qtKey)
+{
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 112 + (qtKey - Qt::Key_F1);
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey; // the same codes
+    switch (qtKey) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+int DBGrid::vbShift(Qt::KeyboardModifiers modifiers)
+{
+    int s = 0;
+    if (modifiers & Qt::ShiftModifier)
+        s |= ShiftMask;
+    if (modifiers & Qt::ControlModifier)
+        s |= CtrlMask;
+    if (modifiers & Qt::AltModifier)
+        s |= AltMask;
+    return s;
+}
+
+} // namespace corvane

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/grid/GridModel.h"
+
+#include "platform/db/Dao.h"
+#include "platform/grid/DBGrid.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace corvane {
+
+namespace {
+// Enough rows for several screens of scrolling back and forth.
+constexpr int CachedRows = 4000;
+} // namespace
+
+GridModel::GridModel(DBGrid &grid) : QAbstractTableModel(&grid), m_grid(grid)
+{
+    m_cache.setMaxCost(CachedRows);
+}
+
+void GridModel::resetAll(dao::Recordset *rs)
+{
+    beginResetModel();
+    m_rs = rs;
+    m_cache.clear();
+    m_rows = 0;
+    if (m_rs) {
+        try {
+            m_rows = m_rs->fullCount();
+        } catch (const Error &) {
+            m_rows = 0;
+        }
+    }
+    mapFields();
+    endResetModel();
+}
+
+void GridModel::mapFields()
+{
+    const int n = m_grid.columnCount();
+    m_fieldOf.fill(-1, n);
+    m_typeOf.fill(0, n);
+    if (!m_rs)
+        return;
+    for (int c = 0; c < n; ++c) {
+        const QString field = m_grid.columns(c).dataField();
+        if (field.isEmpty())
+            continue;
+        try {
+            const int fi = m_rs->fieldIndex(field);
+            m_fieldOf[c] = fi;
+            if (fi >= 0)
+                m_typeOf[c] = m_rs->field(fi).type;
+        } catch (const Error &) {
+            m_fieldOf[c] = -1;
+        }
+    }
+}
+
+void GridModel::remapColumns()
+{
+    mapFields();
+    m_cache.clear();
+    if (m_rows > 0 && !m_fieldOf.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_fieldOf.size()) - 1));
+}
+
+void GridModel::invalidateRows()
+{
+    m_cache.clear();
+    if (m_rows > 0 && !m_fieldOf.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_fieldOf.size()) - 1));
+}
+
+void GridModel::invalidateRow(int row)
+{
+    m_cache.remove(row);
+    if (row >= 0 && row < m_rows && !m_fieldOf.isEmpty())
+        emit dataChanged(index(row, 0), index(row, int(m_fieldOf.size()) - 1));
+}
+
+void GridModel::headerChanged(int column)
+{
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+int GridModel::fieldIndex(int column) const
+{
+    return column >= 0 && column < m_fieldOf.size() ? m_fieldOf[column] : -1;
+}
+
+int GridModel::fieldType(int column) const
+{
+    return column >= 0 && column < m_typeOf.size() ? m_typeOf[column] : 0;
+}
+
+const GridModel::Row *GridModel::fetch(int row) const
+{
+    if (!m_rs || row < 0 || row >= m_rows)
+        return nullptr;
+    if (const Row *cached = m_cache.object(row))
+        return cached;
+    auto *values = new Row(m_fieldOf.size());
+    for (int c = 0; c < m_fieldOf.size(); ++c) {
+        if (m_fieldOf[c] < 0)
+            continue;
+        try {
+            (*values)[c] = m_rs->valueAt(row, m_fieldOf[c]);
+        } catch (const Error &) {
+            // A row deleted meanwhile reads as empty, as a dynaset's hole does.
+        }
+    }
+    m_cache.insert(row, values);
+    return values;
+}
+
+QVariant GridModel::value(int row, int column) const
+{
+    const Row *r = fetch(row);
+    return r && column >= 0 && column < r->size() ? r->at(column) : QVariant();
+}
+
+QString GridModel::text(int row, int column) const
+{
+    return formatValue(value(row, column));
+}
+
+QString GridModel::formatValue(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        const QString date = dt.date().toString(QStringLiteral("MM/dd/yyyy"));
+        if (dt.time() == QTime(0, 0))
+            return date;
+        return date + u' ' + dt.time().toString(QStringLiteral("hh:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(v.toByteArray().toHex());
+    default:
+        return v.toString();
+    }
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_fieldOf.size());
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.column() >= m_fieldOf.size())
+        return {};
+    const int c = index.column();
+    const bool checkBox = m_grid.columns(c).isCheckBox();
+    switch (role) {
+    case Qt::DisplayRole:
+        return checkBox ? QVariant() : QVariant(text(index.row(), c));
+    case Qt::EditRole:
+        return text(index.row(), c);
+    case Qt::CheckStateRole:
+        if (!checkBox)
+            return {};
+        return value(index.row(), c).toBool() ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return QString(); // record selectors carry no numbers
+    if (section < 0 || section >= m_grid.columnCount())
+        return {};
+    return m_grid.columns(section).caption();
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    const bool editable = m_grid.allowUpdate() && m_rs && fieldIndex(index.column()) >= 0;
+    if (editable) {
+        if (m_grid.columns(index.column()).isCheckBox())
+            f |= Qt::ItemIsUserCheckable;
+        else
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid())
+        return false;
+    if (role == Qt::CheckStateRole)
+        return m_grid.storeEdit(index.row(), index.column(),
+                                QVariant(value.toInt() == Qt::Checked));
+    if (role == Qt::EditRole)
+        return m_grid.storeEdit(index.row(), index.column(), QVariant(value.toString()));
+    return false;
+}
+
+} // namespace corvane

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The table model behind a DBGrid: its row count is the engine's count of the
+// recordset, and values are fetched with Recordset::valueAt only for the rows
+// the view asks for, kept in a bounded cache. The grid owns it and tells it
+// when the recordset or the columns change.
+
+#include <QAbstractTableModel>
+#include <QCache>
+#include <QVector>
+
+namespace dao {
+class Recordset;
+}
+
+namespace corvane {
+
+class DBGrid;
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(DBGrid &grid);
+
+    // A new recordset (or none) and/or a new set of columns: the view starts over.
+    void resetAll(dao::Recordset *rs);
+    // Column data fields changed: remap them, keep the rows.
+    void remapColumns();
+    void invalidateRows();
+    void invalidateRow(int row);
+    void headerChanged(int column);
+
+    dao::Recordset *recordset() const { return m_rs; }
+    int fieldIndex(int column) const;
+    int fieldType(int column) const; // dao::FieldType; 0 when unbound
+    QVariant value(int row, int column) const;
+    QString text(int row, int column) const;
+    // How the grid writes a value as text: numbers without exponent where
+    // possible, dates as MM/DD/YYYY (with the time when it is not midnight),
+    // Yes/No as True/False, Null as the empty text.
+    static QString formatValue(const QVariant &v);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+private:
+    using Row = QVector<QVariant>;
+    const Row *fetch(int row) const;
+    void mapFields();
+
+    DBGrid &m_grid;
+    dao::Recordset *m_rs = nullptr;
+    int m_rows = 0;
+    QVector<int> m_fieldOf;   // per column: recordset field index or -1
+    QVector<int> m_typeOf;    // per column: field type
+    mutable QCache<int, Row> m_cache;
+};
+
+} // namespace corvane

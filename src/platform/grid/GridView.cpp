@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/grid/GridView.h"
+
+#include "platform/grid/DBGrid.h"
+#include "platform/grid/GridModel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace corvane {
+
+GridView::GridView(DBGrid &grid) : QTableView(&grid), m_grid(grid)
+{
+    setObjectName(QStringLiteral("gridView"));
+    setDragEnabled(false); // cell drags go through the grid's own events
+}
+
+void GridView::cancelEdit()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    int keyCode = DBGrid::vbKeyCode(event->key());
+    const int shift = DBGrid::vbShift(event->modifiers());
+    if (keyCode != 0) {
+        emit m_grid.keyDown(keyCode, shift);
+        if (keyCode == 0) { // the handler took the key
+            event->accept();
+            return;
+        }
+    }
+    // Delete removes a record only after the user picked its record selector.
+    if (event->key() == Qt::Key_Delete && state() != EditingState && m_grid.m_selectorRow >= 0
+        && m_grid.m_selectorRow == currentIndex().row()) {
+        m_grid.deleteCurrentRecord();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+namespace {
+int vbButton(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return DBGrid::LeftButton;
+    case Qt::RightButton: return DBGrid::RightButton;
+    case Qt::MiddleButton: return DBGrid::MiddleButton;
+    default: return 0;
+    }
+}
+} // namespace
+
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_grid.m_selectorRow = -1;
+    // The clicked cell becomes current before the handlers run, so they see it.
+    if (index.isValid() && event->button() != Qt::LeftButton)
+        setCurrentIndex(index);
+    QTableView::mousePressEvent(event);
+    const QPoint inGrid = viewport()->mapTo(&m_grid, event->position().toPoint());
+    emit m_grid.mouseDown(vbButton(event->button()), DBGrid::vbShift(event->modifiers()),
+                          pixelsToTwips(inGrid.x()), pixelsToTwips(inGrid.y()));
+    if (event->button() == Qt::LeftButton) {
+        emit m_grid.click();
+        m_pressPos = event->position().toPoint();
+        m_pressIndex = index;
+        m_dragArmed = index.isValid();
+    }
+}
+
+void GridView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragArmed && (event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragArmed = false;
+        if (state() != EditingState) {
+            emit m_grid.dragCell(0, m_pressIndex.row(), m_pressIndex.column());
+            return;
+        }
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragArmed = false;
+    QTableView::mouseReleaseEvent(event);
+}
+
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    m_grid.onCurrentChanged(current.isValid() ? current.row() : -1, current.isValid() ? current.column() : -1);
+}
+
+GridDelegate::GridDelegate(DBGrid &grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!index.isValid() || index.column() >= m_grid.columnCount())
+        return;
+    const DBGridColumn &c = m_grid.columns(index.column());
+    DBGridCellStyle style = m_grid.cellStyle(index.row(), index.column());
+    QFont f = c.font().toQFont();
+    if (style.bold)
+        f.setBold(true);
+    option->font = f;
+    option->fontMetrics = QFontMetrics(f);
+    const QColor fore = vbcolor::toQColor(style.foreColor);
+    option->palette.setColor(QPalette::Text, fore);
+    option->palette.setColor(QPalette::WindowText, fore);
+    option->backgroundBrush = vbcolor::toQColor(style.backColor);
+    if (c.wrapText())
+        option->features |= QStyleOptionViewItem::WrapText;
+    else
+        option->features &= ~QStyleOptionViewItem::WrapText;
+    Qt::Alignment h = Qt::AlignLeft;
+    switch (c.alignment()) {
+    case AlignRight: h = Qt::AlignRight; break;
+    case AlignCenter: h = Qt::AlignHCenter; break;
+    case AlignGeneral: {
+        const int t = m_grid.m_model->fieldType(index.column());
+        h = (t >= 2 && t <= 7) ? Qt::AlignRight : Qt::AlignLeft;
+        break;
+    }
+    default: break;
+    }
+    if (c.isCheckBox())
+        h = Qt::AlignHCenter;
+    option->displayAlignment = h | (c.wrapText() ? Qt::AlignTop : Qt::AlignVCenter);
+}
+
+} // namespace corvane

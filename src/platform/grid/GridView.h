@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The table view and the cell painter inside a DBGrid. They turn Qt's input
+// into the grid's events (keys, mouse, cell drags) and paint each cell with
+// its column's font and colours; nothing outside the grid sees them.
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace corvane {
+
+class DBGrid;
+
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(DBGrid &grid);
+    // Closes an open cell editor without storing what it holds.
+    void cancelEdit();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    DBGrid &m_grid;
+    QPoint m_pressPos;
+    QModelIndex m_pressIndex;
+    bool m_dragArmed = false;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    GridDelegate(DBGrid &grid, QObject *parent);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    DBGrid &m_grid;
+};
+
+} // namespace corvane
