@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/grid/DBGridPrintInfo.h"
 
-#include "platform/core/Error.h"
-#include "platform/core/Services.h"
-#include "platform/grid/DBGrid.h"
-
 #include <QPageSetupDialog>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSaveFile>
+
+#include "platform/core/Error.h"
+#include "platform/core/Services.h" // after the Qt dialogs, so its QDialog is Qt's
+#include "platform/grid/DBGrid.h"
 
 namespace corvane {
 
