@@ -94,7 +94,13 @@ DBGrid::DBGrid(QWidget *parent)
     updateCaptionBar();
 }
 
-DBGrid::~DBGrid() = default;
+DBGrid::~DBGrid()
+{
+    // The view asks the model, which asks the columns, while the widget
+    // closes: it goes before the columns do.
+    delete m_view;
+    m_view = nullptr;
+}
 
 // --- binding -------------------------------------------------------------
 
@@ -303,7 +309,10 @@ void DBGrid::applyColumnsToView()
         hh->moveSection(hh->visualIndex(byOrder[size_t(pos)]), pos);
     for (int i = 0; i < n; ++i)
         m_columns[size_t(i)]->m_s.order = hh->visualIndex(i);
-    m_view->verticalHeader()->setDefaultSectionSize(twipsToPixels(m_rowHeight));
+    // Setting the row height walks every row: only when it changed.
+    const int rowPixels = std::max(twipsToPixels(m_rowHeight), 4);
+    if (m_view->verticalHeader()->defaultSectionSize() != rowPixels)
+        m_view->verticalHeader()->setDefaultSectionSize(rowPixels);
     m_applying = false;
 }
 
