@@ -718,3 +718,26 @@ TEST_F(DBGridTest, PageSetupAndPreviewRunThroughTheDialogService)
     info.printPreview();
     EXPECT_EQ(pages, 1);
 }
+
+TEST_F(DBGridEventsTest, TypingInACellStoresItOnlyWhileUpdatesAreAllowed)
+{
+    struct Case {
+        bool allowUpdate;
+        const char *expected;
+    };
+    for (const Case c : {Case{false, "Waterloo"}, Case{true, "Mamma Mia"}}) {
+        grid.setAllowUpdate(c.allowUpdate);
+        grid.setRow(0);
+        grid.setCol(2);
+        QTest::keyClick(view(), Qt::Key_F2);
+        QWidget *editor = view()->indexWidget(view()->currentIndex());
+        EXPECT_EQ(editor != nullptr, c.allowUpdate);
+        if (editor) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QStringLiteral("Mamma Mia"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents(); // the editor commits when the event loop runs
+        }
+        EXPECT_EQ(stored(QStringLiteral("Title"), QStringLiteral("A01")).toString(), c.expected);
+    }
+}
