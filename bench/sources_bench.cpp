@@ -5,6 +5,7 @@
 //   bench_sources_bench            full run (100,000 rows)
 //   bench_sources_bench --smoke    1,000 rows, checks the counts, exits 0/1
 
+#include "platform/db/Dao.h"
 #include "platform/db/sources/DbfReader.h"
 #include "platform/db/sources/TextTableReader.h"
 
@@ -99,5 +100,29 @@ int main(int argc, char **argv)
     });
     std::printf("dBASE reader  %7d rows  %.3f s\n", n, s);
     ok = ok && n == rows;
+
+    // Through a data control, as the importers open them: the first refresh
+    // reads the file, the next ones reuse it.
+    const struct {
+        const char *label;
+        const char *connect;
+        const char *source;
+    } controls[] = {{"text control ", "Text;", "listing#csv"}, {"dBASE control", "dBASE III;", "DISCDATA"}};
+    for (const auto &c : controls) {
+        for (int pass = 1; pass <= 2; ++pass) {
+            dao::DataControl dc;
+            dc.setDatabaseName(dir.path());
+            dc.setConnect(QString::fromLatin1(c.connect));
+            dc.setRecordSource(QString::fromLatin1(c.source));
+            s = timed([&] {
+                dc.refresh();
+                dc.recordset()->moveLast();
+                n = dc.recordset()->recordCount();
+            });
+            std::printf("%s %7d rows  %.3f s  (%s)\n", c.label, n, s, pass == 1 ? "first open" : "reopened");
+            ok = ok && n == rows;
+        }
+    }
+    std::printf(ok ? "ok\n" : "FAILED\n");
     return ok ? 0 : 1;
 }

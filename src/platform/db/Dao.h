@@ -180,6 +180,18 @@ public:
     // name() reports the given name (the outside file or folder).
     static std::shared_ptr<Database> createInMemory(const QString &name);
     void setReadOnly(bool readOnly);
+    // Another Database object on this one's connection, with its own close():
+    // how the readers of outside formats hand one loaded database to many.
+    std::shared_ptr<Database> clone() const;
+    // Appends rows to table, values in field order, checked and stored as a
+    // recordset's update stores them; next fills a row and returns false at
+    // the end. Returns the rows appended. For the readers of outside formats.
+    long long appendRows(const QString &table, const std::function<bool(QVariantList &row)> &next);
+    // Readers whose tables are read on first use: the loader gets the table
+    // name or statement a recordset or table definition is about to use (an
+    // empty text before tableNames()). Kept by clone().
+    using TableLoader = std::function<void(const QString &source)>;
+    void setTableLoader(TableLoader loader);
 
     DatabaseImpl *impl() const { return m_impl.get(); }
 

@@ -2,6 +2,10 @@
 #include "platform/db/DatabaseImpl.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Schema.h"
+#include "platform/db/FieldValues.h"
+#include "platform/db/sources/OutsideSources.h"
+
+#include <sqlite3.h>
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -106,6 +110,7 @@ Database::~Database() = default;
 
 std::shared_ptr<Database> Database::open(const QString &path, const QString &connect, bool readOnly)
 {
+    registerOutsideSources();
     const QString prefix = connectPrefix(connect);
     std::vector<Source> known;
     {
@@ -149,6 +154,42 @@ std::shared_ptr<Database> Database::createInMemory(const QString &name)
 
 void Database::setReadOnly(bool readOnly) { m_impl->readOnly = readOnly; }
 
+std::shared_ptr<Database> Database::clone() const
+{
+    m_impl->c();
+    auto impl = std::make_shared<DatabaseImpl>(*m_impl);
+    impl->recordsAffected = 0;
+    return DatabaseImpl::wrap(impl);
+}
+
+void Database::setTableLoader(TableLoader loader) { m_impl->tableLoader = std::move(loader); }
+
+long long Database::appendRows(const QString &table, const std::function<bool(QVariantList &row)> &next)
+{
+    m_impl->checkWritable();
+    detail::Connection &c = m_impl->c();
+    const TableDefInfo def = detail::tableDef(c, table);
+    QStringList columns, marks;
+    for (const FieldInfo &f : def.fields) {
+        columns << detail::quoteId(f.name);
+        marks << QStringLiteral("?");
+    }
+    detail::Statement s = c.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(detail::quoteId(def.name), columns.join(QLatin1Char(',')),
+                                             marks.join(QLatin1Char(','))),
+                                    detail::Context::Action);
+    long long count = 0;
+    QVariantList row;
+    while (next(row)) {
+        for (int i = 0; i < def.fields.size(); ++i)
+            s.bind(i + 1, detail::toStorage(def.fields[i], i < row.size() ? row[i] : QVariant()));
+        s.run();
+        sqlite3_reset(s.handle());
+        ++count;
+    }
+    return count;
+}
+
 void Database::close()
 {
     if (m_impl->conn && m_impl->conn.use_count() == 1 && m_impl->conn->transactionDepth() > 0)
@@ -160,9 +201,17 @@ bool Database::isOpen() const { return m_impl->conn != nullptr; }
 QString Database::name() const { return m_impl->name; }
 bool Database::isReadOnly() const { return m_impl->readOnly || (m_impl->conn && m_impl->conn->fileReadOnly()); }
 
-QStringList Database::tableNames() const { return detail::userTables(m_impl->c()); }
+QStringList Database::tableNames() const
+{
+    m_impl->loadTables(QString());
+    return detail::userTables(m_impl->c());
+}
 
-TableDefInfo Database::tableDef(const QString &table) const { return detail::tableDef(m_impl->c(), table); }
+TableDefInfo Database::tableDef(const QString &table) const
+{
+    m_impl->loadTables(table);
+    return detail::tableDef(m_impl->c(), table);
+}
 
 void Database::createTable(const QString &table, const QList<FieldInfo> &fields)
 {
@@ -235,6 +284,7 @@ long long Database::recordsAffected() const { return m_impl->recordsAffected; }
 std::unique_ptr<Recordset> Database::openRecordset(const QString &source)
 {
     m_impl->c();
+    m_impl->loadTables(source);
     return detail::makeRecordset(m_impl, source);
 }
 

@@ -17,6 +17,13 @@ public:
     QString name;
     bool readOnly = false;
     long long recordsAffected = 0;
+    Database::TableLoader tableLoader; // outside sources read on first use
+
+    void loadTables(const QString &source) const
+    {
+        if (tableLoader)
+            tableLoader(source);
+    }
 
     detail::Connection &c() const
     {

@@ -12,7 +12,10 @@ namespace dao::detail {
 std::unique_ptr<Recordset> makeRecordset(const std::shared_ptr<DatabaseImpl> &db, const QString &source)
 {
     Connection &c = db->c();
-    const std::vector<Token> t = tokenize(source);
+    // A whole source naming a table is that table, even where the tokens
+    // would read more (a text file's "music#csv").
+    const QString whole = findTable(c, source.trimmed());
+    const std::vector<Token> t = whole.isEmpty() ? tokenize(source) : std::vector<Token>{};
     if (!t.empty() && t[0].isWord("select")) {
         const SelectInfo info = Translator(c).select(source);
         if (info.aggregate || info.distinct || info.table.isEmpty())
@@ -43,8 +46,9 @@ std::unique_ptr<Recordset> makeRecordset(const std::shared_ptr<DatabaseImpl> &db
     }
     // A table name, bare or bracketed; anything else (an action statement
     // stored as a search) is refused before it can run.
-    if (t.size() == 1 && (t[0].kind == Token::Name || (t[0].kind == Token::Word && !isStatementKeyword(t[0])))) {
-        const QString real = findTable(c, t[0].text);
+    if (!whole.isEmpty()
+        || (t.size() == 1 && (t[0].kind == Token::Name || (t[0].kind == Token::Word && !isStatementKeyword(t[0]))))) {
+        const QString real = whole.isEmpty() ? findTable(c, t[0].text) : whole;
         if (real.isEmpty())
             throw corvane::Error(jeterr::InputTableNotFound,
                                  QStringLiteral("The database engine cannot find the input table or "

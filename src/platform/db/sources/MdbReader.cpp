@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -58,7 +59,7 @@ int daoSizeOf(const MdbColumn *col, bool jet3)
     case MDB_REPID: return 16;
     case MDB_TEXT:
         // Jet 4 records the size of text columns in bytes of UCS-2.
-        return jet3 ? col->col_size : col->col_size / 2;
+        return std::clamp(jet3 ? col->col_size : col->col_size / 2, 1, 255);
     case MDB_BINARY: return col->col_size;
     default: return 0; // Memo and OLE: no declared size
     }

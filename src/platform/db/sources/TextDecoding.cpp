@@ -21,6 +21,16 @@ constexpr char16_t kHigh1252[32] = {
 
 QString fromWindows1252(const QByteArray &bytes)
 {
+    bool latin1 = true;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b < 0xA0) {
+            latin1 = false;
+            break;
+        }
+    }
+    if (latin1)
+        return QString::fromLatin1(bytes);
     QString out;
     out.resize(bytes.size());
     QChar *d = out.data();

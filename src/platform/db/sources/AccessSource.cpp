@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/db/sources/AccessSource.h"
+
+#include "platform/db/sources/MdbReader.h"
+#include "platform/db/sources/TableLoading.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QUuid>
+
+#include <filesystem>
+
+namespace dao::sources {
+
+namespace {
+
+struct Loaded {
+    QDateTime modified;
+    qint64 size = 0;
+    std::shared_ptr<Database> store; // keeps the in-memory tables alive
+};
+
+QMutex g_mutex;
+QHash<QString, Loaded> &cache()
+{
+    static QHash<QString, Loaded> c;
+    return c;
+}
+
+QString cacheKey(const QFileInfo &fi)
+{
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+}
+
+std::shared_ptr<Database> load(const QString &path)
+{
+    MdbReader reader(path);
+    auto db = Database::createInMemory(path);
+    for (const QString &table : reader.tableNames()) {
+        auto rows = reader.openTable(table);
+        copyTable(*db, *rows);
+    }
+    db->setReadOnly(true);
+    return db;
+}
+
+} // namespace
+
+bool isAccessDatabase(const QString &path) { return MdbReader::isJetFile(path); }
+
+std::shared_ptr<Database> openAccessDatabase(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        throw corvane::Error(jeterr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path), path);
+    const QString key = cacheKey(fi);
+    QMutexLocker lock(&g_mutex);
+    auto it = cache().find(key);
+    if (it != cache().end() && it->modified == fi.lastModified() && it->size == fi.size())
+        return it->store->clone();
+    Loaded entry;
+    entry.modified = fi.lastModified();
+    entry.size = fi.size();
+    entry.store = load(path);
+    cache().insert(key, entry);
+    return entry.store->clone();
+}
+
+void clearAccessCache()
+{
+    QMutexLocker lock(&g_mutex);
+    cache().clear();
+}
+
+qint64 convertAccessToCatalog(const QString &sourcePath, const QString &targetPath)
+{
+    MdbReader reader(sourcePath);
+    const QFileInfo target(targetPath);
+    const QString work = target.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.converting").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    qint64 rows = 0;
+    try {
+        auto db = Database::create(work);
+        for (const QString &table : reader.tableNames()) {
+            auto source = reader.openTable(table);
+            rows += copyTable(*db, *source);
+        }
+        db->close();
+    } catch (...) {
+        QFile::remove(work);
+        throw;
+    }
+    // Replacing in one step: the original stays whole until the catalogue is.
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(work).toStdString(), QFile::encodeName(target.absoluteFilePath()).toStdString(),
+                            ec);
+    if (ec) {
+        QFile::remove(work);
+        throw corvane::Error(corvane::err::PathFileAccessError,
+                             QStringLiteral("Path/File access error: %1").arg(targetPath), targetPath);
+    }
+    return rows;
+}
+
+} // namespace dao::sources

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/db/sources/OutsideSources.h"
+
+#include "platform/db/sources/AccessSource.h"
+#include "platform/db/sources/FolderSource.h"
+
+#include <mutex>
+
+namespace dao {
+
+void registerOutsideSources()
+{
+    using namespace dao::sources;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerSource(
+            QString(), [](const QString &path, const QString &, bool) { return openAccessDatabase(path); },
+            [](const QString &path) { return isAccessDatabase(path); });
+        registerSource(QStringLiteral("Text"), [](const QString &folder, const QString &, bool) {
+            return openFolderSource(FolderKind::Text, folder);
+        });
+        registerSource(QStringLiteral("dBASE III"), [](const QString &folder, const QString &, bool) {
+            return openFolderSource(FolderKind::Dbase, folder);
+        });
+        // Jet's other spellings of the same drivers.
+        registerSource(QStringLiteral("dBASE IV"), [](const QString &folder, const QString &, bool) {
+            return openFolderSource(FolderKind::Dbase, folder);
+        });
+    });
+}
+
+} // namespace dao
