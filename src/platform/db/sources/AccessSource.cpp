@@ -22,7 +22,13 @@ struct Loaded {
     QDateTime modified;
     qint64 size = 0;
     std::shared_ptr<Database> store; // keeps the in-memory tables alive
+    quint64 used = 0;                // for forgetting the longest unused
 };
+
+// Files kept loaded at once: enough for the catalogue and the listings a user
+// works with side by side, without holding every file ever opened.
+constexpr int kKeptFiles = 4;
+quint64 g_clock = 0;
 
 QMutex g_mutex;
 QHash<QString, Loaded> &cache()
@@ -61,13 +67,23 @@ std::shared_ptr<Database> openAccessDatabase(const QString &path)
     const QString key = cacheKey(fi);
     QMutexLocker lock(&g_mutex);
     auto it = cache().find(key);
-    if (it != cache().end() && it->modified == fi.lastModified() && it->size == fi.size())
+    if (it != cache().end() && it->modified == fi.lastModified() && it->size == fi.size()) {
+        it->used = ++g_clock;
         return it->store->clone();
+    }
     Loaded entry;
     entry.modified = fi.lastModified();
     entry.size = fi.size();
     entry.store = load(path);
+    entry.used = ++g_clock;
     cache().insert(key, entry);
+    while (cache().size() > kKeptFiles) {
+        auto oldest = cache().begin();
+        for (auto i = cache().begin(); i != cache().end(); ++i)
+            if (i->used < oldest->used)
+                oldest = i;
+        cache().erase(oldest); // databases handed out keep their own tables
+    }
     return entry.store->clone();
 }
 

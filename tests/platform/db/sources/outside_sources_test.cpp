@@ -57,9 +57,11 @@ TEST(AccessSource, OpensReadOnlyWithTypesAndJetSql)
     auto sorted = db->openRecordset(QStringLiteral("SELECT A FROM Table1 ORDER BY A DESC"));
     EXPECT_EQ(column(*sorted, QStringLiteral("A")), (QStringList{"abcdefg", "a"}));
     auto distinct = db->openRecordset(QStringLiteral("SELECT DISTINCT I FROM [table1] ORDER BY I"));
-    sorted->moveLast();
     distinct->moveLast();
     EXPECT_EQ(distinct->recordCount(), 2);
+    // Both texts of A begin with "a": one row.
+    auto first = db->openRecordset(QStringLiteral("SELECT DISTINCT Left([A], 1) AS Initial FROM Table1"));
+    EXPECT_EQ(column(*first, QStringLiteral("Initial")), QStringList{QStringLiteral("a")});
 }
 
 TEST(AccessSource, EveryWriteIsRefusedAsReadOnly)
@@ -87,6 +89,9 @@ TEST(AccessSource, ReopeningTheSameFileReusesItsTablesAndEachOpenClosesAlone)
     EXPECT_NE(first.get(), second.get());
     first->close();
     EXPECT_FALSE(first->isOpen());
+    // Forgetting the loaded files does not pull the tables from under a
+    // database still in use.
+    dao::sources::clearAccessCache();
     auto rs = second->openRecordset(QStringLiteral("SELECT PROJ_PROP_AUTHOR FROM MSP_PROJECTS"));
     EXPECT_EQ(rs->value(0).toString().size(), 348); // Memo read whole
 }
