@@ -153,10 +153,14 @@ int main(int argc, char **argv)
 
     try {
         const double unsorted = firstScreen(data, grid, QStringLiteral("SELECT * FROM MUSIC"));
-        std::printf("first screen, unsorted: %.1f ms (refresh %.1f ms, then counting and painting %.1f ms; %d rows), memory +%ld kB\n",
-                    unsorted, engineDone, unsorted - engineDone, grid.rowCount(), rssKb() - base);
+        const double refreshed = engineDone;
+        const int count = grid.rowCount(); // the full count, which the grid takes just after the first screen
+        const double counted = screenTimer.nsecsElapsed() / 1e6;
+        std::printf("first screen, unsorted: %.1f ms (refresh %.1f ms, painting %.1f ms); full count of %d rows "
+                    "ready at %.1f ms, memory +%ld kB\n",
+                    unsorted, refreshed, unsorted - refreshed, count, counted, rssKb() - base);
         const double sorted = firstScreen(data, grid, QStringLiteral("SELECT * FROM MUSIC ORDER BY [Artist]"));
-        std::printf("first screen, sorted by Artist: %.1f ms (refresh %.1f ms, then counting and painting %.1f ms), memory +%ld kB\n",
+        std::printf("first screen, sorted by Artist: %.1f ms (refresh %.1f ms, painting %.1f ms), memory +%ld kB\n",
                     sorted, engineDone, sorted - engineDone, rssKb() - base);
 
         t.restart();

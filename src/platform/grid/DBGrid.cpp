@@ -204,6 +204,7 @@ void DBGrid::refresh()
 
 int DBGrid::rowCount() const
 {
+    m_model->completeCount();
     return m_model->rowCount();
 }
 

@@ -102,7 +102,9 @@ void DBGrid::syncToRecordset()
     } catch (const Error &) {
         return;
     }
-    if (pos < 0 || pos >= rowCount())
+    if (pos < 0)
+        return;
+    if (pos >= m_model->rowCount() && pos >= rowCount()) // counts only when the row lies past the first rows
         return;
     m_applying = true;
     const QModelIndex i = m_model->index(pos, std::max(col(), 0));

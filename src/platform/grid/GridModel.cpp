@@ -5,6 +5,7 @@
 #include "platform/grid/DBGrid.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <cmath>
 
 namespace corvane {
@@ -12,6 +13,10 @@ namespace corvane {
 namespace {
 // Enough rows for several screens of scrolling back and forth.
 constexpr int CachedRows = 4000;
+// Rows known before the full count: more than any screen shows.
+constexpr int FirstRows = 256;
+// The count comes after the first screen has been painted.
+constexpr int CountDelayMs = 50;
 } // namespace
 
 GridModel::GridModel(DBGrid &grid) : QAbstractTableModel(&grid), m_grid(grid)
@@ -25,15 +30,59 @@ void GridModel::resetAll(dao::Recordset *rs)
     m_rs = rs;
     m_cache.clear();
     m_rows = 0;
+    m_counted = true;
+    ++m_generation;
     if (m_rs) {
+        // Whether the result reaches past the first screenful, asked without
+        // counting it: stepping the position there and back leaves the
+        // recordset as it was (its rows-visited count included).
         try {
-            m_rows = m_rs->fullCount();
+            const int current = m_rs->absolutePosition();
+            m_rs->setAbsolutePosition(FirstRows - 1); // throws when the result is shorter
+            if (current >= 0)
+                m_rs->setAbsolutePosition(current);
+            m_rows = FirstRows;
+            m_counted = false;
         } catch (const Error &) {
-            m_rows = 0;
+        }
+        if (m_counted) {
+            try {
+                m_rows = m_rs->fullCount();
+            } catch (const Error &) {
+                m_rows = 0;
+            }
         }
     }
     mapFields();
     endResetModel();
+    if (!m_counted) {
+        QTimer::singleShot(CountDelayMs, this, [this, generation = m_generation] {
+            if (generation == m_generation)
+                completeCount();
+        });
+    }
+}
+
+void GridModel::completeCount()
+{
+    if (m_counted || !m_rs)
+        return;
+    m_counted = true;
+    int full = m_rows;
+    try {
+        full = m_rs->fullCount();
+    } catch (const Error &) {
+        return;
+    }
+    if (full > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, full - 1);
+        m_rows = full;
+        endInsertRows();
+    } else if (full < m_rows) {
+        beginRemoveRows(QModelIndex(), full, m_rows - 1);
+        m_rows = full;
+        endRemoveRows();
+    }
 }
 
 void GridModel::mapFields()
@@ -97,6 +146,8 @@ int GridModel::fieldType(int column) const
 
 const GridModel::Row *GridModel::fetch(int row) const
 {
+    if (row >= m_rows && !m_counted)
+        const_cast<GridModel *>(this)->completeCount();
     if (!m_rs || row < 0 || row >= m_rows)
         return nullptr;
     if (const Row *cached = m_cache.object(row))

@@ -5,6 +5,11 @@
 // recordset, and values are fetched with Recordset::valueAt only for the rows
 // the view asks for, kept in a bounded cache. The grid owns it and tells it
 // when the recordset or the columns change.
+//
+// Counting a large unsorted result means reading all its row ids, so a new
+// recordset first shows a screenful of rows and the full count follows from
+// the event loop a moment later; anything that needs the count at once
+// (DBGrid::rowCount, a row past the first screenful) completes it first.
 
 #include <QAbstractTableModel>
 #include <QCache>
@@ -30,6 +35,9 @@ public:
     void invalidateRows();
     void invalidateRow(int row);
     void headerChanged(int column);
+    // Takes the engine's full count now when it is still to come.
+    void completeCount();
+    bool counted() const { return m_counted; }
 
     dao::Recordset *recordset() const { return m_rs; }
     int fieldIndex(int column) const;
@@ -56,6 +64,8 @@ private:
     DBGrid &m_grid;
     dao::Recordset *m_rs = nullptr;
     int m_rows = 0;
+    bool m_counted = true;
+    int m_generation = 0;     // tells a late count which recordset it was for
     QVector<int> m_fieldOf;   // per column: recordset field index or -1
     QVector<int> m_typeOf;    // per column: field type
     mutable QCache<int, Row> m_cache;

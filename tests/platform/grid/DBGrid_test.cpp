@@ -101,6 +101,7 @@ QStringList dataFields(const DBGrid &g)
 
 TEST_F(DBGridTest, ShowsTheRowsOfItsDataControlWithOneColumnPerField)
 {
+    EXPECT_EQ(view()->model()->rowCount(), 3); // a short result is counted at once
     EXPECT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(dataFields(grid), (QStringList{"ID", "Artist", "Title", "Year", "Played", "location"}));
     EXPECT_EQ(grid.columns(1).caption(), "Artist");
@@ -203,6 +204,15 @@ TEST_F(DBGridTest, ALargeResultCountsFromTheEngineAndReadsItsLastRow)
             db->execute(QStringLiteral("INSERT INTO MUSIC ([ID],[Title]) VALUES ('B%1','Track %1')").arg(i, 5, 10, QChar(u'0')));
         t.commit();
     }
+    // Unsorted, the first screenful shows before the engine has counted; the
+    // count follows from the event loop without anyone asking for it.
+    requery(QStringLiteral("SELECT [ID],[Title] FROM MUSIC WHERE [ID] LIKE 'B*'"));
+    EXPECT_LT(view()->model()->rowCount(), 5000);
+    EXPECT_GT(view()->model()->rowCount(), 50);
+    for (int i = 0; i < 100 && view()->model()->rowCount() != 5000; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(view()->model()->rowCount(), 5000);
+    // Asking the grid counts at once.
     requery(QStringLiteral("SELECT [ID],[Title] FROM MUSIC WHERE [ID] LIKE 'B*' ORDER BY [ID]"));
     EXPECT_EQ(grid.rowCount(), 5000);
     EXPECT_EQ(grid.cellText(4999, 1), "Track 04999");
