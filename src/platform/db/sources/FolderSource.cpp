@@ -65,11 +65,18 @@ private:
     void ensure(const QString &table)
     {
         const QString file = findTableFile(m_path, table, extensions());
-        if (file.isEmpty())
-            return; // the engine reports the unknown table as it does for any
-        const QFileInfo fi(file);
         const QString key = table.toLower();
         auto it = m_read.find(key);
+        if (file.isEmpty()) {
+            // Gone since it was read: the table goes too, and the engine
+            // reports the unknown table as it does for any.
+            if (it != m_read.end()) {
+                m_store->deleteTable(table);
+                m_read.erase(it);
+            }
+            return;
+        }
+        const QFileInfo fi(file);
         if (it != m_read.end() && it->file == file && it->modified == fi.lastModified() && it->size == fi.size())
             return;
         if (it != m_read.end() || m_store->tableNames().contains(table, Qt::CaseInsensitive))
@@ -103,7 +110,9 @@ QHash<QString, std::shared_ptr<Folder>> &folders()
 
 std::shared_ptr<Database> openFolderSource(FolderKind kind, const QString &folder)
 {
-    const QFileInfo fi(folder);
+    QFileInfo fi(folder);
+    if (fi.isFile()) // a table's file given for the folder: its folder
+        fi = QFileInfo(fi.absolutePath());
     if (folder.trimmed().isEmpty() || !fi.isDir())
         throw corvane::Error(kPathNotValid, QStringLiteral("'%1' is not a valid path.").arg(folder), folder);
     const QString key = QString::number(static_cast<int>(kind)) + QLatin1Char('|') + fi.canonicalFilePath();

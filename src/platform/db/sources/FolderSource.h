@@ -14,7 +14,8 @@ namespace dao::sources {
 
 enum class FolderKind { Text, Dbase };
 
-// The read-only database of a folder; 3044 when the folder does not exist.
+// The read-only database of a folder (a file given instead stands for its
+// folder); 3044 when the folder does not exist.
 std::shared_ptr<Database> openFolderSource(FolderKind kind, const QString &folder);
 
 void clearFolderSources();

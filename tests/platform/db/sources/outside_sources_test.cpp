@@ -232,6 +232,12 @@ TEST(TextSource, CsvAndTsvTablesThroughTheDataControl)
     EXPECT_EQ(dc->recordset()->value(QStringLiteral("track")).toInt(), 1);
     EXPECT_TRUE(dc->database()->isReadOnly());
 
+    // The listing's own path given as the database stands for its folder.
+    auto byFile = control(dir.filePath(QStringLiteral("Listing.csv")), QStringLiteral("Text;"),
+                          QStringLiteral("Listing#csv"));
+    byFile->recordset()->moveLast();
+    EXPECT_EQ(byFile->recordset()->recordCount(), 3);
+
     auto tsv = control(dir.path(), QStringLiteral("Text;HDR=Yes;"), QStringLiteral("SELECT Title, BPM FROM [promo#txt]"));
     EXPECT_EQ(tsv->recordset()->value(QStringLiteral("Title")).toString(), QStringLiteral("One, Two"));
     EXPECT_DOUBLE_EQ(tsv->recordset()->value(QStringLiteral("BPM")).toDouble(), 120.5);
@@ -252,6 +258,11 @@ TEST(TextSource, AFileRewrittenBetweenRefreshesIsReadAgain)
     f.close();
     dc->refresh();
     EXPECT_EQ(column(*dc->recordset(), QStringLiteral("ID")), (QStringList{"B", "C"}));
+
+    QFile::remove(path);
+    EXPECT_NE(errorNumberOf([&] { dc->refresh(); }), 0); // not the rows of a file that is gone
+    dc->setRecordSource(QStringLiteral("work"));
+    EXPECT_EQ(errorNumberOf([&] { dc->refresh(); }), dao::jeterr::InputTableNotFound);
 }
 
 TEST(TextSource, MissingFolderOrTableIsAnError)
