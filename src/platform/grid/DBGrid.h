@@ -204,6 +204,7 @@ private:
     bool storeEdit(int row, int column, const QVariant &value);
     void reportEngineError(const class Error &e);
     void onCurrentChanged(int row, int col);
+    void followRecordset(); // syncToRecordset when the recordset's row differs
     void onSectionResized(int logical, int oldSize, int newSize);
     void onRowResized(int logical, int oldSize, int newSize);
     void finishColumnResize();

@@ -114,6 +114,19 @@ void DBGrid::syncToRecordset()
     m_lastRow = pos;
 }
 
+void DBGrid::followRecordset()
+{
+    dao::Recordset *rs = recordset();
+    if (!rs)
+        return;
+    try {
+        const int pos = rs->absolutePosition();
+        if (pos >= 0 && pos != row())
+            syncToRecordset();
+    } catch (const Error &) {
+    }
+}
+
 void DBGrid::onCurrentChanged(int row, int col)
 {
     if (row != m_selectorRow)

@@ -31,6 +31,8 @@ void GridView::keyPressEvent(QKeyEvent *event)
     const int shift = DBGrid::vbShift(event->modifiers());
     if (keyCode != 0) {
         emit m_grid.keyDown(keyCode, shift);
+        // A handler that moved the recordset (to its first or last row) moves the grid.
+        m_grid.followRecordset();
         if (keyCode == 0) { // the handler took the key
             event->accept();
             return;

@@ -508,6 +508,24 @@ TEST_F(DBGridEventsTest, KeysArriveWithKeyCodeAndShiftState)
     EXPECT_EQ(grid.row(), 0);
 }
 
+TEST_F(DBGridEventsTest, AKeyHandlerThatMovesTheRecordsetMovesTheGrid)
+{
+    QObject::connect(&grid, &DBGrid::keyDown, [&](int &code, int shift) {
+        if (code == 35 && shift == DBGrid::CtrlMask)
+            data.recordset()->moveLast();
+        if (code == 115) { // a handler that takes the key after moving
+            data.recordset()->setAbsolutePosition(1);
+            code = 0;
+        }
+    });
+    grid.setRow(0);
+    QTest::keyClick(view(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.row(), 2);
+    QTest::keyClick(view(), Qt::Key_F4);
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(data.recordset()->value(QStringLiteral("ID")).toString(), "A02");
+}
+
 TEST_F(DBGridEventsTest, MouseDownReportsButtonShiftAndPositionAfterMovingToTheCell)
 {
     QList<QList<double>> downs;
