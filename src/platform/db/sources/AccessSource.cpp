@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QUuid>
 
 #include <filesystem>
@@ -102,9 +103,16 @@ qint64 convertAccessToCatalog(const QString &sourcePath, const QString &targetPa
     qint64 rows = 0;
     try {
         auto db = Database::create(work);
+        QSet<QString> indexNames; // one name space for the whole file here, per table in Jet
         for (const QString &table : reader.tableNames()) {
             auto source = reader.openTable(table);
-            rows += copyTable(*db, *source);
+            rows += copyTable(*db, *source, QString(), true);
+            for (IndexInfo index : reader.tableDef(table).indexes) {
+                if (indexNames.contains(index.name.toLower()))
+                    index.name = table + QLatin1Char('_') + index.name;
+                indexNames.insert(index.name.toLower());
+                db->createIndex(table, index);
+            }
         }
         db->close();
     } catch (...) {

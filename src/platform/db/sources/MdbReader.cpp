@@ -178,9 +178,38 @@ QList<FieldInfo> fieldsOf(MdbTableDef *t, bool jet3)
         f.size = daoSizeOf(col, jet3);
         f.ordinalPosition = static_cast<int>(c);
         f.sourceTable = QString::fromUtf8(t->name);
+        if (const char *d = mdb_col_get_prop(col, "DefaultValue"))
+            f.defaultValue = QString::fromUtf8(d);
         fields << f;
     }
     return fields;
+}
+
+// Indexes of the table; foreign-key references (kind 2) are left out, as
+// they are the other table's index seen from this one.
+QList<IndexInfo> indexesOf(MdbTableDef *t)
+{
+    QList<IndexInfo> indexes;
+    if (!mdb_read_indices(t))
+        return indexes;
+    for (unsigned k = 0; k < t->num_idxs; ++k) {
+        auto *x = static_cast<MdbIndex *>(g_ptr_array_index(t->indices, k));
+        if (x->index_type == 2)
+            continue;
+        IndexInfo info;
+        info.name = QString::fromUtf8(x->name);
+        info.primary = x->index_type == 1;
+        info.unique = info.primary || (x->flags & 0x01);
+        for (unsigned j = 0; j < x->num_keys && j < MDB_MAX_IDX_COLS; ++j) {
+            const int key = x->key_col_num[j];
+            if (key >= 1 && key <= static_cast<int>(t->num_cols))
+                info.fields << QString::fromUtf8(
+                    static_cast<MdbColumn *>(g_ptr_array_index(t->columns, key - 1))->name);
+        }
+        if (!info.fields.isEmpty())
+            indexes << info;
+    }
+    return indexes;
 }
 
 class MdbRowSource final : public RowSource {
@@ -299,6 +328,7 @@ TableDefInfo MdbReader::tableDef(const QString &table) const
     TableDefInfo info;
     info.name = QString::fromUtf8(t->name);
     info.fields = fieldsOf(t.get(), isJet3());
+    info.indexes = indexesOf(t.get());
     return info;
 }
 

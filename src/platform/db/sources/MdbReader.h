@@ -33,7 +33,8 @@ public:
     int codePage() const;
 
     QStringList tableNames() const; // user tables, in catalogue order
-    // Fields of a table (3265 when it has none of that name, any letter case).
+    // Fields (with their Jet default texts) and indexes of a table (3265 when
+    // it has none of that name, any letter case).
     TableDefInfo tableDef(const QString &table) const;
     // Rows of a table, front to back. The reader must outlive the source.
     std::unique_ptr<RowSource> openTable(const QString &table);

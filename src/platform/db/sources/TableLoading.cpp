@@ -17,7 +17,7 @@ QString validFieldName(const QString &name, int position)
     return n.isEmpty() ? QStringLiteral("F%1").arg(position + 1) : n;
 }
 
-qint64 copyTable(Database &db, RowSource &source, const QString &name)
+qint64 copyTable(Database &db, RowSource &source, const QString &name, bool keepDefaults)
 {
     const QString table = name.isEmpty() ? source.tableName() : name;
     QList<FieldInfo> fields = source.fields();
@@ -32,7 +32,8 @@ qint64 copyTable(Database &db, RowSource &source, const QString &name)
         f.name = unique;
         f.required = false;
         f.allowZeroLength = true;
-        f.defaultValue.clear();
+        if (!keepDefaults)
+            f.defaultValue.clear();
     }
     db.createTable(table, fields);
     Transaction transaction(db);

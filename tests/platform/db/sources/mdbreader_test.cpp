@@ -42,6 +42,13 @@ TEST(MdbReader, EveryScalarTypeHasItsDaoCodeAndSize)
         EXPECT_EQ(def.fields[i].size, expected[i].size);
         EXPECT_EQ(def.fields[i].ordinalPosition, i);
     }
+    EXPECT_EQ(def.field(QStringLiteral("C")).defaultValue, QStringLiteral("0"));
+    ASSERT_EQ(def.indexes.size(), 2);
+    EXPECT_EQ(def.indexes[0].fields, QStringList{QStringLiteral("B")});
+    EXPECT_FALSE(def.indexes[0].unique);
+    EXPECT_EQ(def.indexes[1].name, QStringLiteral("PrimaryKey"));
+    EXPECT_EQ(def.indexes[1].fields, QStringList{QStringLiteral("A")});
+    EXPECT_TRUE(def.indexes[1].primary);
 }
 
 TEST(MdbReader, EveryScalarTypeReadsItsValues)

@@ -152,6 +152,15 @@ TEST(AccessConversion, EveryTableFieldAndValueOfTheAccessFileIsKept)
             EXPECT_EQ(got.fields[i].name, want.fields[i].name);
             EXPECT_EQ(got.fields[i].type, want.fields[i].type);
             EXPECT_EQ(got.fields[i].size, want.fields[i].size);
+            EXPECT_EQ(got.fields[i].defaultValue, want.fields[i].defaultValue);
+        }
+        // Every index, on the same fields, unique where it was.
+        ASSERT_EQ(got.indexes.size(), want.indexes.size());
+        for (const dao::IndexInfo &w : want.indexes) {
+            const auto match = std::find_if(got.indexes.begin(), got.indexes.end(),
+                                            [&](const dao::IndexInfo &g) { return g.fields == w.fields; });
+            ASSERT_NE(match, got.indexes.end()) << w.name.toStdString();
+            EXPECT_EQ(match->unique, w.unique);
         }
         auto source = original.openTable(table);
         const QList<QVariantList> wantRows = readAll(*source);
