@@ -387,6 +387,22 @@ TEST_F(frmAddTest, APasswordCatalogueOpensWithTheCataloguePassword)
     ASSERT_EQ(songs().size(), 1);
 }
 
+TEST_F(frmAddTest, ACatalogueThatCannotBeOpenedIsReportedAndTheWindowStays)
+{
+    {
+        auto db = dao::Database::open(env.path("music.mdb"));
+        db->setPassword(QString(), "secret");
+        db->close();
+    }
+    state().dbpassword = "wrong";
+    frmAdd *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(Forms::isLoaded<frmAdd>());
+    ASSERT_EQ(env.dialogs.messages().size(), 1);
+    EXPECT_TRUE(env.dialogs.messages()[0].startsWith("error in program form.load corvane "));
+    EXPECT_TRUE(env.dialogs.messages()[0].endsWith("Program will try to continue now."));
+}
+
 TEST_F(frmAddTest, ExitUnloadsTheWindowAndDropsUnsavedAnswers)
 {
     questions("ID\r\n");
