@@ -190,7 +190,8 @@ QList<FieldInfo> fieldsOf(MdbTableDef *t, bool jet3)
 QList<IndexInfo> indexesOf(MdbTableDef *t)
 {
     QList<IndexInfo> indexes;
-    if (!mdb_read_indices(t))
+    mdb_read_indices(t);
+    if (!t->indices)
         return indexes;
     for (unsigned k = 0; k < t->num_idxs; ++k) {
         auto *x = static_cast<MdbIndex *>(g_ptr_array_index(t->indices, k));

@@ -154,12 +154,15 @@ TEST(AccessConversion, EveryTableFieldAndValueOfTheAccessFileIsKept)
             EXPECT_EQ(got.fields[i].size, want.fields[i].size);
             EXPECT_EQ(got.fields[i].defaultValue, want.fields[i].defaultValue);
         }
-        // Every index, on the same fields, unique where it was.
+        // Every index, on the same fields, unique where it was (a name used
+        // by an earlier table gets the table's name in front).
         ASSERT_EQ(got.indexes.size(), want.indexes.size());
         for (const dao::IndexInfo &w : want.indexes) {
-            const auto match = std::find_if(got.indexes.begin(), got.indexes.end(),
-                                            [&](const dao::IndexInfo &g) { return g.fields == w.fields; });
+            const auto match = std::find_if(got.indexes.begin(), got.indexes.end(), [&](const dao::IndexInfo &g) {
+                return g.name == w.name || g.name == table + QLatin1Char('_') + w.name;
+            });
             ASSERT_NE(match, got.indexes.end()) << w.name.toStdString();
+            EXPECT_EQ(match->fields, w.fields);
             EXPECT_EQ(match->unique, w.unique);
         }
         auto source = original.openTable(table);
