@@ -163,7 +163,7 @@ bool DBGrid::storeEdit(int row, int column, const QVariant &value)
 {
     dao::Recordset *rs = recordset();
     const int fi = m_model->fieldIndex(column);
-    if (!m_allowUpdate || !rs || fi < 0 || row < 0 || row >= rowCount())
+    if (!m_allowUpdate || !rs || rs != m_model->recordset() || fi < 0 || row < 0 || row >= rowCount())
         return false;
     const bool boolIn = value.typeId() == QMetaType::Bool;
     const QVariant old = m_model->value(row, column);
@@ -234,7 +234,7 @@ bool DBGrid::deleteCurrentRecord()
 {
     dao::Recordset *rs = recordset();
     const int r = row();
-    if (!m_allowDelete || !rs || r < 0)
+    if (!m_allowDelete || !rs || rs != m_model->recordset() || r < 0)
         return false;
     const int c = std::max(col(), 0);
     try {

@@ -63,9 +63,28 @@ void GridModel::resetAll(dao::Recordset *rs)
     }
 }
 
+dao::Recordset *GridModel::live() const
+{
+    if (m_rs && m_grid.recordset() != m_rs) {
+        // The data control dropped its recordset without a refresh (closed,
+        // or a new catalogue failed to open): show nothing rather than read
+        // a recordset that is gone, and start over from the event loop.
+        if (!m_resetQueued) {
+            m_resetQueued = true;
+            QTimer::singleShot(0, const_cast<GridModel *>(this), [this] {
+                m_resetQueued = false;
+                if (m_rs && m_grid.recordset() != m_rs)
+                    m_grid.onRefreshed();
+            });
+        }
+        return nullptr;
+    }
+    return m_rs;
+}
+
 void GridModel::completeCount()
 {
-    if (m_counted || !m_rs)
+    if (m_counted || !live())
         return;
     m_counted = true;
     int full = m_rows;
@@ -90,7 +109,7 @@ void GridModel::mapFields()
     const int n = m_grid.columnCount();
     m_fieldOf.fill(-1, n);
     m_typeOf.fill(0, n);
-    if (!m_rs)
+    if (!live())
         return;
     for (int c = 0; c < n; ++c) {
         const QString field = m_grid.columns(c).dataField();
@@ -148,7 +167,7 @@ const GridModel::Row *GridModel::fetch(int row) const
 {
     if (row >= m_rows && !m_counted)
         const_cast<GridModel *>(this)->completeCount();
-    if (!m_rs || row < 0 || row >= m_rows)
+    if (!live() || row < 0 || row >= m_rows)
         return nullptr;
     if (const Row *cached = m_cache.object(row))
         return cached;
@@ -253,7 +272,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    const bool editable = m_grid.allowUpdate() && m_rs && fieldIndex(index.column()) >= 0;
+    const bool editable = m_grid.allowUpdate() && live() && fieldIndex(index.column()) >= 0;
     if (editable) {
         if (m_grid.columns(index.column()).isCheckBox())
             f |= Qt::ItemIsUserCheckable;

@@ -39,7 +39,9 @@ public:
     void completeCount();
     bool counted() const { return m_counted; }
 
-    dao::Recordset *recordset() const { return m_rs; }
+    // The recordset the rows come from, or nullptr when the data control no
+    // longer holds it.
+    dao::Recordset *recordset() const { return live(); }
     int fieldIndex(int column) const;
     int fieldType(int column) const; // dao::FieldType; 0 when unbound
     QVariant value(int row, int column) const;
@@ -60,11 +62,13 @@ private:
     using Row = QVector<QVariant>;
     const Row *fetch(int row) const;
     void mapFields();
+    dao::Recordset *live() const;
 
     DBGrid &m_grid;
     dao::Recordset *m_rs = nullptr;
     int m_rows = 0;
     bool m_counted = true;
+    mutable bool m_resetQueued = false;
     int m_generation = 0;     // tells a late count which recordset it was for
     QVector<int> m_fieldOf;   // per column: recordset field index or -1
     QVector<int> m_typeOf;    // per column: field type

@@ -166,6 +166,29 @@ TEST_F(DBGridTest, ClearedColumnsComeBackAsDefaultsAtTheNextRefresh)
     EXPECT_EQ(grid.columns(0).width(), 1440);
 }
 
+TEST_F(DBGridTest, ARecordsetDroppedWithoutARefreshIsNeverRead)
+{
+    grid.show();
+    grid.setRow(1);
+    data.close();
+    EXPECT_EQ(grid.cellText(1, 1), "");
+    grid.grab();
+    grid.setText(QStringLiteral("lost"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.rowCount(), 0);
+
+    // A catalogue that fails to open leaves the grid empty, not reading freed rows.
+    data.setDatabaseName(catalogue);
+    data.refresh();
+    EXPECT_EQ(grid.rowCount(), 3);
+    data.setDatabaseName(env.path("missing.mdb"));
+    EXPECT_THROW(data.refresh(), Error);
+    EXPECT_EQ(grid.cellText(0, 1), "");
+    grid.grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.rowCount(), 0);
+}
+
 TEST_F(DBGridTest, AColumnIndexPastTheLastRaisesError9)
 {
     for (int bad : {-1, 6, 99}) {
