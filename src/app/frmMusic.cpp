@@ -2,18 +2,259 @@
 #include "app/frmMusic.h"
 
 #include "app/AppState.h"
+#include "app/ChooseCatalogue.h"
+#include "app/ErrorReport.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Step.h"
+#include "editing/frmAddField.h"
+#include "platform/core/Services.h"
+#include "platform/db/Dao.h"
+#include "platform/grid/DBGrid.h"
+#include "platform/ui/HelpViewer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
 
 namespace corvane {
+
+namespace {
+
+const char *const kHandled = "corvaneHandled";
+
+template <class W> W *place(QWidget *parent, W *&member, const char *name, int x, int y, int w, int h)
+{
+    member = new W(parent);
+    member->setObjectName(QString::fromUtf8(name));
+    member->setGeometry(x, y, w, h);
+    return member;
+}
+
+QLabel *label(QWidget *parent, QLabel *&member, const char *name, const char *text, int x, int y, int w)
+{
+    place(parent, member, name, x, y, w, 22);
+    member->setText(QString::fromUtf8(text));
+    return member;
+}
+
+QPushButton *button(QWidget *parent, QPushButton *&member, const char *name, const char *text, int x, int y, int w)
+{
+    place(parent, member, name, x, y, w, 26);
+    member->setText(QString::fromUtf8(text));
+    return member;
+}
+
+// Connects an item to its handler and marks it as offered.
+template <class Slot> void on(QAction *item, frmMusic *form, Slot slot)
+{
+    item->setProperty(kHandled, true);
+    QObject::connect(item, &QAction::triggered, form, slot);
+}
+
+} // namespace
+
+frmMusicKept &frmMusic::kept()
+{
+    return keptState<frmMusicKept>();
+}
 
 frmMusic::frmMusic()
 {
     setObjectName(QStringLiteral("frmMusic"));
-    resize(800, 600);
+    buildControls();
+    buildMenus();
+    connectHandlers();
+    offerRemainingItems();
 }
 
-void frmMusic::Form_Load()
+frmMusic::~frmMusic() = default;
+
+void frmMusic::buildControls()
 {
-    setWindowTitle(QStringLiteral("CVX Main Search Screen - Vornel Software v") + state().version);
+    QWidget *b = body();
+    resize(960, 640);
+
+    label(b, Label1, "Label1", "Search", 8, 10, 50);
+    place(b, Combo1, "Combo1", 60, 8, 170, 24);
+    Combo1->setToolTip(QStringLiteral("Click the little arrow in this box to select the category to search data within"));
+    label(b, Label4, "Label4", "for", 236, 10, 24);
+    place(b, txtC, "txtC", 262, 8, 200, 24);
+    txtC->setToolTip(QStringLiteral(
+        "Type the item you are searching for OR just part of it to find a song - Press ESC key to quickly delete the "
+        "data in this box - put a * to list all items instead of blank ones only"));
+    label(b, Label2, "Label2", "And", 470, 10, 30);
+    const QString secondFilterTip = QStringLiteral(
+        "Click here to select a 2nd category to search with at the same time as the first (a 2nd filter)");
+    place(b, Combo2, "Combo2", 502, 8, 150, 24);
+    Combo2->setToolTip(secondFilterTip);
+    place(b, Combo3, "Combo3", 656, 8, 90, 24);
+    place(b, txtC2, "txtC2", 750, 8, 170, 24);
+    txtC2->setToolTip(QStringLiteral("OPTIONAL: fill in only if you need more search options for this search "));
+
+    label(b, Label3, "Label3", "Sort by:", 8, 42, 50);
+    place(b, Combo4, "Combo4", 60, 40, 170, 24);
+    Combo4->setToolTip(secondFilterTip);
+    place(b, Combo5, "Combo5", 236, 40, 170, 24);
+    Combo5->setToolTip(secondFilterTip);
+    Combo5->setVisible(false);
+    button(b, Command4, "Command4", "Search", 420, 39, 90);
+    Command4->setToolTip(QStringLiteral("advanced search example: searchword* searches for items starting with "
+                                        "searchword  *searchword searches items ending in searchword"));
+    button(b, Command9, "Command9", "List ALL data", 514, 39, 110);
+    button(b, Command1, "Command1", "C&ustom Search", 628, 39, 110);
+    button(b, cmdrenum, "cmdrenum", "Re-Number", 742, 39, 90);
+    cmdrenum->setVisible(false);
+
+    button(b, cmdDelete, "cmdDelete", "&Delete", 8, 72, 90);
+    cmdDelete->setToolTip(QStringLiteral(
+        "This will DELETE from the database the ENTIRE LINE you have selected in the search grid below"));
+    button(b, cmdRep, "cmdRep", "&Print/Export", 102, 72, 110);
+    button(b, cmdExit2, "cmdExit2", "&Exit", 216, 72, 80);
+    label(b, lblNumberSongs, "lblNumberSongs", "Total Number", 310, 74, 300);
+    place(b, List1, "List1", 740, 70, 180, 50);
+    place(b, img1, "img1", 700, 78, 32, 32);
+    img1->setText(QStringLiteral("\u266B"));
+    img1->setVisible(false);
+
+    label(b, lblHelp, "lblHelp", "", 8, 104, 700);
+    dia1 = new CommonDialog(this);
+    dia1->setObjectName(QStringLiteral("dia1"));
+
+    frmData = new dao::DataControl(this);
+    frmData->setObjectName(QStringLiteral("frmData"));
+    frmData->setRecordSource(QStringLiteral("MUSIC"));
+    data3 = new dao::DataControl(this);
+    data3->setObjectName(QStringLiteral("data3"));
+    Data2 = new dao::DataControl(this);
+    Data2->setObjectName(QStringLiteral("Data2"));
+
+    place(b, DBGrid1, "DBGrid1", 13, 130, 934, 460);
+    DBGrid1->setDataSource(frmData);
+    DBGrid1->setAllowUpdate(true);
+    DBGrid1->setAllowDelete(true);
+}
+
+void frmMusic::connectHandlers()
+{
+    // Subsystem 1: life cycle, catalogue, help.
+    on(mnuFileExit, this, &frmMusic::mnufileexit_Click);
+    connect(cmdExit2, &QPushButton::clicked, this, &frmMusic::cmdExit2_Click);
+    on(mnuAddField, this, &frmMusic::mnuAddField_Click);
+    on(mnuOpen, this, &frmMusic::mnuOpen_Click);
+    on(mnuHelpGeneral, this, &frmMusic::mnuHelpGeneral_Click);
+    connect(frmData, &dao::DataControl::error, this, &frmMusic::frmData_Error);
+    connect(frmData, &dao::DataControl::reposition, this, &frmMusic::frmData_Reposition);
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { Form_KeyDown(Qt::Key_F1, 0); });
+    mnuPlaylistfutureref->setProperty(kHandled, true); // a heading, no action
+}
+
+// Items whose windows are not part of the program yet say so instead of
+// doing nothing.
+void frmMusic::offerRemainingItems()
+{
+    const QList<QMenu *> menus{mnuFile, mnuImport, mnuReports, Maintenance, mnuChanging,
+                               mnuGrid, mnuPlaylist, mnuHelp, mnuRC, mnucolorbox};
+    for (QMenu *m : menus) {
+        for (QAction *a : m->actions()) {
+            if (a->isSeparator() || a->property(kHandled).toBool())
+                continue;
+            connect(a, &QAction::triggered, this, [] {
+                services().dialogs->msgBox(QStringLiteral("This item is not available yet."));
+            });
+        }
+    }
+}
+
+void frmMusic::keyPressEvent(QKeyEvent *event)
+{
+    Form_KeyDown(event->key(), int(event->modifiers()));
+    Form::keyPressEvent(event);
+}
+
+void frmMusic::Form_KeyDown(int keyCode, int /*shift*/)
+{
+    if (keyCode == Qt::Key_F1)
+        mnuHelpGeneral_Click();
+}
+
+void frmMusic::cmdExit2_Click()
+{
+    mnufileexit_Click();
+}
+
+void frmMusic::mnuAddField_Click()
+{
+    try {
+        Forms::show<frmAddField>();
+    } catch (const Error &e) {
+        services().dialogs->msgBox(QStringLiteral("program error in mnuaddfield.click error is ") + e.description());
+    }
+}
+
+void frmMusic::frmData_Error(int dataErr, int & /*response*/)
+{
+    if (dataErr != dao::jeterr::ItemNotFound) {
+        const QString text = frmData->lastErrorText();
+        services().dialogs->msgBox(QStringLiteral("frmdata error ") + text + QLatin1Char(' ')
+                                   + QString::number(dataErr));
+    }
+    if (dataErr == dao::jeterr::UnrecognizedFormat)
+        services().dialogs->msgBox(
+            QStringLiteral("please choose FILE and OPEN an Access 97 vornel software database "));
+}
+
+} // namespace corvane
+
+namespace corvane {
+
+void frmMusic::mnuHelpGeneral_Click()
+{
+    try {
+        dia1->HelpFile = QStringLiteral("corvane.hlp");
+        dia1->HelpCommand = cdlHelpFinder;
+        dia1->ShowHelp();
+    } catch (...) {
+        const Error e = currentError();
+        reportError(QStringLiteral("frmmusic.mnuhelpgeneral.click"), e, 0, QStringLiteral("-"));
+    }
+}
+
+void frmMusic::mnuOpen_Click()
+{
+    openAnotherCatalogue(/*endOnCancel=*/false);
+}
+
+void frmMusic::openAnotherCatalogue(bool endOnCancel)
+{
+    FormGuard alive(this);
+    Step at;
+    try {
+        at = 10;
+        DBGrid1->setVisible(true);
+        at = 100;
+        if (chooseCatalogueFile(endOnCancel) != CatalogueChoice::Chosen || !alive)
+            return;
+        at = 211;
+        doEvents();
+        doEvents();
+        setHourglass(false);
+        if (!alive)
+            return;
+        at = 212;
+        Forms::reload(this);
+    } catch (...) {
+        const Error e = currentError();
+        setHourglass(false);
+        reportError(QStringLiteral("frmmusic.MnuOpen.click"), e, at, QStringLiteral("-"));
+    }
 }
 
 } // namespace corvane

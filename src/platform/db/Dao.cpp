@@ -38,6 +38,7 @@ void DataControl::close()
 void DataControl::reportError(const corvane::Error &e)
 {
     int response = 1;
+    m_lastErrorText = e.description();
     emit error(e.number(), response);
     if (response != 0)
         throw e;

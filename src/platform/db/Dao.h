@@ -333,6 +333,9 @@ public:
     // Called by bound controls when a write through the recordset fails;
     // emits error(), and rethrows unless a handler set response to 0.
     void reportError(const corvane::Error &e);
+    // The text of the error being reported through error(), for the
+    // handler's own message.
+    QString lastErrorText() const { return m_lastErrorText; }
 
 signals:
     void refreshed();            // a new recordset is in place
@@ -344,6 +347,7 @@ private:
     QString m_connect = QStringLiteral("Access");
     QString m_recordSource;
     QString m_caption;
+    QString m_lastErrorText;
     bool m_readOnly = false;
     QString m_openedConnect;
     bool m_openedReadOnly = false;

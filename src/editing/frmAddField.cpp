@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editing/frmAddField.h"
+
+#include "app/frmMusic.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Services.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace corvane {
+
+frmAddField::frmAddField()
+{
+    setObjectName(QStringLiteral("frmAddField"));
+    setWindowTitle(QStringLiteral("Add / Delete Database fields/categories"));
+    QWidget *b = body();
+    resize(560, 330);
+
+    Label1 = new QLabel(QStringLiteral("Click a category below and click on an option (MAKE A BACKUP OF YOUR DATABASE "
+                                       "FIRST!!!!)"),
+                        b);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->setGeometry(12, 8, 536, 36);
+    Combo1 = new QComboBox(b);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(12, 50, 300, 26);
+    txt1 = new QTextEdit(b);
+    txt1->setObjectName(QStringLiteral("txt1"));
+    txt1->setReadOnly(true);
+    txt1->setGeometry(12, 86, 300, 130);
+
+    auto button = [b](QPushButton *&member, const char *name, const char *text, int y) {
+        member = new QPushButton(QString::fromUtf8(text), b);
+        member->setObjectName(QString::fromUtf8(name));
+        member->setGeometry(330, y, 210, 30);
+    };
+    button(Command1, "Command1", "Add New Field", 50);
+    button(Command3, "Command3", "Delete Field", 90);
+    button(Command4, "Command4", "Make this category larger", 130);
+    button(Command2, "Command2", "Exit", 186);
+
+    connect(Command1, &QPushButton::clicked, this, &frmAddField::Command1_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmAddField::Command3_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmAddField::Command2_Click);
+    // Resizing a category is not part of the program yet.
+    connect(Command4, &QPushButton::clicked, this,
+            [] { services().dialogs->msgBox(QStringLiteral("This item is not available yet.")); });
+}
+
+frmAddField::~frmAddField() = default;
+
+void frmAddField::Form_Load()
+{
+    FormGuard alive(this);
+    Forms::unload<frmMusic>();
+    txt1->setPlainText(QStringLiteral(
+        "A FIELD is defined as a piece of data relating to one entry such as a song title relates to one database "
+        "record.  An artist is another FIELD within that database record.  BPM is another FIELD within that database "
+        "record."));
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - frameGeometry().width()) / 2,
+             area.y() + (area.height() - frameGeometry().height()) / 2);
+    }
+    doEvents();
+    if (alive)
+        loadfieldbox();
+}
+
+void frmAddField::loadfieldbox()
+{
+    const CategoryEditor::Result r = m_editor.loadFieldBox();
+    Combo1->clear();
+    Combo1->addItems(m_editor.names());
+    if (Combo1->count() > 0)
+        Combo1->setCurrentIndex(0);
+    if (r == CategoryEditor::Result::EndProgram)
+        endAfterEngineFailure();
+}
+
+bool frmAddField::tempbackup()
+{
+    return m_editor.tempBackup();
+}
+
+void frmAddField::Command1_Click()
+{
+    const CategoryEditor::Result r = m_editor.addCategory();
+    if (r == CategoryEditor::Result::EndProgram) {
+        endAfterEngineFailure();
+        return;
+    }
+    if (r == CategoryEditor::Result::Added) {
+        fieldadded = 1;
+        Combo1->clear();
+        Combo1->addItems(m_editor.names());
+        if (Combo1->count() > 0)
+            Combo1->setCurrentIndex(0);
+    }
+}
+
+void frmAddField::Command3_Click()
+{
+    const CategoryEditor::Result r = m_editor.deleteCategory(Combo1->currentText());
+    Combo1->clear();
+    Combo1->addItems(m_editor.names());
+    if (Combo1->count() > 0)
+        Combo1->setCurrentIndex(0);
+    if (r == CategoryEditor::Result::EndProgram)
+        endAfterEngineFailure();
+}
+
+void frmAddField::Command2_Click()
+{
+    if (fieldadded != 0) {
+        leave();
+        return;
+    }
+    Forms::show<frmMusic>();
+    Forms::unload(this);
+}
+
+// After an add the program ends so that every window starts from the new
+// categories; otherwise the main window comes back.
+void frmAddField::leave()
+{
+    if (fieldadded != 0) {
+        services().dialogs->msgBox(QStringLiteral(
+            "The program will now END.  Please restart the program to reset the fields/categories layouts. NOTE: To "
+            "see the NEW categories on the grid you need to go to GRID OPTIONS and add them after you re-start the "
+            "program."));
+        Forms::unload(this);
+        services().programEnd->end();
+    }
+    Forms::show<frmMusic>();
+}
+
+void frmAddField::Form_QueryUnload(int & /*cancel*/, int unloadMode)
+{
+    m_closeBox = unloadMode == vbFormControlMenu;
+}
+
+void frmAddField::Form_Unload(int & /*cancel*/)
+{
+    // The close box leaves as Exit does, so the user is never left without
+    // a window.
+    if (m_closeBox)
+        leave();
+}
+
+void frmAddField::endAfterEngineFailure()
+{
+    Forms::unload(this);
+    services().programEnd->end();
+}
+
+} // namespace corvane
