@@ -68,6 +68,31 @@ TEST(TextTableReader, TabSeparatedWindows1252AndRaggedLines)
     EXPECT_EQ(rows[2][3].toString(), QStringLiteral("Extra, with comma"));
 }
 
+TEST(TextTableReader, LineEndsBlankLinesAndQuotesInsideValues)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList secondColumn;
+    };
+    const Case cases[] = {
+        {"carriage returns only", "A,B\rx,1\ry,2\r", {"1", "2"}},
+        {"no line end after the last row", "A,B\nx,1\ny,2", {"1", "2"}},
+        {"blank lines left out", "A,B\r\n\r\nx,1\r\n\r\ny,2\r\n\r\n", {"1", "2"}},
+        {"a quote inside an unquoted value stays", "A,B\nx,5\" tall\ny,6'\n", {"5\" tall", "6'"}},
+        {"a quoted value running to the end", "A,B\nx,\"open", {"open"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextTableReader reader(QStringLiteral("t"), c.bytes);
+        QStringList got;
+        QVariantList row;
+        while (reader.nextRow(row))
+            got << row.value(1).toString();
+        EXPECT_EQ(got, c.secondColumn);
+    }
+}
+
 TEST(TextTableReader, ValueTyping)
 {
     struct Case {
