@@ -12,6 +12,10 @@
 // has the same fields; otherwise, and whenever the columns were cleared, the
 // refresh gives one default column per field in query order.
 //
+// The current row is the recordset's current record: moving in the grid
+// moves the recordset. Code that moves the recordset itself calls
+// syncToRecordset() (the grid does so after a refresh and after keyDown).
+//
 // Events are signals named and argued as the windows' handlers expect; an
 // argument passed by reference may be changed by the handler (cancel flags,
 // the key code, the cell style). Connect them directly (the default).
