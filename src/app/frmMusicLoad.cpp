@@ -4,6 +4,7 @@
 // refusal, the unload and File > Exit.
 #include "app/frmMusic.h"
 
+#include "app/AccessCatalogue.h"
 #include "app/AppState.h"
 #include "app/ErrorReport.h"
 #include "app/MakerInfo.h"
@@ -251,6 +252,9 @@ void frmMusic::Form_Load()
 bool frmMusic::readCategories()
 {
     FormGuard alive(this);
+    offerAccessConversion();
+    if (!alive)
+        return false;
     const CategoryReadResult r = getfields();
     if (!alive)
         return false;
