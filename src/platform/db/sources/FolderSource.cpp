@@ -22,8 +22,8 @@ constexpr int kPathNotValid = 3044;
 // what each table was read from.
 class Folder {
 public:
-    Folder(FolderKind kind, const QString &path)
-        : m_kind(kind), m_path(path), m_store(Database::createInMemory(path)) {}
+    Folder(FolderKind kind, const QString &path, bool header)
+        : m_kind(kind), m_path(path), m_header(header), m_store(Database::createInMemory(path)) {}
 
     std::shared_ptr<Database> handOut()
     {
@@ -82,7 +82,7 @@ private:
         if (it != m_read.end() || m_store->tableNames().contains(table, Qt::CaseInsensitive))
             m_store->deleteTable(table);
         if (m_kind == FolderKind::Text) {
-            auto reader = TextTableReader::fromFile(table, file);
+            auto reader = TextTableReader::fromFile(table, file, m_header);
             copyTable(*m_store, *reader);
         } else {
             DbfReader reader(table, file);
@@ -93,6 +93,7 @@ private:
 
     FolderKind m_kind;
     QString m_path;
+    bool m_header;
     std::shared_ptr<Database> m_store;
     std::weak_ptr<Folder> m_self;
     QHash<QString, Read> m_read;
@@ -106,20 +107,36 @@ QHash<QString, std::shared_ptr<Folder>> &folders()
     return f;
 }
 
+// An option of a connect text such as "Text;HDR=NO;DATABASE=C:\\lists".
+QString connectOption(const QString &connect, const QString &key)
+{
+    const QStringList parts = connect.split(QLatin1Char(';'));
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const qsizetype eq = parts[i].indexOf(QLatin1Char('='));
+        if (eq > 0 && parts[i].left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return parts[i].mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
 } // namespace
 
-std::shared_ptr<Database> openFolderSource(FolderKind kind, const QString &folder)
+std::shared_ptr<Database> openFolderSource(FolderKind kind, const QString &given, const QString &connect)
 {
+    const QString folder = given.trimmed().isEmpty() ? connectOption(connect, QStringLiteral("DATABASE")) : given;
+    const bool header = kind != FolderKind::Text
+                        || connectOption(connect, QStringLiteral("HDR")).compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
     QFileInfo fi(folder);
     if (fi.isFile()) // a table's file given for the folder: its folder
         fi = QFileInfo(fi.absolutePath());
     if (folder.trimmed().isEmpty() || !fi.isDir())
         throw corvane::Error(kPathNotValid, QStringLiteral("'%1' is not a valid path.").arg(folder), folder);
-    const QString key = QString::number(static_cast<int>(kind)) + QLatin1Char('|') + fi.canonicalFilePath();
+    const QString key = QString::number(static_cast<int>(kind)) + (header ? QLatin1String("|") : QLatin1String("|n|"))
+                        + fi.canonicalFilePath();
     QMutexLocker lock(&g_mutex);
     auto it = folders().find(key);
     if (it == folders().end()) {
-        auto f = std::make_shared<Folder>(kind, fi.canonicalFilePath());
+        auto f = std::make_shared<Folder>(kind, fi.canonicalFilePath(), header);
         f->setSelf(f);
         it = folders().insert(key, f);
     }

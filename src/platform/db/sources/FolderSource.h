@@ -15,8 +15,10 @@ namespace dao::sources {
 enum class FolderKind { Text, Dbase };
 
 // The read-only database of a folder (a file given instead stands for its
-// folder); 3044 when the folder does not exist.
-std::shared_ptr<Database> openFolderSource(FolderKind kind, const QString &folder);
+// folder); 3044 when the folder does not exist. connect may carry Jet's
+// options: DATABASE=folder (used when folder is empty) and, for text,
+// HDR=NO (the first line is a row, the columns are F1, F2, ...).
+std::shared_ptr<Database> openFolderSource(FolderKind kind, const QString &folder, const QString &connect = {});
 
 void clearFolderSources();
 

@@ -16,15 +16,15 @@ void registerOutsideSources()
         registerSource(
             QString(), [](const QString &path, const QString &, bool) { return openAccessDatabase(path); },
             [](const QString &path) { return isAccessDatabase(path); });
-        registerSource(QStringLiteral("Text"), [](const QString &folder, const QString &, bool) {
-            return openFolderSource(FolderKind::Text, folder);
+        registerSource(QStringLiteral("Text"), [](const QString &folder, const QString &connect, bool) {
+            return openFolderSource(FolderKind::Text, folder, connect);
         });
-        registerSource(QStringLiteral("dBASE III"), [](const QString &folder, const QString &, bool) {
-            return openFolderSource(FolderKind::Dbase, folder);
+        registerSource(QStringLiteral("dBASE III"), [](const QString &folder, const QString &connect, bool) {
+            return openFolderSource(FolderKind::Dbase, folder, connect);
         });
-        // Jet's other spellings of the same drivers.
-        registerSource(QStringLiteral("dBASE IV"), [](const QString &folder, const QString &, bool) {
-            return openFolderSource(FolderKind::Dbase, folder);
+        // The dBASE IV driver reads the same tables.
+        registerSource(QStringLiteral("dBASE IV"), [](const QString &folder, const QString &connect, bool) {
+            return openFolderSource(FolderKind::Dbase, folder, connect);
         });
     });
 }

@@ -82,25 +82,26 @@ QDateTime parseDate(const QString &v)
 
 } // namespace
 
-TextTableReader::TextTableReader(const QString &tableName, const QByteArray &bytes)
+TextTableReader::TextTableReader(const QString &tableName, const QByteArray &bytes, bool firstLineNames)
     : m_name(tableName)
 {
     split(decodeTextFile(bytes));
     QStringList header;
-    if (!m_rows.empty()) {
+    if (firstLineNames && !m_rows.empty()) {
         header = m_rows.front();
         m_rows.erase(m_rows.begin());
     }
     describeColumns(header);
 }
 
-std::unique_ptr<TextTableReader> TextTableReader::fromFile(const QString &tableName, const QString &path)
+std::unique_ptr<TextTableReader> TextTableReader::fromFile(const QString &tableName, const QString &path,
+                                                          bool firstLineNames)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw corvane::Error(jeterr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path),
                              QStringLiteral("Text source"));
-    return std::make_unique<TextTableReader>(tableName, f.readAll());
+    return std::make_unique<TextTableReader>(tableName, f.readAll(), firstLineNames);
 }
 
 void TextTableReader::split(const QString &text)

@@ -18,10 +18,13 @@ namespace dao::sources {
 
 class TextTableReader final : public RowSource {
 public:
-    // bytes: the whole file (UTF-8 when valid, else Windows-1252).
-    TextTableReader(const QString &tableName, const QByteArray &bytes);
+    // bytes: the whole file (UTF-8 when valid, else Windows-1252). Without
+    // firstLineNames the first line is a row too and the columns are named
+    // F1, F2, ... (Jet's HDR=NO).
+    TextTableReader(const QString &tableName, const QByteArray &bytes, bool firstLineNames = true);
     // Reads the file; 3024 when it cannot be read.
-    static std::unique_ptr<TextTableReader> fromFile(const QString &tableName, const QString &path);
+    static std::unique_ptr<TextTableReader> fromFile(const QString &tableName, const QString &path,
+                                                     bool firstLineNames = true);
 
     QString tableName() const override { return m_name; }
     const QList<FieldInfo> &fields() const override { return m_fields; }

@@ -277,6 +277,17 @@ TEST(TextSource, AFileRewrittenBetweenRefreshesIsReadAgain)
     EXPECT_EQ(errorNumberOf([&] { dc->refresh(); }), dao::jeterr::InputTableNotFound);
 }
 
+TEST(TextSource, ConnectOptionsNameTheFolderAndTellWhetherTheFirstLineHoldsNames)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("ids.csv")), "A12,Smith\r\nB7,Jones\r\n");
+    auto named = control(QString(), QStringLiteral("Text;DATABASE=") + dir.path() + QLatin1Char(';'),
+                         QStringLiteral("ids#csv"));
+    EXPECT_EQ(named->recordset()->field(0).name, QStringLiteral("A12"));
+    auto rows = control(dir.path(), QStringLiteral("Text;HDR=NO;"), QStringLiteral("SELECT F1, F2 FROM [ids#csv]"));
+    EXPECT_EQ(column(*rows->recordset(), QStringLiteral("F1")), (QStringList{"A12", "B7"}));
+}
+
 TEST(TextSource, MissingFolderOrTableIsAnError)
 {
     QTemporaryDir dir;
