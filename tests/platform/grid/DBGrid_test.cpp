@@ -701,6 +701,29 @@ TEST_F(DBGridTest, PrintToPdfHoldsCaptionHeadersAndRows)
     EXPECT_FALSE(text.contains("/music/"));
 }
 
+TEST_F(DBGridTest, VariableRowHeightPrintsAllOfAWrappedValue)
+{
+    const QString words = QStringLiteral("alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima");
+    data.database()->execute(QStringLiteral("UPDATE MUSIC SET [Title] = %1 WHERE [ID] = 'A01'").arg(dao::quoteText(words)));
+    requery(QStringLiteral("SELECT [ID],[Title] FROM MUSIC ORDER BY [ID]"));
+    grid.columns(1).setWidth(900);
+    grid.columns(1).setWrapText(true);
+    struct Case {
+        bool variable;
+        bool whole;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        grid.printInfo().setVariableRowHeight(c.variable);
+        grid.printInfo().printToPdf(env.path("wrap.pdf"));
+        const QString text = pdfText(env.path("wrap.pdf"));
+        bool all = true;
+        for (const QString &w : words.split(u' '))
+            all = all && text.contains(w);
+        EXPECT_EQ(all, c.whole) << text.toStdString();
+        EXPECT_TRUE(text.contains("alpha"));
+    }
+}
+
 TEST_F(DBGridTest, LongPrintoutsRepeatColumnHeadersWhenAsked)
 {
     auto db = data.database();
