@@ -180,6 +180,7 @@ private:
     // Steps of the load (frmMusicLoad.cpp).
     void applyPermissionFlags();
     void hideLockedSet();
+    void restoreDesignSwitches();
     bool readCategories(); // false: the load must end at once
     void fillSortBoxes();
     void restoreWindowSize();

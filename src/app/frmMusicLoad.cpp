@@ -71,6 +71,7 @@ void frmMusic::Form_Load()
                 show();
                 at = 1;
                 s.perms.clear();
+                restoreDesignSwitches();
                 at = 2;
                 k.clearsearchflag = textfile::exists(programFile(QStringLiteral("clearsearch.txt"))) ? 1 : 0;
                 at = 5;
@@ -327,10 +328,31 @@ void frmMusic::applyPermissionFlags()
     }
 }
 
+// What the permission flags and the control lock take away comes back at
+// every load, so a catalogue opened after a restricted one starts afresh.
+void frmMusic::restoreDesignSwitches()
+{
+    DBGrid1->setAllowUpdate(true);
+    DBGrid1->setAllowDelete(true);
+    for (QPushButton *b : {cmdDelete, cmdRep, Command1, cmdExit2})
+        b->setVisible(true);
+    for (QMenu *m : {mnuImport, mnuReports, mnuChanging, Maintenance, mnuGrid, mnuPlaylist, mnuHelp})
+        m->menuAction()->setVisible(true);
+    mnuRC->menuAction()->setVisible(true);
+    mnuRC->setEnabled(true);
+    for (QAction *a : {mnuNewDatabase, mnuBackupRestoremenu, mnuBackupCopy, mnuImportRPM, mnuImportPromo,
+                       mnuImportConnectDB, mnuAddField, mnuEditDuplicatethisitem, mnuFileDeleteDemoData,
+                       mnuFileOpenDBinFolder, mnuOpen, cmdPrintGrid, mnuFileImport, mnuFileExit})
+        a->setVisible(true);
+}
+
 void frmMusic::hideLockedSet()
 {
     for (QMenu *m : {mnuImport, mnuReports, mnuChanging, Maintenance, mnuGrid, mnuPlaylist, mnuHelp})
         m->menuAction()->setVisible(false);
+    // The grid's pop-up menu is never in the menu bar: hidden means it does
+    // not pop up.
+    mnuRC->menuAction()->setVisible(false);
     mnuRC->setEnabled(false);
     for (QPushButton *b : {cmdDelete, cmdRep, Command1, cmdExit2})
         b->setVisible(false);

@@ -359,3 +359,29 @@ TEST_F(MainWindow, NarrowWindowIsWidenedAndTheGridFollowsTheSize)
     EXPECT_EQ(w->DBGrid1->width(), (w->frameGeometry().width() * 15 - 400) / 15);
     EXPECT_EQ(w->DBGrid1->height(), (w->frameGeometry().height() * 15 - 2700) / 15);
 }
+
+TEST_F(MainWindow, AnotherCatalogueOpensWithoutTheRestrictionsOfThePreviousOne)
+{
+    env.write(QStringLiteral("music_p.txt"), "-R-\r\n");
+    frmMusic *w = show();
+    ASSERT_FALSE(w->cmdDelete->isVisibleTo(w));
+    QDir().mkpath(env.path(QStringLiteral("other")));
+    ASSERT_TRUE(QFile::copy(env.path(QStringLiteral("music.mdb")), env.path(QStringLiteral("other/songs.mdb"))));
+    env.write(QStringLiteral("songs_fieldord.txt"), env.read(QStringLiteral("music_fieldord.txt")));
+    env.dialogs.open(env.path(QStringLiteral("other/songs.mdb")));
+    w->mnuOpen->trigger();
+    env.processEvents();
+    ASSERT_EQ(Forms::find<frmMusic>(), w);
+    EXPECT_EQ(state().dbbase, QStringLiteral("songs"));
+    EXPECT_TRUE(state().perms.isEmpty());
+    EXPECT_TRUE(w->cmdDelete->isVisibleTo(w));
+    EXPECT_TRUE(w->DBGrid1->allowUpdate());
+    EXPECT_TRUE(w->mnuAddField->isVisible());
+    EXPECT_EQ(w->DBGrid1->rowCount(), demo::demoSongCount());
+
+    // Cancel from the menu keeps the current catalogue.
+    env.dialogs.cancelFile();
+    w->mnuOpen->trigger();
+    EXPECT_EQ(state().dbbase, QStringLiteral("songs"));
+    EXPECT_EQ(env.programEnd.ends, 0);
+}
