@@ -55,6 +55,16 @@ QString supportEmail()
     return setting("SupportEmail", "support@vornelsoftware.com");
 }
 
+QString makerName()
+{
+    return setting("MakerName", "Vornel Software");
+}
+
+QString supportHours()
+{
+    return setting("SupportHours", "Monday to Friday 9 am to 5 pm Eastern time");
+}
+
 QString notice(int year)
 {
     const QString text = setting("MakerNotice",

@@ -17,6 +17,8 @@ QString errorReportSite();  // "ErrorReportSite", no trailing slash
 QString supportPhone();     // "SupportPhone": the toll-free number in the USA
 QString supportPhoneIntl(); // "SupportPhoneIntl": the number outside the USA
 QString supportEmail();     // "SupportEmail"
+QString makerName();        // "MakerName"
+QString supportHours();     // "SupportHours": when the support telephone is answered
 // "MakerNotice" with "%1" standing for the four-digit year.
 QString notice(int year);
 

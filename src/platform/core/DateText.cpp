@@ -356,4 +356,12 @@ std::optional<QDateTime> parseDateTime(const QString &text)
     return parseDateTime(text, currentShortDatePattern());
 }
 
+QString longDate(const QDate &date)
+{
+    const QString pattern = services().longDatePattern;
+    if (pattern.isEmpty())
+        return QLocale::c().toString(date, QStringLiteral("dddd, MMMM d, yyyy"));
+    return QLocale::system().toString(date, pattern);
+}
+
 } // namespace corvane::datetext

@@ -49,6 +49,8 @@ QString shortDate(const QDate &date, const QString &pattern);
 QString shortDate(const QDate &date);              // current pattern
 QString longTime(const QTime &time, const QString &pattern);
 QString longTime(const QTime &time);               // current pattern
+// A date in the user's long date format (services().longDatePattern).
+QString longDate(const QDate &date);
 
 // A date-time value as the system writes it: the short date, a blank and
 // the long time; the date alone at midnight; the time alone on the zero

@@ -134,6 +134,10 @@ struct Services {
     // "h:mm:ss AP"). main() reads them from the system locale; tests fix them.
     QString shortDatePattern;
     QString longTimePattern;
+    // The user's long date pattern in Qt notation ("dddd, MMMM d, yyyy"),
+    // written with the system's day and month names; empty gives that
+    // pattern in English (tests leave it empty).
+    QString longDatePattern;
 };
 
 // The services in force. main() installs the real ones; tests install theirs.

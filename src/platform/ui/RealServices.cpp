@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -265,6 +266,7 @@ void installRealServices(const QString &executableFolder)
     s.programFolder = resolveProgramFolder(executableFolder);
     s.shortDatePattern = datetext::systemShortDatePattern();
     s.longTimePattern = datetext::systemLongTimePattern();
+    s.longDatePattern = QLocale::system().dateFormat(QLocale::LongFormat);
     installServices(s);
 }
 
