@@ -3,6 +3,8 @@
 #include "app/CatalogueList.h"
 #include "app/frmMusic.h"
 #include "app/frmOpenDB.h"
+#include "mainwindow_fixture.h"
+#include "platform/db/DatabaseFile.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -159,7 +161,8 @@ TEST_F(frmOpenDBTest, CommentThatCannotBeWrittenIsReported)
 
 TEST_F(frmOpenDBTest, DoubleClickMakesTheCatalogueCurrentAndShowsTheMainWindow)
 {
-    env.write("a.mdb.mdb", "x");
+    test::prepareMainWindow(env);
+    dao::copyDatabaseFile(env.path("music.mdb"), env.path("a.mdb.mdb"));
     frmOpenDB *w = open();
     select(w, QStringLiteral("a.mdb.mdb"));
     w->List1_DblClick();

@@ -2,6 +2,7 @@
 #include "app/AppState.h"
 #include "app/frmMusic.h"
 #include "app/frmPermissions.h"
+#include "mainwindow_fixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -20,11 +21,8 @@ const QString kChanged =
 
 class frmPermissionsTest : public CorvaneTest {
 protected:
-    void SetUp() override
-    {
-        state().dbbase = QStringLiteral("music");
-        state().dbfile = QStringLiteral("music.mdb");
-    }
+    // Closing the window shows the main window, which loads the catalogue.
+    void SetUp() override { test::prepareMainWindow(env); }
 
     frmPermissions *open()
     {
