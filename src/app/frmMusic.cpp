@@ -6,6 +6,7 @@
 #include "app/ErrorReport.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Step.h"
+#include "editing/frmCorrect.h"
 #include "editing/frmAddField.h"
 #include "platform/core/Services.h"
 #include "platform/db/Dao.h"
@@ -149,6 +150,8 @@ void frmMusic::connectHandlers()
     on(mnuAddField, this, &frmMusic::mnuAddField_Click);
     on(mnuOpen, this, &frmMusic::mnuOpen_Click);
     on(mnuHelpGeneral, this, &frmMusic::mnuHelpGeneral_Click);
+    // Subsystem 3: editing.
+    on(mnuChangesmass, this, [] { mnuChangesmass_Click(); });
     connect(frmData, &dao::DataControl::error, this, &frmMusic::frmData_Error);
     connect(frmData, &dao::DataControl::reposition, this, &frmMusic::frmData_Reposition);
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);

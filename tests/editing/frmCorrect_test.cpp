@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editing/frmCorrect.h"
+
+#include "app/AppState.h"
+#include "app/DemoCatalogue.h"
+#include "app/frmMusic.h"
+#include "platform/db/Dao.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+// The main window on the demo catalogue, as a user meets it.
+class MassCorrections : public CorvaneTest {
+protected:
+    MassCorrections()
+    {
+        AppState &s = state();
+        s.version = QStringLiteral("2.324");
+        s.dbfile = QStringLiteral("music.mdb");
+        s.dbbase = QStringLiteral("music");
+        s.ini[99] = env.folder();
+        s.ini[31] = s.dbfile;
+        s.ini[32] = QStringLiteral("20260101");
+        env.clock.at = QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0));
+        demo::writeDemoCatalogue(env.folder());
+        env.write(QStringLiteral("firsttime.txt"), "01-01-2026\r\n");
+        env.write(QStringLiteral("music.bkp"), "12/1/2026 10:00:00 AM\r\n");
+        main = Forms::show<frmMusic>();
+        env.processEvents();
+    }
+    frmMusic *main = nullptr;
+};
+
+} // namespace
+
+TEST_F(MassCorrections, OpensFromTheMainWindowWithItsBoxesFilledAndGoesBack)
+{
+    ASSERT_NE(main, nullptr);
+    main->mnuChangesmass->trigger();
+    frmCorrect *w = Forms::find<frmCorrect>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Mass Corrections/Edit Form"));
+    const AppState &s = state();
+    EXPECT_EQ(w->Combo1->count(), s.fieldcount + 1);
+    EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("USER INPUT"));
+    EXPECT_EQ(w->Combo2->currentText(), s.fieldname[1]);
+    EXPECT_EQ(w->Combo5->currentText(), QStringLiteral("replace"));
+    EXPECT_EQ(w->Combo14->currentText(), QStringLiteral("Upper Lower Case"));
+    EXPECT_EQ(w->txtMax->text(), QStringLiteral("255"));
+    // Letter case and the conditional change offer Text categories only.
+    for (QComboBox *c : {w->Combo7, w->Combo11, w->Combo13}) {
+        EXPECT_NE(c->findText(QStringLiteral("Artist")), -1);
+        EXPECT_EQ(c->findText(QStringLiteral("BPM")), -1);
+    }
+    EXPECT_NE(w->Combo6->findText(QStringLiteral("BPM")), -1);
+
+    // A search and replace over the whole catalogue, then back to the grid.
+    w->txtSearch->setText(QStringLiteral("velvet static"));
+    w->Combo6->setCurrentText(QStringLiteral("Artist"));
+    w->txtReplace->setText(QStringLiteral("Velvet Statics"));
+    w->cmdGo1->click();
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("DONE"));
+    EXPECT_TRUE(main->frmData->recordSource().startsWith(QStringLiteral("SELECT * from [music] WHERE [Artist] LIKE")));
+    EXPECT_EQ(main->frmData->recordset()->fullCount(), 3);
+    w->mnufileexit->trigger();
+    env.processEvents();
+    EXPECT_FALSE(Forms::isLoaded<frmCorrect>());
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(MassCorrections, ReadOnlyCatalogueKeepsTheWindowClosed)
+{
+    ASSERT_NE(main, nullptr);
+    state().perms = QStringLiteral("-R-");
+    main->mnuChangesmass->trigger();
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("sorry this database is marked read only"));
+    EXPECT_FALSE(Forms::isLoaded<frmCorrect>());
+    EXPECT_TRUE(main->isVisible());
+}
