@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Main window search benchmark: a contains search on one category with one
+// sort option, run through searchit on the real search controls, a data
+// control and the result grid, timed until the count line is written and the
+// grid has painted its first screen; then the same query in the sqlite3
+// shell on the same file.
+//
+//   bench_search_bench [songs] [folder]   (default 1000000 songs, a temporary folder;
+//                                          a folder already holding music.mdb is reused)
+//   bench_search_bench --smoke            (20000 songs, a quick check)
+//
+// Run it headless with QT_QPA_PLATFORM=offscreen.
+
+#include "app/AppState.h"
+#include "platform/db/Dao.h"
+#include "platform/grid/DBGrid.h"
+#include "platform/ui/RealServices.h"
+#include "search/MusicSearch.h"
+#include "search/SearchQuery.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const char *kWords[] = {"love", "night", "dance", "heart", "fire", "beat", "dream", "blue", "summer", "rain",
+                        "city", "girl", "boy", "time", "star", "light", "gold", "wild", "road", "moon"};
+const char *kArtists[] = {"The Beatles", "Queen", "Madonna", "Daft Punk", "Ärzte", "Édith Piaf", "Björk",
+                          "Beat Happening", "Moby", "Chemical Brothers", "Sade", "Prince", "Muse", "Blur"};
+const char *kTypes[] = {"House", "Techno", "Rock", "Pop", "Disco", "Soul", "Funk", "Trance"};
+
+// The catalogue the engine benchmark builds: same fields, same values.
+void buildCatalogue(const QString &file, int songs)
+{
+    auto db = dao::Database::create(file);
+    auto f = [](const char *n, int type, int size = 0) {
+        dao::FieldInfo fi;
+        fi.name = QString::fromUtf8(n);
+        fi.type = type;
+        fi.size = size;
+        return fi;
+    };
+    db->createTable(QStringLiteral("MUSIC"),
+                    {f("ID", dao::dbText, 15), f("Song_Title", dao::dbText, 100), f("Artist", dao::dbText, 100),
+                     f("BPM", dao::dbInteger), f("Type_of_Music", dao::dbText, 40), f("dateadded", dao::dbDate),
+                     f("location", dao::dbText, 255), f("TrackNumber", dao::dbInteger), f("Played", dao::dbBoolean)});
+    QRandomGenerator rng(20031);
+    auto rs = db->openRecordset(QStringLiteral("MUSIC"));
+    const QDate start(1998, 1, 1);
+    for (int i = 0; i < songs;) {
+        dao::Transaction t(*db);
+        for (int k = 0; k < 50000 && i < songs; ++k, ++i) {
+            const QString title = QString::fromUtf8(kWords[rng.bounded(20)]) + QLatin1Char(' ')
+                                  + QString::fromUtf8(kWords[rng.bounded(20)]) + QLatin1Char(' ') + QString::number(i);
+            rs->addNew();
+            rs->setValue(0, QStringLiteral("A%1").arg(i / 12, 6, 10, QLatin1Char('0')));
+            rs->setValue(1, title);
+            rs->setValue(2, QString::fromUtf8(kArtists[rng.bounded(int(std::size(kArtists)))]));
+            rs->setValue(3, 60 + rng.bounded(120));
+            rs->setValue(4, QString::fromUtf8(kTypes[rng.bounded(int(std::size(kTypes)))]));
+            rs->setValue(5, start.addDays(rng.bounded(9000)));
+            rs->setValue(6, QStringLiteral("/music/%1/%2.mp3").arg(i / 12).arg(i));
+            rs->setValue(7, i % 12 + 1);
+            rs->setValue(8, rng.bounded(2) == 1);
+            rs->update();
+        }
+        t.commit();
+    }
+}
+
+double shellMs(const QString &shell, const QString &file, const QString &sql)
+{
+    auto timeOf = [&](const QString &q) {
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.start(shell, {file, QStringLiteral(".output /dev/null"), q});
+        p.waitForFinished(-1);
+        return t.nsecsElapsed() / 1e6;
+    };
+    double base = 1e30, best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        base = std::min(base, timeOf(QStringLiteral("SELECT 1;")));
+        best = std::min(best, timeOf(sql));
+    }
+    return std::max(0.0, best - base);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int songs = 1000000;
+    QString folder;
+    for (const QString &a : app.arguments().mid(1)) {
+        if (a == QLatin1String("--smoke"))
+            songs = 20000;
+        else if (a.toInt() > 0)
+            songs = a.toInt();
+        else
+            folder = a;
+    }
+    QTemporaryDir tmp;
+    if (folder.isEmpty())
+        folder = tmp.path();
+    qputenv("CORVANE_HOME", QFile::encodeName(folder));
+    corvane::installRealServices(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("music.mdb"));
+    if (!QFile::exists(file)) {
+        QElapsedTimer build;
+        build.start();
+        buildCatalogue(file, songs);
+        std::printf("built %d songs in %.1f s\n", songs, build.elapsed() / 1000.0);
+    }
+    // The first-search note is a message box: mark it shown.
+    QFile marker(QDir(folder).filePath(QStringLiteral("firsts.txt")));
+    if (marker.open(QIODevice::WriteOnly))
+        marker.write("01-01-2026\r\n");
+    marker.close();
+
+    corvane::AppState &st = corvane::state();
+    st.dbfile = QStringLiteral("music.mdb");
+    st.dbbase = QStringLiteral("benchsearch");
+    st.ini[99] = folder;
+    {
+        auto db = dao::Database::open(file);
+        const dao::TableDefInfo def = db->tableDef(QStringLiteral("MUSIC"));
+        st.fieldcount = int(def.fields.size());
+        for (int i = 0; i < st.fieldcount; ++i) {
+            st.fieldname[i + 1] = def.fields[i].name;
+            st.fieldtype[i + 1] = QString::number(def.fields[i].type);
+        }
+    }
+    st.selectlist = QStringLiteral("SELECT [ID],[Song_Title],[Artist],[BPM],[Type_of_Music],[dateadded]");
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    corvane::search::SearchArea area;
+    area.Combo1 = new QComboBox;
+    area.Combo2 = new QComboBox;
+    area.Combo3 = new QComboBox;
+    area.Combo4 = new QComboBox;
+    area.Combo5 = new QComboBox;
+    area.txtC = new QLineEdit;
+    area.txtC2 = new QLineEdit;
+    area.lblNumberSongs = new QLabel;
+    area.lblHelp = new QLabel;
+    area.cmdrenum = new QPushButton;
+    dao::DataControl frmData;
+    area.frmData = &frmData;
+    area.DBGrid1 = new corvane::DBGrid;
+    for (QWidget *w : {static_cast<QWidget *>(area.Combo1), static_cast<QWidget *>(area.txtC),
+                       static_cast<QWidget *>(area.lblNumberSongs), static_cast<QWidget *>(area.DBGrid1)})
+        layout->addWidget(w);
+    area.Combo1->addItem(QStringLiteral("Artist"));
+    area.Combo2->addItem(corvane::search::kNoSecondCategory);
+    area.Combo3->addItems({corvane::search::kContains, corvane::search::kEquals});
+    area.Combo4->addItems({corvane::search::kSortOption1, QStringLiteral("Song_Title")});
+    area.Combo5->addItem(corvane::search::kSortOption2);
+    area.Combo4->setCurrentIndex(1);
+    frmData.setDatabaseName(st.catalogPath());
+    area.DBGrid1->setDataSource(&frmData);
+    window.resize(1024, 700);
+    window.show();
+    corvane::search::MusicSearch search(area);
+
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        frmData.close();
+        area.lblNumberSongs->clear();
+        area.txtC->setText(QStringLiteral("beat"));
+        QElapsedTimer t;
+        t.start();
+        search.searchit();
+        area.DBGrid1->repaint(); // the first screen of rows, fetched and painted
+        QApplication::processEvents();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    {
+        // Where the time goes: the data control's refresh, the count, the grid.
+        QElapsedTimer t;
+        t.start();
+        frmData.close();
+        frmData.refresh();
+        const double refreshMs = t.nsecsElapsed() / 1e6;
+        t.restart();
+        frmData.recordset()->moveLast();
+        const int rows = frmData.recordset()->recordCount();
+        frmData.recordset()->moveFirst();
+        const double countMs = t.nsecsElapsed() / 1e6;
+        t.restart();
+        area.DBGrid1->repaint();
+        QApplication::processEvents();
+        std::printf("refresh %.1f ms, count of %d rows %.1f ms, first screen %.1f ms\n", refreshMs, rows, countMs,
+                    t.nsecsElapsed() / 1e6);
+    }
+    std::printf("search: %s\n", qPrintable(st.sql[0]));
+    std::printf("count line: \"%s\"\n", qPrintable(area.lblNumberSongs->text()));
+
+    const QString plain = QStringLiteral("SELECT ID,Song_Title,Artist,BPM,Type_of_Music,dateadded FROM MUSIC "
+                                         "WHERE Artist LIKE '%beat%' ORDER BY Song_Title COLLATE NOCASE;");
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const double shellTime = shell.isEmpty() ? 0 : shellMs(shell, file, plain);
+    std::printf("%-52s %10s %10s %7s\n", "", "searchit", "sqlite3", "ratio");
+    std::printf("%-52s %10.1f %10.1f %7.2f\n", "contains search, one sort option (ms, best of 3)", best, shellTime,
+                shellTime > 0 ? best / shellTime : 0.0);
+    return 0;
+}

@@ -1,0 +1,452 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "search/MusicSearch.h"
+
+#include "app/AppState.h"
+#include "app/ErrorReport.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Services.h"
+#include "platform/core/Step.h"
+#include "platform/db/Dao.h"
+#include "platform/grid/DBGrid.h"
+#include "search/SearchFiles.h"
+#include "search/SearchQuery.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace corvane::search {
+
+namespace {
+
+constexpr int kKeyEsc = 27;
+constexpr int kKeyEnter = 13;
+constexpr int kInvalidPropertyValue = 380;
+
+void msg(const QString &text)
+{
+    services().dialogs->msgBox(text);
+}
+
+// Walks box from its first entry to the entry whose text is wanted, one
+// selection at a time as the program always did; a text that is no longer an
+// entry runs past the last one.
+void walkTo(QComboBox *box, const QString &wanted)
+{
+    selectEntry(box, 0);
+    while (box->currentText() != wanted) {
+        if (box->currentIndex() + 1 >= box->count())
+            throw Error(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+        selectEntry(box, box->currentIndex() + 1);
+    }
+}
+
+} // namespace
+
+void selectEntry(QComboBox *box, int index)
+{
+    if (index < 0 || index >= box->count())
+        throw Error(kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+QString renumberAccessWord()
+{
+    const auto &settings = services().settings;
+    const QString fallback = QStringLiteral("qodvetanux");
+    return settings ? settings->get(QStringLiteral("RenumberAccessWord"), fallback) : fallback;
+}
+
+MusicSearch::MusicSearch(SearchArea area) : a(std::move(area)) {}
+
+MusicSearch::~MusicSearch() = default;
+
+SearchFiles MusicSearch::files() const
+{
+    return SearchFiles(services().programFolder, state().dbbase);
+}
+
+bool MusicSearch::stillLoaded() const
+{
+    return !a.alive || a.alive();
+}
+
+QString MusicSearch::gridcaption() const
+{
+    return a.gridcaption ? a.gridcaption() : QString();
+}
+
+void MusicSearch::searchit()
+{
+    AppState &st = state();
+    Step at;
+    try {
+        at = 10;
+        // Compared untrimmed: Enter trims the box first, the Search button does not.
+        if (a.txtC->text() == renumberAccessWord())
+            a.cmdrenum->setVisible(true);
+        at = 20;
+        a.DBGrid1->setCaption(gridcaption());
+        a.txtC2->setText(a.txtC2->text().trimmed());
+        at = 25;
+        if (a.txtC2->text().contains(QLatin1Char('\'')))
+            msg(QStringLiteral("sorry...apostrophe's are not allowed in search box #2 at this time. If you still "
+                               "need to search with an apostrophe in this category USE 2 next to each other."));
+        at = 30;
+        const SearchFiles f = files();
+        if (!f.firstSearchMarked()) {
+            at = 40;
+            f.markFirstSearch(services().clock->today());
+            msg(QStringLiteral("Note: After the search results display in the grid below you can CLICK on the name "
+                               "of a column to sort the results"));
+        }
+        at = 50;
+        const QString track = trackCategory(st);
+        at = 60;
+        const int idx = findCategory(st, a.Combo1->currentText());
+        if (idx == 0) {
+            msg(QStringLiteral("cannot locate the field named ") + a.Combo1->currentText()
+                + QStringLiteral(" in the database for some reason.  error frmmusic.searchit subroutine"));
+            return;
+        }
+        const QString category = st.fieldname[idx];
+        at = 100;
+        a.txtC->setText(a.txtC->text().trimmed());
+        const SearchKind kind = searchKindFor(st.fieldtype[idx]);
+        bool ordered = true;
+        switch (kind) {
+        case SearchKind::Text:
+        case SearchKind::Memo: {
+            at = 200;
+            const QString saved = a.txtC->text();
+            const ApostropheResult box1 = applyApostropheRule(saved);
+            a.txtC->setText(box1.text);
+            if (box1.refused) {
+                msg(QStringLiteral("can't search with an APOSTROPHY as the starting character"));
+                return;
+            }
+            at = 205;
+            const ApostropheResult box2 = applyApostropheRule(a.txtC2->text());
+            if (box2.refused) {
+                msg(QStringLiteral("can't search with an APOSTROPHY as the starting character"));
+                return;
+            }
+            a.txtC2->setText(box2.text);
+            at = 250;
+            TextSearchInput in;
+            in.selectlist = st.selectlist;
+            in.category = category;
+            in.memo = kind == SearchKind::Memo;
+            in.value = box1.text;
+            in.secondCategory = a.Combo2->currentText();
+            in.secondOperator = a.Combo3->currentText();
+            in.secondValue = box2.text;
+            in.sort1 = a.Combo4->currentText();
+            in.sort2 = a.Combo5->currentText();
+            const TextSearchPlan plan = buildTextSearch(in);
+            st.sql[0] = plan.query;
+            at = 265;
+            if (plan.secondFilterRefused) {
+                msg(QStringLiteral("To search using the 2nd boxes you need to select a category to search for "
+                                   "first.  SELECT a category by clicking the box just to the right of the word AND "
+                                   "in the search area of the screen."));
+                a.Combo2->setFocus();
+                return;
+            }
+            st.sql[3] = plan.queryWithoutOrder;
+            at = 280;
+            if (plan.resetSecondSort) {
+                a.Combo5->setCurrentIndex(0);
+                a.Combo5->setVisible(false);
+            }
+            if (plan.sortFile == SortFileAction::Delete) {
+                at = 285;
+                f.removeSortOptions(category);
+            } else {
+                at = 290;
+                f.writeSortOptions(category, {plan.sortLine1, plan.sortLine2});
+            }
+            at = 292;
+            if (!saved.isEmpty())
+                a.txtC->setText(saved);
+            ordered = plan.ordered;
+            break;
+        }
+        case SearchKind::YesNo: {
+            at = 300;
+            const YesNoPlan plan = buildYesNoSearch(st.selectlist, category, a.txtC->text());
+            if (plan.refused) {
+                msg(QStringLiteral("you need to enter y  for yes  or  n for no in search box"));
+                a.txtC->setText(QStringLiteral("y"));
+                return;
+            }
+            st.sql[0] = plan.query;
+            st.sql[3] = plan.queryWithoutOrder;
+            break;
+        }
+        case SearchKind::NumberRange:
+            at = 400;
+            if (a.searchBPM)
+                a.searchBPM();
+            return;
+        case SearchKind::DateRange:
+            at = 500;
+            if (a.searchdaterange)
+                a.searchdaterange();
+            return;
+        case SearchKind::Currency:
+            at = 600;
+            msg(QStringLiteral("not programmed yet"));
+            return;
+        case SearchKind::Unsupported:
+            msg(QStringLiteral("frmmusic.searchit   error   not supported field type at this time ")
+                + st.fieldtype[idx]);
+            return;
+        }
+        at = 800;
+        st.sql[0] = withTrackKey(st.sql[0], ordered, category, track);
+        at = 1000;
+        bind(category);
+    } catch (...) {
+        const Error e = currentError();
+        if (e.number() == dao::jeterr::NoCurrentRecord) {
+            msg(QStringLiteral("no results found"));
+            return;
+        }
+        reportError(QStringLiteral("frmmusic.searchit"), e, at, QStringLiteral("QRY=") + st.sql[0]);
+    }
+}
+
+void MusicSearch::bind(const QString &)
+{
+    a.frmData->setRecordSource(state().sql[0]);
+    a.frmData->refresh();
+    const dao::Recordset *rs = a.frmData->recordset();
+    if (!rs || (rs->bof() && rs->eof()))
+        a.DBGrid1->setCaption(noResultsCaption(a.txtC->text()));
+    numbersongs();
+}
+
+void MusicSearch::numbersongs()
+{
+    Step at;
+    try {
+        at = 100;
+        dao::Recordset *rs = a.frmData->recordset();
+        if (!rs || (rs->bof() && rs->eof())) {
+            a.lblNumberSongs->setText(countLine(0));
+            if (a.txtC->text().isEmpty()) {
+                // List every song that has a value in the category instead.
+                a.txtC->setText(QStringLiteral("*"));
+                searchit();
+            }
+            return;
+        }
+        rs->moveLast();
+        at = 200;
+        a.lblNumberSongs->setText(countLine(rs->recordCount()));
+        if (a.clearsearchflag && a.clearsearchflag() == 1) {
+            a.txtC->clear();
+            a.txtC2->clear();
+        }
+        doEvents();
+        if (!stillLoaded())
+            return;
+        at = 300;
+        checkBoxColumns();
+        if (a.frmData->recordset())
+            a.frmData->recordset()->moveFirst();
+    } catch (...) {
+        const Error e = currentError();
+        if (e.number() == dao::jeterr::NoCurrentRecord && at == 100)
+            return;
+        reportError(QStringLiteral("frmmusic.numbersongs"), e, at, QStringLiteral("-"));
+    }
+}
+
+void MusicSearch::checkBoxColumns()
+{
+    const AppState &st = state();
+    for (int c = 0; c < a.DBGrid1->columnCount(); ++c) {
+        DBGridColumn &column = a.DBGrid1->columns(c);
+        for (int i = 1; i <= st.fieldcount; ++i)
+            if (st.fieldname[i] == column.dataField() && st.fieldtype[i] == QLatin1String("1"))
+                column.setPresentation(PresentCheckBox);
+    }
+}
+
+int MusicSearch::boxKeyPress(QLineEdit *box, int key)
+{
+    if (key == kKeyEsc)
+        box->clear();
+    if (key == kKeyEnter)
+        box->setText(box->text().trimmed());
+    if (key == kKeyEnter && box->text() == QLatin1String("e"))
+        services().programEnd->end(); // at once: the main window's closing steps do not run
+    if (key == kKeyEnter)
+        searchit();
+    if (key == kKeyEsc) {
+        box->clear();
+        return 0;
+    }
+    return key == kKeyEnter ? 0 : key;
+}
+
+int MusicSearch::txtC_KeyPress(int key)
+{
+    return boxKeyPress(a.txtC, key);
+}
+
+int MusicSearch::txtC2_KeyPress(int key)
+{
+    return boxKeyPress(a.txtC2, key);
+}
+
+void MusicSearch::Command4_Click()
+{
+    a.DBGrid1->setVisible(true);
+    a.DBGrid1->setCaption(gridcaption());
+    searchit();
+    a.txtC->setFocus();
+}
+
+void MusicSearch::Command9_Click()
+{
+    AppState &st = state();
+    try {
+        a.DBGrid1->setCaption(gridcaption());
+        a.DBGrid1->setVisible(true);
+        a.frmData->setRecordSource(listAllQuery());
+        // Every field of the table gets a column: the grid's columns follow the
+        // new record set instead of the grid categories.
+        a.DBGrid1->clearColumns();
+        st.sql[3].clear();
+        st.sql[0].clear();
+        a.frmData->refresh();
+        numbersongs();
+    } catch (...) {
+        const Error e = currentError();
+        msg(QStringLiteral("ERROR in COMMAND9 ") + e.description());
+    }
+}
+
+void MusicSearch::getsearchorder()
+{
+    const AppState &st = state();
+    const SearchFiles f = files();
+    const QString fallback = QStringLiteral("Song_Title");
+    // A missing file gets the saved-category file written anew and its step
+    // tried once more; a second miss is reported like any other failure.
+    auto retryOnce = [&](auto &&read) {
+        try {
+            return read();
+        } catch (const Error &e) {
+            if (e.number() != err::FileNotFound)
+                throw;
+            f.writeSavedCategory(fallback);
+            return read();
+        }
+    };
+    Step at;
+    try {
+        doEvents();
+        if (!stillLoaded())
+            return;
+        {
+            const QSignalBlocker block(a.Combo1);
+            a.Combo1->clear();
+        }
+        at = 205;
+        const QStringList order = retryOnce([&] { return f.readCategoryOrder(); });
+        at = 220;
+        {
+            const QSignalBlocker block(a.Combo1);
+            // Names that are no longer categories are passed over.
+            for (const QString &item : order)
+                if (findCategory(st, item) != 0)
+                    a.Combo1->addItem(item);
+            a.Combo1->setCurrentIndex(-1);
+        }
+        at = 230;
+        selectEntry(a.Combo1, 0);
+        const QString saved = retryOnce([&] { return f.readSavedCategory(); });
+        at = 100;
+        while (a.Combo1->currentIndex() != a.Combo1->count() - 1) {
+            if (a.Combo1->currentText() == saved)
+                return;
+            selectEntry(a.Combo1, a.Combo1->currentIndex() + 1);
+        }
+    } catch (...) {
+        const Error e = currentError();
+        reportError(QStringLiteral("frmmusic.getsearchorder"), e, at, QStringLiteral("trouble getting search order"));
+    }
+}
+
+void MusicSearch::Combo1_GotFocus()
+{
+    a.lblHelp->setText(QStringLiteral("Enter Item to search in box above and press ENTER"));
+}
+
+void MusicSearch::Combo1_LostFocus()
+{
+    try {
+        files().writeSavedCategory(a.Combo1->currentText());
+    } catch (...) {
+        reportError(QStringLiteral("frmmusic.combo1.lostfocus"), currentError(), 0, QStringLiteral("-"));
+    }
+    const QString t = a.Combo1->currentText().trimmed();
+    if (t == QLatin1String("BPM")) {
+        a.lblHelp->setText(QStringLiteral("Enter BPM like  100-150 (starting#-ending#) or ###"));
+        doEvents();
+    } else if (t == QLatin1String("Year")) {
+        a.lblHelp->setText(QStringLiteral("Enter Year range like  1971-1979 (starting#-ending#) or ####"));
+        doEvents();
+    } else {
+        a.lblHelp->clear();
+    }
+}
+
+void MusicSearch::Combo1_Click()
+{
+    const QString category = a.Combo1->currentText();
+    if (category.isEmpty())
+        return;
+    Step at;
+    try {
+        at = 12;
+        const SortOptions stored = files().readSortOptions(category);
+        if (stored.first.isEmpty())
+            return;
+        at = 13;
+        // "Sort option" with a capital S never matches what the searches
+        // write, so a stored "sort option 2" is walked to like any entry.
+        if (stored.first != QLatin1String("Sort option 1") && a.Combo4->currentText() != stored.first)
+            walkTo(a.Combo4, stored.first);
+        at = 14;
+        if (stored.second != QLatin1String("Sort option 2") && !stored.second.isEmpty()
+            && a.Combo5->currentText() != stored.second)
+            walkTo(a.Combo5, stored.second);
+    } catch (...) {
+        const Error e = currentError();
+        if (e.number() == err::FileNotFound && at == 12) {
+            // No sort options kept for this category: back to none.
+            if (a.Combo4->count() > 0)
+                selectEntry(a.Combo4, 0);
+            if (a.Combo5->count() > 0)
+                selectEntry(a.Combo5, 0);
+            a.Combo5->setVisible(false);
+            return;
+        }
+        reportError(QStringLiteral("frmmusic.combo1.click"), e, at, QStringLiteral("none"));
+    }
+}
+
+void MusicSearch::Combo4_Click()
+{
+    a.Combo5->setVisible(a.Combo4->currentText() != kSortOption1);
+}
+
+} // namespace corvane::search

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The main window's search: the search area above the result grid, the
+// search category and sort boxes with their per-catalogue files, the count
+// line, and "List ALL data". The main window (frmMusic) owns the controls and
+// this object; its event handlers are one-line calls into here. The query
+// texts come from SearchQuery, the files from SearchFiles; this class does
+// the steps in order, shows the messages through the dialog service and
+// reports unexpected failures through the common error report.
+//
+// Selections made by code go through selectEntry(), which raises the box's
+// activated() signal exactly as a click in the list does: the main window
+// connects activated() of Combo1 and Combo4 to their click handlers, so a
+// selection by code runs the click handler as a user's selection does.
+
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace dao {
+class DataControl;
+}
+
+namespace corvane {
+class DBGrid;
+}
+
+namespace corvane::search {
+
+class SearchFiles;
+
+// What the search works on: controls of the main window, its form-level
+// values, and the searches other parts of the program offer.
+struct SearchArea {
+    QComboBox *Combo1 = nullptr;   // search category
+    QComboBox *Combo2 = nullptr;   // category of the second filter ("." none)
+    QComboBox *Combo3 = nullptr;   // "contains" or "="
+    QComboBox *Combo4 = nullptr;   // first sort option
+    QComboBox *Combo5 = nullptr;   // second sort option
+    QLineEdit *txtC = nullptr;     // box 1
+    QLineEdit *txtC2 = nullptr;    // box 2
+    QLabel *lblNumberSongs = nullptr;
+    QLabel *lblHelp = nullptr;
+    QPushButton *cmdrenum = nullptr;
+    dao::DataControl *frmData = nullptr;
+    DBGrid *DBGrid1 = nullptr;
+
+    // False once the main window was unloaded while pending events ran; the
+    // procedure then stops. Not set: the controls live as long as this object.
+    std::function<bool()> alive;
+    std::function<QString()> gridcaption;    // the caption set at activation
+    std::function<int()> clearsearchflag;    // 1: empty the boxes after a count
+    // Number and date range searches; not set while they are not offered.
+    std::function<void()> searchBPM;
+    std::function<void()> searchdaterange;
+};
+
+// Selects entry index of box by code and runs its click handler.
+void selectEntry(QComboBox *box, int index);
+
+// The access word that reveals the "Re-Number" button: a program setting.
+QString renumberAccessWord();
+
+class MusicSearch {
+public:
+    explicit MusicSearch(SearchArea area);
+    ~MusicSearch();
+
+    // Builds the query from the search area and binds it to the grid.
+    void searchit();
+    // The count line after every change of the result set.
+    void numbersongs();
+
+    // Key handlers of box 1 and box 2: key is the key code (27 Esc, 13
+    // Enter); returns the code to pass on, 0 when the key is swallowed.
+    int txtC_KeyPress(int key);
+    int txtC2_KeyPress(int key);
+    void Command4_Click();
+    void Command9_Click();
+
+    void getsearchorder();
+    void Combo1_GotFocus();
+    void Combo1_LostFocus();
+    void Combo1_Click();
+    void Combo4_Click();
+
+private:
+    int boxKeyPress(QLineEdit *box, int key);
+    void bind(const QString &category);
+    void checkBoxColumns();
+    SearchFiles files() const;
+    QString gridcaption() const;
+    bool stillLoaded() const;
+
+    SearchArea a;
+};
+
+} // namespace corvane::search

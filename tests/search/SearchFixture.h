@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A small catalogue in a fresh program folder, its categories read by the
+// categories reader, and the search area's controls wired as the main window
+// wires them: the search procedures run on real widgets, a real data control
+// and a real grid.
+
+#include "app/AppState.h"
+#include "app/getfields.h"
+#include "platform/db/Dao.h"
+#include "platform/grid/DBGrid.h"
+#include "search/GridLayoutCommands.h"
+#include "search/MusicSearch.h"
+#include "search/SearchQuery.h"
+#include "support/TestEnvironment.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <memory>
+
+namespace corvane::test {
+
+struct Song {
+    const char *id;
+    int track;
+    const char *title;
+    const char *artist; // nullptr: no value
+    bool played;
+    const char *notes;  // nullptr: no value
+};
+
+inline const QList<Song> &fixtureSongs()
+{
+    static const QList<Song> songs = {
+        {"A12", 2, "Beat It", "Michael Jackson", true, "live version"},
+        {"A12", 1, "Thriller", "Michael Jackson", false, nullptr},
+        {"B01", 1, "Love Me Do", "The Beatles", true, nullptr},
+        {"B02", 3, "Love Of My Life", "Queen", false, "live"},
+        {"B02", 1, "Rock 'n' Roll", "Led Zeppelin", false, nullptr},
+        {"C07", 1, "It's a Sin", "Pet Shop Boys", true, nullptr},
+        {"C08", 1, "Lovely Day", nullptr, false, nullptr},
+        {"C09", 2, "Beat Street", "Grandmaster Flash", false, nullptr},
+    };
+    return songs;
+}
+
+class SearchFixture : public ::testing::Test {
+protected:
+    TestEnvironment env;
+    QWidget window;
+    QComboBox *Combo1 = new QComboBox(&window);
+    QComboBox *Combo2 = new QComboBox(&window);
+    QComboBox *Combo3 = new QComboBox(&window);
+    QComboBox *Combo4 = new QComboBox(&window);
+    QComboBox *Combo5 = new QComboBox(&window);
+    QLineEdit *txtC = new QLineEdit(&window);
+    QLineEdit *txtC2 = new QLineEdit(&window);
+    QLabel *lblNumberSongs = new QLabel(&window);
+    QLabel *lblHelp = new QLabel(&window);
+    QPushButton *cmdrenum = new QPushButton(&window);
+    dao::DataControl frmData;
+    DBGrid *DBGrid1 = new DBGrid(&window);
+    QString gridcaption = QStringLiteral("Database: catalogue");
+    int clearsearchflag = 0;
+    int bpmSearches = 0;
+    int dateSearches = 0;
+    std::unique_ptr<search::MusicSearch> search;
+    std::unique_ptr<search::GridLayoutCommands> layout;
+
+    void SetUp() override
+    {
+        dao::setUserDateFormat(QStringLiteral("M/d/yyyy"));
+        AppState &st = state();
+        st.dbfile = QStringLiteral("music.mdb");
+        st.dbbase = QStringLiteral("music");
+        st.ini[99] = env.folder();
+        makeCatalogue(env.path(QStringLiteral("music.mdb")));
+        env.write(QStringLiteral("music_fieldord.txt"), "ID\r\nSong_Title\r\nArtist\r\nTrackNumber\r\nPlayed\r\n");
+        getfields();
+        ASSERT_EQ(st.selectlist, QStringLiteral("SELECT [ID],[Song_Title],[Artist],[TrackNumber],[Played]"));
+
+        Combo3->addItems({search::kContains, search::kEquals});
+        Combo2->addItem(search::kNoSecondCategory);
+        Combo4->addItem(search::kSortOption1);
+        Combo5->addItem(search::kSortOption2);
+        for (int i = 1; i <= st.fieldcount; ++i) {
+            if (st.fieldtype[i] != QLatin1String("10"))
+                continue;
+            Combo2->addItem(st.fieldname[i]);
+            Combo4->addItem(st.fieldname[i]);
+            Combo5->addItem(st.fieldname[i]);
+        }
+        Combo5->setVisible(false);
+        cmdrenum->setVisible(false);
+
+        frmData.setDatabaseName(st.catalogPath());
+        frmData.setRecordSource(st.selectlist + QStringLiteral(" FROM MUSIC"));
+        DBGrid1->setDataSource(&frmData);
+        frmData.refresh();
+
+        search::SearchArea area;
+        area.Combo1 = Combo1;
+        area.Combo2 = Combo2;
+        area.Combo3 = Combo3;
+        area.Combo4 = Combo4;
+        area.Combo5 = Combo5;
+        area.txtC = txtC;
+        area.txtC2 = txtC2;
+        area.lblNumberSongs = lblNumberSongs;
+        area.lblHelp = lblHelp;
+        area.cmdrenum = cmdrenum;
+        area.frmData = &frmData;
+        area.DBGrid1 = DBGrid1;
+        area.gridcaption = [this] { return gridcaption; };
+        area.clearsearchflag = [this] { return clearsearchflag; };
+        area.searchBPM = [this] { ++bpmSearches; };
+        area.searchdaterange = [this] { ++dateSearches; };
+        search = std::make_unique<search::MusicSearch>(area);
+        QObject::connect(Combo1, &QComboBox::activated, [this] { search->Combo1_Click(); });
+        QObject::connect(Combo4, &QComboBox::activated, [this] { search->Combo4_Click(); });
+
+        search::GridLayoutArea grid;
+        grid.DBGrid1 = DBGrid1;
+        grid.frmData = &frmData;
+        layout = std::make_unique<search::GridLayoutCommands>(grid);
+    }
+
+    void TearDown() override
+    {
+        frmData.close();
+    }
+
+    static dao::FieldInfo field(const char *name, int type, int size = 0)
+    {
+        dao::FieldInfo f;
+        f.name = QString::fromUtf8(name);
+        f.type = type;
+        f.size = size;
+        return f;
+    }
+
+    static void makeCatalogue(const QString &path)
+    {
+        auto db = dao::Database::create(path);
+        db->createTable(QStringLiteral("MUSIC"), {
+            field("ID", dao::dbText, 15),
+            field("Song_Title", dao::dbText, 50),
+            field("Artist", dao::dbText, 50),
+            field("Album Title", dao::dbText, 50),
+            field("TrackNumber", dao::dbLong),
+            field("BPM", dao::dbInteger),
+            field("Played", dao::dbBoolean),
+            field("Notes", dao::dbMemo),
+            field("dateadded", dao::dbDate),
+            field("Price", dao::dbCurrency),
+        });
+        auto rs = db->openRecordset(QStringLiteral("MUSIC"));
+        for (const Song &s : fixtureSongs()) {
+            rs->addNew();
+            rs->setValue(QStringLiteral("ID"), QString::fromUtf8(s.id));
+            rs->setValue(QStringLiteral("TrackNumber"), s.track);
+            rs->setValue(QStringLiteral("Song_Title"), QString::fromUtf8(s.title));
+            if (s.artist)
+                rs->setValue(QStringLiteral("Artist"), QString::fromUtf8(s.artist));
+            rs->setValue(QStringLiteral("Played"), s.played);
+            if (s.notes)
+                rs->setValue(QStringLiteral("Notes"), QString::fromUtf8(s.notes));
+            rs->update();
+        }
+        rs->close();
+        db->close();
+    }
+
+    void choose(QComboBox *box, const QString &text)
+    {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        search::selectEntry(box, i);
+    }
+
+    // The values of one field over the rows the grid is bound to, in order.
+    QStringList shown(const QString &name = QStringLiteral("Song_Title"))
+    {
+        QStringList out;
+        dao::Recordset *rs = frmData.recordset();
+        if (!rs || (rs->bof() && rs->eof()))
+            return out;
+        const int col = rs->fieldIndex(name);
+        for (int r = 0; r < rs->fullCount(); ++r)
+            out << rs->valueAt(r, col).toString();
+        return out;
+    }
+};
+
+} // namespace corvane::test
