@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -126,22 +127,44 @@ dao::Recordset *DBGrid::recordset() const
     return m_control ? m_control->recordset() : nullptr;
 }
 
-bool DBGrid::sameFieldsAsColumns() const
+bool DBGrid::columnsFitRecordset() const
 {
     dao::Recordset *rs = recordset();
-    if (!rs || int(m_columns.size()) != rs->fieldCount())
-        return false;
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        if (rs->field(i).name.compare(m_columns[i]->dataField(), Qt::CaseInsensitive) != 0)
+    if (!rs)
+        return true;
+    if (!m_held) {
+        // Columns the grid made itself stay while the result has the same
+        // fields in the same order (a new search, a sort).
+        if (int(m_columns.size()) != rs->fieldCount())
             return false;
-    return true;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            if (rs->field(i).name.compare(m_columns[i]->dataField(), Qt::CaseInsensitive) != 0)
+                return false;
+        return true;
+    }
+    // Held columns (a layout, a rebind) stay while the result has the same
+    // fields in any order; a result with other fields gets fresh columns
+    // rather than blank ones.
+    QSet<QString> fields, shown;
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        fields.insert(rs->field(i).name.toLower());
+    for (const auto &c : m_columns)
+        shown.insert(c->dataField().toLower());
+    return fields == shown;
 }
 
 void DBGrid::onRefreshed()
 {
+    reload(false);
+}
+
+void DBGrid::reload(bool keepColumns)
+{
     const int keepCol = std::max(col(), 0);
-    if (recordset() && (m_columns.empty() || (!m_held && !sameFieldsAsColumns())))
+    if (recordset() && (m_columns.empty() || (!keepColumns && !columnsFitRecordset()))) {
         rebuildDefaultColumns();
+        m_held = false;
+    }
     m_model->resetAll(recordset());
     applyColumnsToView();
     m_lastRow = -1;
@@ -180,7 +203,7 @@ void DBGrid::rebuildDefaultColumns()
 void DBGrid::rebind()
 {
     m_held = true;
-    onRefreshed();
+    reload(true);
 }
 
 void DBGrid::holdFields()

@@ -8,9 +8,10 @@
 //
 // Binding: setDataSource() once; every refresh() of the data control then
 // shows the new rows. The columns stay as they are across a refresh while
-// they are held (a loaded layout, rebind(), holdFields()) or while the result
-// has the same fields; otherwise, and whenever the columns were cleared, the
-// refresh gives one default column per field in query order.
+// the result has the same fields in the same order, or, for held columns (a
+// loaded layout, rebind(), holdFields()), the same fields in any order;
+// otherwise, and whenever the columns were cleared, the refresh gives one
+// default column per field in query order. rebind() always keeps them.
 //
 // The current row is the recordset's current record: moving in the grid
 // moves the recordset. Code that moves the recordset itself calls
@@ -217,7 +218,8 @@ private:
     void updateCaptionBar();
     void applyMarquee();
     void applyEditTriggers();
-    bool sameFieldsAsColumns() const;
+    bool columnsFitRecordset() const;
+    void reload(bool keepColumns);
     void checkIndex(int index) const;
 
     QPointer<dao::DataControl> m_control;

@@ -128,20 +128,34 @@ TEST_F(DBGridTest, RefreshShowsTheNewRowsAndKeepsColumnsOfTheSameFields)
     EXPECT_TRUE(grid.eof());
 }
 
-TEST_F(DBGridTest, OtherFieldsGiveFreshColumnsUnlessTheColumnsAreHeld)
+TEST_F(DBGridTest, OtherFieldsGiveFreshColumnsAndHeldColumnsMayComeInAnyOrder)
 {
     grid.columns(0).setWidth(2000);
     requery(QStringLiteral("SELECT [Title],[Artist] FROM MUSIC ORDER BY [Title]"));
     EXPECT_EQ(dataFields(grid), (QStringList{"Title", "Artist"}));
+    EXPECT_EQ(grid.columns(0).width(), 1440);
     EXPECT_EQ(grid.cellText(0, 0), "Army of Me");
 
+    // Made by the grid: the same fields in another order give fresh columns.
     grid.columns(0).setWidth(2500);
+    requery(QStringLiteral("SELECT [Artist],[Title] FROM MUSIC ORDER BY [Artist]"));
+    EXPECT_EQ(dataFields(grid), (QStringList{"Artist", "Title"}));
+    EXPECT_EQ(grid.columns(0).width(), 1440);
+
+    // Held: the same fields in any order keep the columns, and their looks.
+    grid.columns(1).setWidth(2500);
     grid.holdFields();
-    requery(QStringLiteral("SELECT [Artist] FROM MUSIC ORDER BY [Artist]"));
-    EXPECT_EQ(dataFields(grid), (QStringList{"Title", "Artist"}));
-    EXPECT_EQ(grid.columns(0).width(), 2500);
-    EXPECT_EQ(grid.cellText(0, 0), ""); // the query no longer has Title
-    EXPECT_EQ(grid.cellText(0, 1), "Abba");
+    requery(QStringLiteral("SELECT [title],[ARTIST] FROM MUSIC ORDER BY [Title]"));
+    EXPECT_EQ(dataFields(grid), (QStringList{"Artist", "Title"}));
+    EXPECT_EQ(grid.columns(1).width(), 2500);
+    EXPECT_EQ(grid.cellText(0, 0), QStringLiteral("Björk"));
+    EXPECT_EQ(grid.cellText(0, 1), "Army of Me");
+
+    // Held, but a field added or gone: fresh columns, never blank ones.
+    requery(QStringLiteral("SELECT [ID],[Title],[Artist] FROM MUSIC ORDER BY [ID]"));
+    EXPECT_EQ(dataFields(grid), (QStringList{"ID", "Title", "Artist"}));
+    requery(QStringLiteral("SELECT [ID],[Title] FROM MUSIC ORDER BY [ID]"));
+    EXPECT_EQ(dataFields(grid), (QStringList{"ID", "Title"}));
 }
 
 TEST_F(DBGridTest, RebindKeepsTheColumnsAlreadyDefined)
@@ -464,10 +478,12 @@ TEST_F(DBGridTest, LayoutSurvivesAReloadInANewGrid)
     EXPECT_FALSE(other.columns(5).visible());
     EXPECT_EQ(other.rowHeight(), 450);
     EXPECT_EQ(other.captionStyle(), caption);
-    // The loaded columns stay through later searches.
-    data.setRecordSource(QStringLiteral("SELECT [ID] FROM MUSIC"));
+    // The loaded columns stay through later searches and sorts.
+    data.setRecordSource(QStringLiteral("SELECT * FROM MUSIC WHERE [Year] > 1980 ORDER BY [Title]"));
     data.refresh();
     EXPECT_EQ(other.columnCount(), 6);
+    EXPECT_EQ(other.columns(1).width(), 3000);
+    EXPECT_EQ(other.rowCount(), 2);
 }
 
 TEST_F(DBGridTest, LoadingAMissingOrDamagedLayoutRaisesAndLeavesTheGrid)
