@@ -202,6 +202,14 @@ void download(bool full, const std::function<void()> &unloadMainWindow)
     }
 }
 
+void notAvailable(const QString &caption)
+{
+    QString item = caption;
+    item.remove(QLatin1Char('&'));
+    say(QStringLiteral("\"") + item.trimmed()
+        + QStringLiteral("\" is not available in this version of the program yet."));
+}
+
 bool cdLookupByArtistExplained()
 {
     return services().dialogs->msgBox(

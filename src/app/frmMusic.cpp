@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "app/ChooseCatalogue.h"
 #include "app/ErrorReport.h"
+#include "app/MainMenuCommands.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Step.h"
 #include "editing/frmCorrect.h"
@@ -28,7 +29,7 @@ namespace corvane {
 
 namespace {
 
-const char *const kHandled = "corvaneHandled";
+const char *const kHandled = frmMusic::kHandledItem;
 
 template <class W> W *place(QWidget *parent, W *&member, const char *name, int x, int y, int w, int h)
 {
@@ -157,6 +158,7 @@ void frmMusic::connectHandlers()
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { Form_KeyDown(Qt::Key_F1, 0); });
     mnuPlaylistfutureref->setProperty(kHandled, true); // a heading, no action
+    connectMenuItems();
 }
 
 // Items whose windows are not part of the program yet say so instead of
@@ -169,9 +171,7 @@ void frmMusic::offerRemainingItems()
         for (QAction *a : m->actions()) {
             if (a->isSeparator() || a->property(kHandled).toBool())
                 continue;
-            connect(a, &QAction::triggered, this, [] {
-                services().dialogs->msgBox(QStringLiteral("This item is not available yet."));
-            });
+            connect(a, &QAction::triggered, this, [a] { mainmenu::notAvailable(a->text()); });
         }
     }
 }

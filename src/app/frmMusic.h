@@ -41,6 +41,10 @@ class DataControl;
 
 namespace corvane {
 
+namespace permissions {
+struct WindowRights;
+}
+
 class DBGrid;
 struct CategoryReadResult;
 
@@ -66,6 +70,9 @@ public:
     ~frmMusic() override;
 
     static frmMusicKept &kept();
+    // Property set on menu items that have a handler; the others say that
+    // they are not available yet.
+    static constexpr const char *kHandledItem = "corvaneHandled";
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -165,6 +172,44 @@ public slots:
     void frmData_Error(int dataErr, int &response);
     void frmData_Reposition() {}
 
+    // --- menu items of subsystem 1 (frmMusicMenuItems.cpp) ---
+    void mnuFileDeleteDemoData_Click();
+    void mnuFileOpenDBinFolder_Click();
+    void mnuFileDetailedReports_Click();
+    void cmdPrintGrid_Click();
+    void mnuFileSimpleCDSleeve_Click();
+    void mnuFileImport_Click();
+    void mnuFileLock_Click();
+    void mnuAddHelp_Click();
+    void mnuAddManGet_Click();
+    void mnuImportText_Click();
+    void mnuReportsScreen_Click();
+    void cmdRep_Click();
+    void mnuPrintCDSleeveLayout_Click();
+    void mnuPrintSimpleGrid_Click();
+    void mnuPrintoutsChange_Click();
+    void mnuViewFields_Click();
+    void mnuSetupPermissions_Click();
+    void mnuSetupRestorePrevious_Click();
+    void mnuChangeother_Click();
+    void mnuSetupLock_Click();
+    void mnuHelpSort_Click();
+    void mnuHelpUpgrade_Click();
+    void mnuHelpDownload_Click();
+    void mnuHelpInstFull_Click();
+    void mnuHelpWhereInstalled_Click();
+    void mnuFeedback_Click();
+    void mnuViewData_Click();
+    void mnuHelpTelephonenumbers_Click();
+    void mnuhelpwebsite_Click();
+    void mnuOpenFolder_Click();
+    void mnuHelpAbout_Click();
+
+public:
+    // The permission-flag steps that follow a loaded grid layout (the grid
+    // layout load calls it).
+    void applyPermissionsAfterLayout();
+
 protected:
     void keyPressEvent(class QKeyEvent *event) override;
 
@@ -175,6 +220,10 @@ private:
     void buildControls();
     void buildMenus();
     void connectHandlers();
+    void connectMenuItems(); // frmMusicMenuItems.cpp
+    // Shows or hides menus, items and buttons by name and sets the grid's
+    // switches as the permission flags say.
+    void applyRights(const permissions::WindowRights &rights);
     void offerRemainingItems();
 
     // Steps of the load (frmMusicLoad.cpp).

@@ -10,6 +10,7 @@
 #include "app/MakerInfo.h"
 #include "app/MainWindowFiles.h"
 #include "app/OpenCatalog.h"
+#include "app/PermissionFlags.h"
 #include "app/SettingsMigration.h"
 #include "app/getfields.h"
 #include "editing/frmAddField.h"
@@ -293,39 +294,7 @@ bool frmMusic::readCategories()
 
 void frmMusic::applyPermissionFlags()
 {
-    const QString &perms = state().perms;
-    DBGrid1->setAllowUpdate(false);
-    DBGrid1->setAllowDelete(false);
-    for (QPushButton *b : {cmdDelete, cmdRep})
-        b->setVisible(false);
-    for (QMenu *m : {mnuReports, mnuChanging})
-        m->menuAction()->setVisible(false);
-    for (QAction *a : {mnuNewDatabase, mnuBackupRestoremenu, mnuBackupCopy, mnuImportRPM, mnuImportPromo,
-                       mnuImportConnectDB, mnuAddField, mnuMaintSetup})
-        a->setVisible(false);
-    auto has = [&perms](const char *flag) { return perms.contains(QLatin1String(flag), Qt::CaseSensitive); };
-    if (has("-U-"))
-        DBGrid1->setAllowUpdate(true);
-    if (has("-D-")) {
-        DBGrid1->setAllowDelete(true);
-        DBGrid1->setAllowUpdate(true);
-        cmdDelete->setVisible(true);
-        mnuChanging->menuAction()->setVisible(true);
-    }
-    if (has("-B-")) {
-        DBGrid1->setAllowDelete(true);
-        DBGrid1->setAllowUpdate(true);
-        cmdDelete->setVisible(true);
-        mnuBackupCopy->setVisible(true);
-    }
-    if (has("-Z-"))
-        mnuImportConnectDB->setVisible(true);
-    if (!perms.isEmpty())
-        mnuEditDuplicatethisitem->setVisible(false);
-    if (has("-A-")) {
-        mnuImportRPM->setVisible(true);
-        mnuImportPromo->setVisible(true);
-    }
+    applyRights(permissions::rightsAtLoad(state().perms));
 }
 
 // What the permission flags and the control lock take away comes back at
@@ -342,7 +311,9 @@ void frmMusic::restoreDesignSwitches()
     mnuRC->setEnabled(true);
     for (QAction *a : {mnuNewDatabase, mnuBackupRestoremenu, mnuBackupCopy, mnuImportRPM, mnuImportPromo,
                        mnuImportConnectDB, mnuAddField, mnuEditDuplicatethisitem, mnuFileDeleteDemoData,
-                       mnuFileOpenDBinFolder, mnuOpen, cmdPrintGrid, mnuFileImport, mnuFileExit})
+                       mnuFileOpenDBinFolder, mnuOpen, cmdPrintGrid, mnuFileImport, mnuFileExit, mnuAddManual,
+                       mnuAddManGet, mnuImportText, mnuAddMP3, mnuImportMMS, mnuImportERG, mnuImportTM,
+                       mnuImportXmix, mnuImportMDBdatabase})
         a->setVisible(true);
 }
 

@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AppState.h"
+#include "app/DemoCatalogue.h"
+#include "app/frmMusic.h"
+#include "app/frmOpenDB.h"
+#include "app/frmPermissions.h"
+#include "catalogue_fixture.h"
+#include "mainwindow_fixture.h"
+#include "platform/grid/DBGrid.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+class MainMenus : public CorvaneTest {
+protected:
+    MainMenus() { prepareMainWindow(env); }
+
+    // The main window as loaded; a load that writes the default category
+    // order replaces the first instance by a new one.
+    frmMusic *show()
+    {
+        Forms::show<frmMusic>();
+        env.processEvents();
+        env.dialogs.clear();
+        frmMusic *w = Forms::find<frmMusic>();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    // Unloads every window and loads the main window again, as a new run.
+    frmMusic *restart()
+    {
+        Forms::destroyAll();
+        resetKeptState();
+        return show();
+    }
+    static QStringList captions(const QMenu *menu)
+    {
+        QStringList out;
+        for (const QAction *a : menu->actions())
+            if (a->isVisible())
+                out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(MainMenus, MenuBarHoldsEveryMenuAndItemInOrder)
+{
+    frmMusic *w = show();
+    QStringList bar;
+    for (const QAction *a : w->menuBar()->actions())
+        bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"&File", "Add/Import", "Print/Export", "&Setup/Backup/Maint.", "Changing Data",
+                                "Grid Options", "Playlist", "&Help/Order/Upgrades"}));
+    EXPECT_EQ(captions(w->mnuFile),
+              (QStringList{"&Delete the current demo database and start your new database NOW",
+                           "Open MDB Data&bases in this folder", "&Open MDB databases outside of this folder",
+                           "&Create a NEW corvane database", "Create detailed reports of your data",
+                           "&Quickly print the data in the search grid", "Create a list of songs for a cd sleeve",
+                           "&Import Your Current Database into CORVANE",
+                           "Lock/Unlock ALL controls so other people can't change any data (this session only)",
+                           "Backup Database/Restore Database", "E&xit the program and close database"}));
+    EXPECT_EQ(captions(w->mnuImport).size(), 13);
+    EXPECT_EQ(captions(w->mnuImport).first(), QStringLiteral("Help-What are all these import options?"));
+    EXPECT_EQ(captions(w->mnuReports).size(), 6);
+    EXPECT_EQ(captions(w->Maintenance).size(), 12); // the hidden program options item is not offered
+    EXPECT_EQ(captions(w->Maintenance).first(), QStringLiteral("Change Selected &Printer"));
+    EXPECT_EQ(captions(w->mnuChanging).size(), 4);
+    EXPECT_EQ(captions(w->mnuGrid).size(), 10);
+    EXPECT_EQ(captions(w->mnuPlaylist).size(), 18); // with its two separator lines
+    EXPECT_EQ(captions(w->mnuHelp),
+              (QStringList{"&Help / Getting Started", "How to sort songs on the search grid",
+                           "&Check the website for software update/upgrade",
+                           "Install the latest update from the website right now",
+                           "Install the latest FULL version from the website right now",
+                           "Where is the program installed", "Feedback / Let us know your comments/suggestions",
+                           "View My Database Categories (fields)", "&Telephone Numbers for Tech Support",
+                           "Take me to the corvane website", "Open the corvane folder", "&About"}));
+    EXPECT_EQ(w->mnuM3uAddSelectedSongtoplaylist->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(w->mnuPlaylistCopy->shortcut(), QKeySequence(Qt::Key_F8));
+}
+
+TEST_F(MainMenus, ItemsWithoutTheirWindowSaySoAndNeverCrash)
+{
+    frmMusic *w = show();
+    for (QMenu *menu : {w->mnuFile, w->mnuImport, w->mnuReports, w->Maintenance, w->mnuChanging, w->mnuGrid,
+                        w->mnuPlaylist, w->mnuHelp}) {
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible() || a->property(frmMusic::kHandledItem).toBool())
+                continue;
+            env.dialogs.clear();
+            a->trigger();
+            env.processEvents();
+            ASSERT_EQ(Forms::find<frmMusic>(), w) << a->text().toStdString();
+            ASSERT_EQ(env.dialogs.messages().size(), 1) << a->text().toStdString();
+            QString caption = a->text();
+            caption.remove(QLatin1Char('&'));
+            EXPECT_TRUE(env.dialogs.lastMessage().contains(caption.trimmed()));
+            EXPECT_TRUE(env.dialogs.lastMessage().contains(QStringLiteral("is not available")));
+        }
+    }
+    // The playlist menu's heading is no command: it says nothing.
+    env.dialogs.clear();
+    w->mnuPlaylistfutureref->trigger();
+    EXPECT_TRUE(env.dialogs.shown().isEmpty());
+}
+
+TEST_F(MainMenus, ReadOnlyAloneHidesEveryWritePathAndAnotherFlagKeepsThem)
+{
+    const char *const writePaths[] = {"mnuFileDeleteDemoData", "mnuAddManual", "mnuAddManGet", "mnuImportText",
+                                      "mnuAddMP3", "mnuImportMMS", "mnuImportERG", "mnuImportTM",
+                                      "mnuImportXmix", "mnuImportMDBdatabase"};
+    struct Case {
+        const char *perms;
+        bool offered;
+    } cases[] = {{"-R-", false}, {"-R--A-", true}, {nullptr, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.perms ? c.perms : "no file");
+        QFile::remove(env.path(QStringLiteral("music_p.txt")));
+        if (c.perms)
+            env.write(QStringLiteral("music_p.txt"), QByteArray(c.perms) + "\r\n");
+        frmMusic *w = restart();
+        for (const char *name : writePaths) {
+            const QAction *a = w->findChild<QAction *>(QString::fromLatin1(name));
+            ASSERT_NE(a, nullptr) << name;
+            EXPECT_EQ(a->isVisible(), c.offered) << name;
+        }
+        EXPECT_FALSE(w->DBGrid1->allowDelete() && c.perms);
+    }
+}
+
+TEST_F(MainMenus, ControlLockHidesTheSetSurvivesARestartAndUnlockEndsTheProgram)
+{
+    frmMusic *w = show();
+    env.dialogs.input(QStringLiteral("Pass Word"));
+    w->mnuFileLock->trigger();
+    ASSERT_TRUE(env.exists(QStringLiteral("lk.exe")));
+    EXPECT_FALSE(env.read(QStringLiteral("lk.exe")).toLower().contains("pass"));
+    EXPECT_FALSE(w->mnuHelp->menuAction()->isVisible());
+    EXPECT_FALSE(w->mnuFileExit->isVisible());
+    EXPECT_FALSE(w->cmdExit2->isVisibleTo(w));
+    EXPECT_FALSE(w->DBGrid1->allowUpdate());
+    EXPECT_TRUE(w->mnuFileLock->isVisible());
+    EXPECT_TRUE(w->mnuFileDetailedReports->isVisible());
+    EXPECT_FALSE(Forms::unload(w, vbFormControlMenu));
+
+    // A new run comes up locked; the layout steps give nothing back.
+    env.write(QStringLiteral("music_p.txt"), "-D--B-\r\n");
+    Forms::destroyAll();
+    w = show();
+    EXPECT_FALSE(w->mnuImport->menuAction()->isVisible());
+    w->applyPermissionsAfterLayout();
+    EXPECT_FALSE(w->cmdDelete->isVisibleTo(w));
+    EXPECT_FALSE(w->mnuChanging->menuAction()->isVisible());
+    EXPECT_FALSE(w->DBGrid1->allowDelete());
+
+    env.dialogs.input(QStringLiteral("password"));
+    w->mnuFileLock->trigger();
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("SORRY, password did not match."));
+    EXPECT_TRUE(Forms::isLoaded<frmMusic>());
+
+    env.dialogs.input(QStringLiteral(" pass word "));
+    EXPECT_TRUE(env.endsProgram([w] { w->mnuFileLock->trigger(); }));
+    EXPECT_FALSE(env.exists(QStringLiteral("lk.exe")));
+    EXPECT_FALSE(Forms::isLoaded<frmMusic>());
+}
+
+TEST_F(MainMenus, GridLockItemTogglesAndIsFrozenByFlags)
+{
+    frmMusic *w = show();
+    w->mnuSetupLock->trigger();
+    EXPECT_FALSE(w->DBGrid1->allowUpdate());
+    EXPECT_FALSE(w->DBGrid1->allowDelete());
+    EXPECT_EQ(w->DBGrid1->marqueeStyle(), 4);
+    EXPECT_FALSE(w->cmdDelete->isVisibleTo(w));
+    EXPECT_EQ(env.read(QStringLiteral("grid.txt")), QByteArray("Locked\r\n"));
+    EXPECT_EQ(w->mnuSetupLock->text(), QStringLiteral("UNLOCK Grid so you can EDIT/Delete data"));
+    EXPECT_EQ(w->lblHelp->text(), QStringLiteral("Grid is locked so that no accidental changes can be made"));
+
+    // The next run starts with the grid locked.
+    w = restart();
+    EXPECT_FALSE(w->DBGrid1->allowUpdate());
+    w->mnuSetupLock->trigger();
+    EXPECT_TRUE(w->DBGrid1->allowUpdate());
+    EXPECT_TRUE(w->DBGrid1->allowDelete());
+    EXPECT_EQ(w->DBGrid1->marqueeStyle(), 6);
+    EXPECT_TRUE(w->cmdDelete->isVisibleTo(w));
+    EXPECT_EQ(env.read(QStringLiteral("grid.txt")), QByteArray("OPEN\r\n"));
+    EXPECT_EQ(w->mnuSetupLock->text(), QStringLiteral("LOCK Grid so no edits/deletes can be made"));
+
+    state().perms = QStringLiteral("-U-");
+    w->mnuSetupLock->trigger();
+    EXPECT_EQ(env.dialogs.lastMessage(),
+              QStringLiteral("no changes made as specific permissions are set on this computer for this database. "
+                             "See setup above"));
+    EXPECT_TRUE(w->DBGrid1->allowUpdate());
+    EXPECT_EQ(env.read(QStringLiteral("grid.txt")), QByteArray("OPEN\r\n"));
+}
+
+TEST_F(MainMenus, PermissionWindowReplacesTheMainWindowAndItsFlagsRuleAtOnce)
+{
+    frmMusic *w = show();
+    w->mnuSetupPermissions->trigger();
+    frmPermissions *p = Forms::find<frmPermissions>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(w->isVisible());
+    p->chkU->click();
+    p->cmdSaveUpdate->click();
+    p->cmdExit->click();
+    env.processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(state().perms, QStringLiteral("-U-"));
+    // Commands test the new flags at once; the menus change at the next load.
+    env.dialogs.clear();
+    w->mnuFileDeleteDemoData->trigger();
+    EXPECT_EQ(env.dialogs.lastMessage(),
+              QStringLiteral("You do not have permissions to delete items in this database.  See your software "
+                             "administrator."));
+    EXPECT_TRUE(w->mnuAddField->isVisible());
+    w = restart();
+    EXPECT_FALSE(w->mnuAddField->isVisible());
+}
+
+TEST_F(MainMenus, OpenInFolderReplacesTheMainWindowUntilTheListCloses)
+{
+    frmMusic *w = show();
+    w->mnuFileOpenDBinFolder->trigger();
+    env.processEvents();
+    EXPECT_FALSE(Forms::isLoaded<frmMusic>());
+    frmOpenDB *list = Forms::find<frmOpenDB>();
+    ASSERT_NE(list, nullptr);
+    list->cmdExit->click();
+    env.processEvents();
+    ASSERT_TRUE(Forms::isLoaded<frmMusic>());
+    EXPECT_EQ(state().dbfile, QStringLiteral("music.mdb"));
+    EXPECT_EQ(Forms::find<frmMusic>()->DBGrid1->rowCount(), demo::demoSongCount());
+}
+
+TEST_F(MainMenus, QuickPrintOfAnEmptyResultSaysSo)
+{
+    QFile::remove(env.path(QStringLiteral("music.mdb")));
+    makeCatalogue(env.path(QStringLiteral("music.mdb")), 0);
+    frmMusic *w = restart();
+    ASSERT_NE(w, nullptr);
+    for (QAction *item : {w->cmdPrintGrid, w->mnuPrintSimpleGrid, w->mnuFileSimpleCDSleeve, w->mnuPrintCDSleeveLayout}) {
+        env.dialogs.clear();
+        item->trigger();
+        EXPECT_EQ(env.dialogs.messages(), QStringList{QStringLiteral("nothing in the search grid to print")});
+        EXPECT_TRUE(w->isVisible());
+    }
+}
+
+TEST_F(MainMenus, DeleteAllSongsFromTheMenuIsRefusedWhileTheGridIsLocked)
+{
+    frmMusic *w = show();
+    w->mnuSetupLock->trigger();
+    env.dialogs.clear();
+    w->mnuFileDeleteDemoData->trigger();
+    EXPECT_EQ(env.dialogs.messages(), QStringList{QStringLiteral("grid is locked. unlock first to delete data")});
+    EXPECT_EQ(songCount(env.path(QStringLiteral("music.mdb"))), demo::demoSongCount());
+}
+
+TEST_F(MainMenus, CategoriesReportFromEitherItem)
+{
+    frmMusic *w = show();
+    w->mnuViewFields->trigger();
+    EXPECT_TRUE(env.read(QStringLiteral("music_data.txt")).contains("\tArtist\ttype=10\t"));
+    QFile::remove(env.path(QStringLiteral("music_data.txt")));
+    w->mnuViewData->trigger();
+    EXPECT_TRUE(env.exists(QStringLiteral("music_data.txt")));
+    EXPECT_EQ(env.shell.opened.size(), 2);
+}
