@@ -13,6 +13,8 @@
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/HelpViewer.h"
+#include "search/GridLayoutCommands.h"
+#include "search/MusicSearch.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -153,6 +155,8 @@ void frmMusic::connectHandlers()
     on(mnuHelpGeneral, this, &frmMusic::mnuHelpGeneral_Click);
     // Subsystem 3: editing.
     on(mnuChangesmass, this, [] { mnuChangesmass_Click(); });
+    // Subsystem 2: search and grid layout.
+    connectSearchHandlers();
     connect(frmData, &dao::DataControl::error, this, &frmMusic::frmData_Error);
     connect(frmData, &dao::DataControl::reposition, this, &frmMusic::frmData_Reposition);
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);

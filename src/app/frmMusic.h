@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -47,6 +48,11 @@ struct WindowRights;
 
 class DBGrid;
 struct CategoryReadResult;
+
+namespace search {
+class MusicSearch;
+class GridLayoutCommands;
+} // namespace search
 
 // The main window's values that keep their value when it is unloaded and
 // loaded again within one run.
@@ -82,6 +88,11 @@ public:
 
     // Public procedures other windows call.
     void numbersongs();
+    // The search (frmMusicSearch.cpp): other windows call searchit after
+    // writing box 1 and selecting a category with search::selectEntry.
+    void searchit();
+    void getsearchorder();
+    void importcol();
     // F1 runs the help; other keys are ignored here.
     void Form_KeyDown(int keyCode, int shift);
 
@@ -171,6 +182,23 @@ public slots:
     void mnuHelpGeneral_Click();
     void frmData_Error(int dataErr, int &response);
     void frmData_Reposition() {}
+    // --- subsystem 2: the search area and the grid layout (frmMusicSearch.cpp) ---
+    void txtC_KeyPress(int &KeyAscii);
+    void txtC2_KeyPress(int &KeyAscii);
+    void Command4_Click();
+    void Command9_Click();
+    void Command1_Click();
+    void Combo1_GotFocus();
+    void Combo1_LostFocus();
+    void Combo1_Click();
+    void Combo4_Click();
+    void mnuSetupSaveGrid_Click();
+    void mnuSetupGridReset_Click();
+    void mnuGridOrder_Click();
+    void mnuGridTutorial_Click();
+    void mnuGridWhat_Click();
+    void mnugridTaller_Click();
+    void mnuSetupF_Click();
 
     // --- menu items of subsystem 1 (frmMusicMenuItems.cpp) ---
     void mnuFileDeleteDemoData_Click();
@@ -212,6 +240,8 @@ public:
 
 protected:
     void keyPressEvent(class QKeyEvent *event) override;
+    // Keys of the two value boxes and the focus of the search category box.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Lets the user pick another catalogue file and loads it; Cancel ends
@@ -225,6 +255,7 @@ private:
     // switches as the permission flags say.
     void applyRights(const permissions::WindowRights &rights);
     void offerRemainingItems();
+    void connectSearchHandlers();
 
     // Steps of the load (frmMusicLoad.cpp).
     void applyPermissionFlags();
@@ -239,6 +270,8 @@ private:
     int topTwips() const;
 
     bool m_maximizedByLoad = false; // the size file maximized it at this load
+    std::unique_ptr<search::MusicSearch> m_search;
+    std::unique_ptr<search::GridLayoutCommands> m_layout;
 };
 
 } // namespace corvane

@@ -23,6 +23,7 @@
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "playlists/PlaylistLogin.h"
+#include "search/MusicSearch.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -180,6 +181,9 @@ void frmMusic::Form_Load()
                 doEvents();
                 if (!alive)
                     return;
+                getsearchorder();
+                if (!alive)
+                    return;
                 next = 310;
                 break;
             case 310:
@@ -196,6 +200,7 @@ void frmMusic::Form_Load()
                 if (!isMaximized())
                     Form_Resize();
                 at = 400;
+                importcol();
                 doEvents();
                 if (!alive)
                     return;
@@ -347,7 +352,7 @@ void frmMusic::fillSortBoxes()
             Combo5->addItem(s.fieldname[i]);
         }
     }
-    Combo4->setCurrentIndex(0);
+    search::selectEntry(Combo4, 0); // runs Combo4_Click, which hides Combo5
     Combo5->setCurrentIndex(0);
 }
 

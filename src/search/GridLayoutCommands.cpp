@@ -179,7 +179,7 @@ void GridLayoutCommands::mnuGridOrder_Click()
         a.showCategoryChooser();
         return;
     }
-    msg(QStringLiteral("The window that chooses the grid's categories is not part of this version of the program."));
+    msg(QStringLiteral("This item is not available yet."));
 }
 
 void GridLayoutCommands::mnuGridTutorial_Click()

@@ -69,11 +69,6 @@ SearchFiles MusicSearch::files() const
     return SearchFiles(services().programFolder, state().dbbase);
 }
 
-bool MusicSearch::stillLoaded() const
-{
-    return !a.alive || a.alive();
-}
-
 QString MusicSearch::gridcaption() const
 {
     return a.gridcaption ? a.gridcaption() : QString();
@@ -236,7 +231,9 @@ void MusicSearch::numbersongs()
     try {
         at = 100;
         dao::Recordset *rs = a.frmData->recordset();
-        if (!rs || (rs->bof() && rs->eof())) {
+        if (!rs)
+            return; // nothing bound: whoever bound it reported why
+        if (rs->bof() && rs->eof()) {
             a.lblNumberSongs->setText(countLine(0));
             if (a.txtC->text().isEmpty()) {
                 // List every song that has a value in the category instead.
@@ -252,8 +249,9 @@ void MusicSearch::numbersongs()
             a.txtC->clear();
             a.txtC2->clear();
         }
+        const auto alive = a.alive; // this object goes with the window
         doEvents();
-        if (!stillLoaded())
+        if (alive && !alive())
             return;
         at = 300;
         checkBoxColumns();
@@ -352,8 +350,9 @@ void MusicSearch::getsearchorder()
     };
     Step at;
     try {
+        const auto alive = a.alive;
         doEvents();
-        if (!stillLoaded())
+        if (alive && !alive())
             return;
         {
             const QSignalBlocker block(a.Combo1);

@@ -96,7 +96,6 @@ private:
     void checkBoxColumns();
     SearchFiles files() const;
     QString gridcaption() const;
-    bool stillLoaded() const;
 
     SearchArea a;
 };
