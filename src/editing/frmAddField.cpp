@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/frmAddField.h"
 
+#include "editing/CategoryResize.h"
+
 #include "app/frmMusic.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -48,9 +50,7 @@ frmAddField::frmAddField()
     connect(Command1, &QPushButton::clicked, this, &frmAddField::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &frmAddField::Command3_Click);
     connect(Command2, &QPushButton::clicked, this, &frmAddField::Command2_Click);
-    // Resizing a category is not part of the program yet.
-    connect(Command4, &QPushButton::clicked, this,
-            [] { services().dialogs->msgBox(QStringLiteral("This item is not available yet.")); });
+    connect(Command4, &QPushButton::clicked, this, &frmAddField::Command4_Click);
 }
 
 frmAddField::~frmAddField() = default;
@@ -158,6 +158,26 @@ void frmAddField::endAfterEngineFailure()
 {
     Forms::unload(this);
     services().programEnd->end();
+}
+
+} // namespace corvane
+
+namespace corvane {
+
+void frmAddField::Command4_Click()
+{
+    FormGuard alive(this);
+    CategoryResize resize;
+    const CategoryResize::Result result = resize.run(Combo1->currentText());
+    if (!alive)
+        return;
+    if (result == CategoryResize::Result::Resized) {
+        // The table changed under every window: start again from scratch.
+        Forms::unload(this);
+        services().programEnd->end();
+    }
+    if (resize.refillBox)
+        loadfieldbox();
 }
 
 } // namespace corvane

@@ -48,6 +48,7 @@ public slots:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
+    void Command4_Click();
 
 private:
     // The engine failed for good: the window goes and the program ends.
