@@ -21,7 +21,7 @@ frmAddField::frmAddField()
     setObjectName(QStringLiteral("frmAddField"));
     setWindowTitle(QStringLiteral("Add / Delete Database fields/categories"));
     QWidget *b = body();
-    resize(560, 330);
+    resize(560, 236);
 
     Label1 = new QLabel(QStringLiteral("Click a category below and click on an option (MAKE A BACKUP OF YOUR DATABASE "
                                        "FIRST!!!!)"),
