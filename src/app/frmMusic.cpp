@@ -153,6 +153,11 @@ void frmMusic::connectHandlers()
     on(mnuAddField, this, &frmMusic::mnuAddField_Click);
     on(mnuOpen, this, &frmMusic::mnuOpen_Click);
     on(mnuHelpGeneral, this, &frmMusic::mnuHelpGeneral_Click);
+    on(mnuBackupRestoremenu, this, &frmMusic::mnuBackupRestoremenu_Click);
+    on(mnusetupbackuphere, this, &frmMusic::mnusetupbackuphere_Click);
+    on(mnuSetupRestore, this, &frmMusic::mnuSetupRestore_Click);
+    on(mnuBackupCopy, this, &frmMusic::mnuBackupCopy_Click);
+    on(mnuNewDatabase, this, &frmMusic::mnuNewDatabase_Click);
     // Subsystem 3: editing.
     on(mnuChangesmass, this, [] { mnuChangesmass_Click(); });
     // Subsystem 2: search and grid layout.

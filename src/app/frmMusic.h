@@ -180,6 +180,12 @@ public slots:
     void mnuAddField_Click();
     void mnuOpen_Click();
     void mnuHelpGeneral_Click();
+    // The catalogue-wide windows: backup, restore, maintenance, new catalogues.
+    void mnuBackupRestoremenu_Click();
+    void mnusetupbackuphere_Click();
+    void mnuSetupRestore_Click();
+    void mnuBackupCopy_Click();
+    void mnuNewDatabase_Click();
     void frmData_Error(int dataErr, int &response);
     void frmData_Reposition() {}
     // --- subsystem 2: the search area and the grid layout (frmMusicSearch.cpp) ---
