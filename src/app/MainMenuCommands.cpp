@@ -9,6 +9,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "platform/grid/DBGridPrintInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,8 +17,6 @@
 namespace corvane::mainmenu {
 
 namespace {
-
-const char *const kPrinterSettingKey = "Printer";
 
 void say(const QString &text, const QString &title = {})
 {
@@ -228,16 +227,12 @@ void textImportWarning()
                        "feature."));
 }
 
-QString chosenPrinter()
-{
-    return services().settings->get(QString::fromLatin1(kPrinterSettingKey));
-}
-
 void choosePrinter()
 {
-    QString printer = chosenPrinter();
+    // The grid's printing reads the same setting.
+    QString printer = DBGridPrintInfo::chosenPrinter();
     if (services().dialogs->choosePrinter(printer))
-        services().settings->set(QString::fromLatin1(kPrinterSettingKey), printer);
+        services().settings->set(QString::fromLatin1(DBGridPrintInfo::PrinterSettingKey), printer);
 }
 
 } // namespace corvane::mainmenu

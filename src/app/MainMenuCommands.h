@@ -42,11 +42,9 @@ bool cdLookupByArtistExplained();
 // The warning before the text import.
 void textImportWarning();
 
-// The settings store value that names the printer every print-out uses
-// (empty: the system's default printer).
-QString chosenPrinter();
 // mnuPrintoutsChange_Click: the printer dialog; the choice is kept in the
-// program settings; Cancel changes nothing.
+// program settings, where every print-out finds it
+// (DBGridPrintInfo::chosenPrinter); Cancel changes nothing.
 void choosePrinter();
 
 } // namespace corvane::mainmenu

@@ -5,6 +5,7 @@
 #include "app/ChooseCatalogue.h"
 #include "app/ErrorReport.h"
 #include "app/MainMenuCommands.h"
+#include "app/PermissionFlags.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Step.h"
 #include "editing/frmCorrect.h"
@@ -204,6 +205,11 @@ void frmMusic::cmdExit2_Click()
 
 void frmMusic::mnuAddField_Click()
 {
+    // Read-only flags saved during this run apply at once.
+    if (const auto refused = permissions::refusal(permissions::Command::CategoryEditor, state().perms)) {
+        services().dialogs->msgBox(*refused);
+        return;
+    }
     try {
         Forms::show<frmAddField>();
     } catch (const Error &e) {

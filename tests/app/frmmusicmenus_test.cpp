@@ -283,3 +283,17 @@ TEST_F(MainMenus, CategoriesReportFromEitherItem)
     EXPECT_TRUE(env.exists(QStringLiteral("music_data.txt")));
     EXPECT_EQ(env.shell.opened.size(), 2);
 }
+
+TEST_F(MainMenus, ReadOnlySavedDuringTheRunRefusesTheWritePathsAtOnce)
+{
+    frmMusic *w = show();
+    state().perms = QStringLiteral("-R-");
+    for (QAction *item : {w->mnuAddField, w->mnuFileDeleteDemoData, w->mnuImportText, w->mnuAddManGet}) {
+        env.dialogs.clear();
+        item->trigger();
+        env.processEvents();
+        EXPECT_EQ(env.dialogs.messages(), QStringList{QStringLiteral("sorry this database is marked read only")})
+            << item->objectName().toStdString();
+        EXPECT_EQ(Forms::find<frmMusic>(), w);
+    }
+}

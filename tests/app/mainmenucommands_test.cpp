@@ -3,6 +3,7 @@
 #include "app/MainMenuCommands.h"
 #include "app/MakerInfo.h"
 #include "app/Welcome.h"
+#include "platform/grid/DBGridPrintInfo.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -82,10 +83,10 @@ TEST_F(MainMenuTest, PrinterChoiceIsKeptAndCancelChangesNothing)
 {
     env.dialogs.printer(QStringLiteral("Office Laser"));
     mainmenu::choosePrinter();
-    EXPECT_EQ(mainmenu::chosenPrinter(), QStringLiteral("Office Laser"));
+    EXPECT_EQ(DBGridPrintInfo::chosenPrinter(), QStringLiteral("Office Laser"));
     env.dialogs.cancelPrinter();
     mainmenu::choosePrinter();
-    EXPECT_EQ(mainmenu::chosenPrinter(), QStringLiteral("Office Laser"));
+    EXPECT_EQ(DBGridPrintInfo::chosenPrinter(), QStringLiteral("Office Laser"));
 }
 
 TEST_F(MainMenuTest, SupportNumbersNameTheContacts)
