@@ -2,6 +2,7 @@
 #include "editing/frmCorrect.h"
 
 #include "app/AppState.h"
+#include "app/OpenCatalog.h"
 #include "app/frmMusic.h"
 #include "platform/core/Services.h"
 
@@ -182,9 +183,7 @@ void frmCorrect::build()
 void frmCorrect::Form_Load()
 {
     auto &st = state();
-    Data1->setDatabaseName(st.catalogPath());
-    if (!st.dbpassword.isEmpty())
-        Data1->setConnect(QStringLiteral(";pwd=") + st.dbpassword);
+    bindToCatalog(*Data1);
     Data1->setRecordSource(QStringLiteral("MUSIC"));
     Data1->refresh();
 
