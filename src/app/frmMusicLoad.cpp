@@ -462,7 +462,7 @@ void frmMusic::Form_Activate()
                 at = 300;
                 setHourglass(false);
                 at = 310;
-                if (const auto f4 = mainfiles::firstItem(s.dbfile + QStringLiteral("_pfld.txt")))
+                if (const auto f4 = mainfiles::firstItem(programFile(s.dbfile + QStringLiteral("_pfld.txt"))))
                     k.f4field = *f4;
                 next = 600;
                 break;

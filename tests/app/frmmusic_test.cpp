@@ -385,3 +385,16 @@ TEST_F(MainWindow, AnotherCatalogueOpensWithoutTheRestrictionsOfThePreviousOne)
     EXPECT_EQ(state().dbbase, QStringLiteral("songs"));
     EXPECT_EQ(env.programEnd.ends, 0);
 }
+
+TEST_F(MainWindow, F4CategoryComesFromItsFileAndOutlivesAReload)
+{
+    env.write(QStringLiteral("music.mdb_pfld.txt"), "location\r\n");
+    show();
+    EXPECT_EQ(frmMusic::kept().f4field, QStringLiteral("location"));
+    Forms::destroyAll();
+    QFile::remove(env.path(QStringLiteral("music.mdb_pfld.txt")));
+    frmMusic::kept().gridlocktext = QStringLiteral("LOCKED");
+    show();
+    EXPECT_EQ(frmMusic::kept().f4field, QStringLiteral("location"));
+    EXPECT_EQ(frmMusic::kept().gridlocktext, QStringLiteral("LOCKED"));
+}
