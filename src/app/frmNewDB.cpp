@@ -110,7 +110,7 @@ void frmNewDB::cmdExiit_Click()
     Forms::unload(this);
 }
 
-frmNewDB::Name frmNewDB::askName(ProbeFailure onProbeFailure, int &line, int questionLine)
+frmNewDB::Name frmNewDB::askName(ProbeFailure onProbeFailure, Step &line, int questionLine)
 {
     const NewCatalogue files(state().ini[99]);
     for (;;) {
@@ -161,9 +161,7 @@ void frmNewDB::cmdNew_Click()
         at = 0;
         dialogs().msgBox(QStringLiteral("This will create a new database with the same set of categories as the "
                                         "current database BUT WITH NO DATA in it"));
-        int line = 500;
-        const Name name = askName(ProbeFailure::AskAgain, line, 500);
-        at = line;
+        const Name name = askName(ProbeFailure::AskAgain, at, 500);
         if (name.outcome != Outcome::Path)
             return;
         path = name.path;
@@ -191,9 +189,7 @@ void frmNewDB::Command1_Click()
             at = 10;
             dialogs().msgBox(QStringLiteral("This copies the current data in the current database to ANOTHER database "
                                             "you will name next"));
-            int line = 500;
-            const Name name = askName(ProbeFailure::StartAgain, line, 500);
-            at = line;
+            const Name name = askName(ProbeFailure::StartAgain, at, 500);
             if (name.outcome == Outcome::StartAgain)
                 continue;
             if (name.outcome != Outcome::Path)
@@ -215,9 +211,7 @@ void frmNewDB::Command2_Click()
         at = 10;
         dialogs().msgBox(QStringLiteral("THIS IS FOR ADVANCED USERS ONLY. IT will create a database with ONE category "
                                         "called ID to start.  You have to add all the other categories manually"));
-        int line = 1000;
-        const Name name = askName(ProbeFailure::Fail, line, 1000);
-        at = line;
+        const Name name = askName(ProbeFailure::Fail, at, 1000);
         if (name.outcome != Outcome::Path)
             return;
         at = 1031;

@@ -16,6 +16,7 @@
 namespace corvane {
 
 class Error;
+class Step;
 
 class frmNewDB : public Form {
     Q_OBJECT
@@ -47,7 +48,7 @@ private:
         Outcome outcome = Outcome::Stop;
         QString path;
     };
-    Name askName(ProbeFailure onProbeFailure, int &line, int questionLine);
+    Name askName(ProbeFailure onProbeFailure, Step &at, int questionLine);
     void fail(const Error &e, int line);
 };
 

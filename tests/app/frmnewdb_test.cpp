@@ -103,3 +103,27 @@ TEST_F(NewDbTest, BlankCopyOfAPasswordCatalogueWithoutItsPasswordIsDeletedAgain)
     EXPECT_TRUE(env.endsProgram([&] { w->cmdNew->click(); }));
     EXPECT_EQ(songCount(env.path("data/blank.mdb"), "s3cret"), 0);
 }
+
+TEST_F(NewDbTest, ANameThatCannotBeMadeIsAskedAgainOrFails)
+{
+    frmNewDB *w = open();
+    state().ini[99] = env.path("gone"); // the catalogue folder has disappeared
+    const QString cannot = "I can't seem to create a file with that name. Please retry without any punctuation or slashes";
+
+    env.dialogs.input("club").input("");
+    w->cmdNew->click();
+    EXPECT_TRUE(env.dialogs.messages().filter(cannot).size() == 1);
+    EXPECT_EQ(env.dialogs.lastMessage(), "nothing entered.  no database created");
+
+    env.dialogs.clear();
+    env.dialogs.input("club").input("");
+    w->Command1->click();
+    // The full copy starts again from its first message.
+    EXPECT_EQ(env.dialogs.messages().filter("This copies the current data").size(), 2);
+
+    env.dialogs.clear();
+    env.dialogs.input("club");
+    w->Command2->click();
+    EXPECT_TRUE(env.dialogs.lastMessage().startsWith("program error in creating a NEW corvane database "));
+    EXPECT_TRUE(env.dialogs.lastMessage().contains(" code= 76 line= 1020 report it to the programmer"));
+}
