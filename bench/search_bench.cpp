@@ -210,6 +210,11 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         std::printf("refresh %.1f ms, count of %d rows %.1f ms, first screen %.1f ms\n", refreshMs, rows, countMs,
                     t.nsecsElapsed() / 1e6);
+        t.restart();
+        auto db = dao::Database::open(file);
+        auto rs = db->openRecordset(st.sql[0]);
+        std::printf("engine alone: %.1f ms for %d rows\n", t.nsecsElapsed() / 1e6, rs->fullCount());
+        std::printf("engine SQL: %s\n", qPrintable(db->translate(st.sql[0])));
     }
     std::printf("search: %s\n", qPrintable(st.sql[0]));
     std::printf("count line: \"%s\"\n", qPrintable(area.lblNumberSongs->text()));
