@@ -8,6 +8,7 @@
 #include "app/PermissionFlags.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Step.h"
+#include "editing/frmAdd.h"
 #include "editing/frmCorrect.h"
 #include "editing/frmAddField.h"
 #include "platform/core/Services.h"
@@ -161,6 +162,7 @@ void frmMusic::connectHandlers()
     on(mnuNewDatabase, this, &frmMusic::mnuNewDatabase_Click);
     // Subsystem 3: editing.
     on(mnuChangesmass, this, [] { mnuChangesmass_Click(); });
+    on(mnuAddManual, this, &frmMusic::mnuAddManual_Click);
     // Subsystem 2: search and grid layout.
     connectSearchHandlers();
     connect(frmData, &dao::DataControl::error, this, &frmMusic::frmData_Error);
@@ -215,6 +217,13 @@ void frmMusic::mnuAddField_Click()
     } catch (const Error &e) {
         services().dialogs->msgBox(QStringLiteral("program error in mnuaddfield.click error is ") + e.description());
     }
+}
+
+void frmMusic::mnuAddManual_Click()
+{
+    // The main window hides only behind a manual entry window that opened.
+    if (Forms::show<frmAdd>())
+        Forms::hide(this);
 }
 
 void frmMusic::frmData_Error(int dataErr, int & /*response*/)

@@ -239,6 +239,9 @@ public slots:
     void mnuOpenFolder_Click();
     void mnuHelpAbout_Click();
 
+    // --- subsystem 3: editing ---
+    void mnuAddManual_Click();
+
 public:
     // The permission-flag steps that follow a loaded grid layout (the grid
     // layout load calls it).

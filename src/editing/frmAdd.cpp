@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/MakerInfo.h"
+#include "app/frmMusic.h"
 #include "editing/AnswerCheck.h"
 #include "editing/EntryCategories.h"
 #include "editing/EntryText.h"
@@ -39,15 +40,6 @@ template <class T> T *named(T *w, const char *name)
 void tell(const QString &text)
 {
     services().dialogs->msgBox(text);
-}
-
-// The main window when it is loaded (it is hidden while this window is up).
-Form *mainWindow()
-{
-    for (Form *f : Forms::loaded())
-        if (f->objectName() == QLatin1String("frmMusic"))
-            return f;
-    return nullptr;
 }
 
 entry::CheckSettings checkSettings(int autoflag)
@@ -462,9 +454,9 @@ void frmAdd::cmdSave_Click()
 
 void frmAdd::refreshMainResults()
 {
-    if (Form *main = mainWindow())
-        if (auto *results = main->findChild<dao::DataControl *>(QStringLiteral("frmData")))
-            results->refresh();
+    // The main window is hidden, not unloaded, while this window is up.
+    if (frmMusic *main = Forms::find<frmMusic>())
+        main->frmData->refresh();
 }
 
 // --- leaving ---------------------------------------------------------------
@@ -477,9 +469,7 @@ void frmAdd::mnuExit_Click()
 void frmAdd::Form_Unload(int &cancel)
 {
     (void)cancel;
-    Form *main = mainWindow();
-    if (main)
-        Forms::show(main);
+    Forms::show<frmMusic>();
     try {
         refreshMainResults();
     } catch (const Error &e) {

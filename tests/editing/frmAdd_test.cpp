@@ -3,10 +3,12 @@
 
 #include "app/AppState.h"
 #include "app/DemoCatalogue.h"
+#include "app/frmMusic.h"
 #include "app/getfields.h"
 #include "platform/db/Dao.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -484,4 +486,61 @@ TEST_F(frmAddDemoTest, TheSimpleQuestionSetAsksArtistTitleIdTrackAndAlbum)
         asked << w->Combo1->itemText(i);
     EXPECT_EQ(asked, QStringList({"Artist", "Song_Title", "ID", "TrackNumber", "Album Title", "<enter> = save"}));
     EXPECT_TRUE(env.dialogs.messages().isEmpty());
+}
+
+namespace {
+
+// The main window on the demo catalogue, reached as the user reaches it.
+class frmAddFromMainTest : public CorvaneTest {
+protected:
+    frmAddFromMainTest()
+    {
+        AppState &s = state();
+        s.version = QStringLiteral("2.324");
+        s.dbfile = QStringLiteral("music.mdb");
+        s.dbbase = QStringLiteral("music");
+        s.ini[99] = env.folder();
+        s.ini[31] = s.dbfile;
+        s.ini[32] = QStringLiteral("20260101");
+        s.dateformat = QStringLiteral("MM/DD/YYYY");
+        env.clock.at = QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0));
+        demo::writeDemoCatalogue(env.folder());
+        env.write(QStringLiteral("firsttime.txt"), "01-01-2026\r\n");
+        env.write(QStringLiteral("music.bkp"), "12/1/2026 10:00:00 AM\r\n");
+        QFile shipped(QStringLiteral(CORVANE_SOURCE_DIR "/data/add2.txt"));
+        if (shipped.open(QIODevice::ReadOnly))
+            env.write("addnew.txt", shipped.readAll());
+    }
+};
+
+} // namespace
+
+TEST_F(frmAddFromMainTest, TheAddManuallyMenuHidesTheMainWindowWhichShowsTheNewSongAfterwards)
+{
+    frmMusic *main = Forms::show<frmMusic>();
+    env.processEvents();
+    ASSERT_NE(main, nullptr);
+    const int before = main->frmData->recordset()->fullCount();
+    env.dialogs.clear();
+
+    main->mnuAddManual->trigger();
+    frmAdd *w = Forms::find<frmAdd>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isHidden());
+    EXPECT_TRUE(main->isHidden());
+    EXPECT_TRUE(Forms::isLoaded<frmMusic>());
+
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    for (const char *a : {"Nina Vale", "Night Train", "CD100", "3", "Rails", ""}) {
+        QTest::keyClicks(w->txtdata, QString::fromUtf8(a));
+        QTest::keyClick(w->txtdata, Qt::Key_Return);
+    }
+    EXPECT_EQ(main->frmData->recordset()->fullCount(), before + 1); // refreshed after the save
+
+    w->mnuExit->trigger();
+    env.processEvents();
+    EXPECT_FALSE(Forms::isLoaded<frmAdd>());
+    EXPECT_FALSE(main->isHidden());
+    EXPECT_EQ(Forms::find<frmMusic>(), main); // shown again, not loaded anew
+    EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.messages().join("\n").toStdString();
 }
