@@ -51,6 +51,7 @@ frmPermissions::frmPermissions()
     txtstatus->setObjectName(QStringLiteral("txtstatus"));
     txtstatus->setReadOnly(true);
     txtstatus->setFixedHeight(80);
+    txtstatus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(txtstatus);
     layout->addWidget(
         box(b, chkR, "chkR", "Read-Only: Users can only read the data and can not change or update the data"));
