@@ -283,11 +283,14 @@ bool frmMusic::readCategories()
             Forms::unload(this);
         return false;
     case CategoryReadResult::Next::DefaultOrder:
-        // A fresh main window reads the order file just written.
-        if (!Forms::unload(this))
-            return bool(alive);
-        Forms::show<frmMusic>();
-        return false;
+        // A fresh main window reads the order file just written. While the
+        // controls are locked the window cannot be unloaded: it reads the
+        // new file itself.
+        if (kept().lockword.isEmpty() && Forms::unload(this)) {
+            Forms::show<frmMusic>();
+            return false;
+        }
+        return alive && readCategories();
     case CategoryReadResult::Next::ChooseAnother:
         // Cancel in the file dialog ends the program: there is no usable
         // catalogue to go back to.

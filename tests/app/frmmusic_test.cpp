@@ -398,3 +398,14 @@ TEST_F(MainWindow, F4CategoryComesFromItsFileAndOutlivesAReload)
     EXPECT_EQ(frmMusic::kept().f4field, QStringLiteral("location"));
     EXPECT_EQ(frmMusic::kept().gridlocktext, QStringLiteral("LOCKED"));
 }
+
+TEST_F(MainWindow, MissingOrderFileWhileLockedIsReadInPlace)
+{
+    frmMusic::kept().lockword = lockdigest::protect(QStringLiteral("secret"));
+    env.write(QStringLiteral("lk.exe"), frmMusic::kept().lockword.toUtf8() + "\r\n");
+    QFile::remove(env.path(QStringLiteral("music_fieldord.txt")));
+    frmMusic *w = show();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->DBGrid1->rowCount(), demo::demoSongCount());
+    EXPECT_TRUE(env.dialogs.messages().filter(QStringLiteral("Sorry close")).isEmpty());
+}
