@@ -72,7 +72,11 @@ std::optional<QString> LastBackupFile::read() const
         return end < 0 ? line.mid(1) : line.mid(1, end - 1);
     }
     const int comma = line.indexOf(QLatin1Char(','));
-    return (comma < 0 ? line : line.left(comma)).trimmed();
+    const QString item = (comma < 0 ? line : line.left(comma)).trimmed();
+    // An emptied file records no backup.
+    if (item.isEmpty())
+        return std::nullopt;
+    return item;
 }
 
 void LastBackupFile::write(const QString &line) const

@@ -43,7 +43,8 @@ public:
 
     QString path() const { return m_path; }
     // First item of the file (text up to the first comma or line end, blanks
-    // and quotes removed); nothing when the file does not exist.
+    // and quotes removed); nothing when the file does not exist or that
+    // item is empty.
     std::optional<QString> read() const;
     // Replaces the file with one line, ended by CR LF. Throws Error on failure.
     void write(const QString &line) const;

@@ -94,7 +94,8 @@ TEST(LastBackupFile, FirstItemEndsAtACommaOrTheLineEnd)
         {"12/01/2025\r\nsecond line\r\n", "12/01/2025"},
         {"\"1,2\"\r\n", "1,2"},
         {"  7.3.2026  \r\n", "7.3.2026"},
-        {"", ""},
+        {"", "none"},
+        {",03/01/2026\r\n", "none"},
     };
     for (const Case &c : cases) {
         writeFile(file.path(), c.content);
