@@ -48,6 +48,19 @@ void BatchCorrections::report(const QString &location, const Error &e, int erl, 
     reportError(location, e, erl, detail);
 }
 
+dao::Recordset *BatchCorrections::walkOn(Step &at, const QString &query, const QString &emptyMessage)
+{
+    at = 105;
+    refreshOn(m_frmData, query);
+    at = 110;
+    dao::Recordset *rs = m_frmData.recordset();
+    if (isEmptySet(rs)) {
+        say(emptyMessage);
+        return nullptr;
+    }
+    return rs;
+}
+
 void BatchCorrections::refreshOn(dao::DataControl &control, const QString &source)
 {
     control.setRecordSource(source);
@@ -184,14 +197,9 @@ void BatchCorrections::copyWhole(const QString &source, const QString &mode, con
         const QString query = userInput ? QStringLiteral("SELECT ") + dao::bracket(target) + QStringLiteral(" from [music]")
                                         : QStringLiteral("SELECT ") + dao::bracket(source) + QLatin1Char(',') +
                                               dao::bracket(target) + QStringLiteral(" from [music] ");
-        at = 105;
-        refreshOn(m_frmData, query);
-        at = 110;
-        dao::Recordset *rs = m_frmData.recordset();
-        if (isEmptySet(rs)) {
-            say(QStringLiteral("NO DATA FOUND"));
+        dao::Recordset *rs = walkOn(at, query, QStringLiteral("NO DATA FOUND"));
+        if (!rs)
             return;
-        }
         at = 200;
         const int src = userInput ? -1 : fieldOf(*rs, source);
         at = 210;
@@ -271,14 +279,9 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
         at = 100;
         const QString query = QStringLiteral("SELECT ") + dao::bracket(source) + QLatin1Char(',') + dao::bracket(target) +
                               QStringLiteral(" from [music] ");
-        at = 105;
-        refreshOn(m_frmData, query);
-        at = 110;
-        dao::Recordset *rs = m_frmData.recordset();
-        if (isEmptySet(rs)) {
-            say(QStringLiteral("NO DATA FOUND"));
+        dao::Recordset *rs = walkOn(at, query, QStringLiteral("NO DATA FOUND"));
+        if (!rs)
             return;
-        }
         at = 200;
         const int src = fieldOf(*rs, source);
         at = 210;
@@ -392,14 +395,9 @@ void BatchCorrections::searchReplace(const QString &search, const QString &categ
             }
             query = QStringLiteral("SELECT ") + dao::bracket(category) + QStringLiteral(" from [music]");
         }
-        at = 105;
-        refreshOn(m_frmData, query);
-        at = 110;
-        dao::Recordset *rs = m_frmData.recordset();
-        if (isEmptySet(rs)) {
-            say(QStringLiteral("NO DATA FOUND THAT MATCHED ") + search);
+        dao::Recordset *rs = walkOn(at, query, QStringLiteral("NO DATA FOUND THAT MATCHED ") + search);
+        if (!rs)
             return;
-        }
         at = 150;
         Hourglass hourglass;
         Breather breathe;
@@ -527,14 +525,9 @@ void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
         at = 10;
         const QString query = QStringLiteral("SELECT ") + dao::bracket(o) + QLatin1Char(',') + dao::bracket(d) +
                               QStringLiteral(" from [music]");
-        at = 105;
-        refreshOn(m_frmData, query);
-        at = 110;
-        dao::Recordset *rs = m_frmData.recordset();
-        if (isEmptySet(rs)) {
-            say(QStringLiteral("NO DATA FOUND THAT MATCHED "));
+        dao::Recordset *rs = walkOn(at, query, QStringLiteral("NO DATA FOUND THAT MATCHED "));
+        if (!rs)
             return;
-        }
         at = 150;
         Hourglass hourglass;
         Breather breathe;

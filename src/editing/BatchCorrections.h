@@ -98,7 +98,11 @@ public:
 
 private:
     void report(const QString &location, const Error &e, int erl, const QString &detail);
+    // Binds the main window's data control to query; nullptr (after the
+    // message) when it finds no rows.
+    dao::Recordset *walkOn(class Step &at, const QString &query, const QString &emptyMessage);
     void refreshOn(dao::DataControl &control, const QString &source);
+    void fillWithZeros(dao::Recordset &rs, int field, double width, bool zeroStaysZero, QString &detail);
 
     dao::DataControl &m_frmData;
     dao::DataControl &m_data1;

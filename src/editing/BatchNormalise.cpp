@@ -253,6 +253,42 @@ void BatchCorrections::explainTrackFill()
     say(QStringLiteral("This will change all track numbers like 3 or 4 to 03 or 04 or 003 or 004 for better sorting"));
 }
 
+// The zero-fill walk shared by IDs and track numbers: a Null value first
+// becomes "0"; a value shorter than the width gets zeros in front. With
+// zeroStaysZero, a value that reads as no number (or 0) becomes one "0".
+void BatchCorrections::fillWithZeros(dao::Recordset &rs, int field, double width, bool zeroStaysZero,
+                                     QString &detail)
+{
+    WalkWrites writes(m_data1);
+    while (!rs.eof()) {
+        QVariant v = rs.value(field);
+        if (isNull(v)) {
+            rs.edit();
+            rs.setValue(field, QStringLiteral("0"));
+            store(rs);
+            writes.stored();
+            doEvents();
+            v = rs.value(field);
+        }
+        QString s = valueText(v).trimmed();
+        detail = QStringLiteral("id$=") + s;
+        if (s.size() < width) {
+            if (zeroStaysZero && val(s) == 0) {
+                s = QStringLiteral("0");
+            } else {
+                while (s.size() < width)
+                    s.prepend(QLatin1Char('0'));
+            }
+            rs.edit();
+            rs.setValue(field, s);
+            store(rs);
+            writes.stored();
+        }
+        rs.moveNext();
+    }
+    writes.finish();
+}
+
 void BatchCorrections::zeroFillIds()
 {
     Step at;
@@ -275,35 +311,8 @@ void BatchCorrections::zeroFillIds()
         refreshOn(m_data1, QStringLiteral("select * from music"));
         dao::Recordset *rs = m_data1.recordset();
         Hourglass hourglass;
-        {
-            WalkWrites writes(m_data1);
-            at = 100;
-            while (!rs->eof()) {
-                const int id = fieldOf(*rs, QStringLiteral("id"));
-                QVariant v = rs->value(id);
-                if (!v.isValid() || v.isNull()) {
-                    rs->edit();
-                    rs->setValue(id, QStringLiteral("0"));
-                    store(*rs);
-                    writes.stored();
-                    doEvents();
-                    v = rs->value(id);
-                }
-                QString s = valueText(v).trimmed();
-                detail = QStringLiteral("id$=") + s;
-                if (s.size() < n) {
-                    while (s.size() < n)
-                        s.prepend(QLatin1Char('0'));
-                    at = 110;
-                    rs->edit();
-                    rs->setValue(id, s);
-                    store(*rs);
-                    writes.stored();
-                }
-                rs->moveNext();
-            }
-            writes.finish();
-        }
+        at = 100;
+        fillWithZeros(*rs, fieldOf(*rs, QStringLiteral("id")), n, false, detail);
         hourglass.release();
         say(QStringLiteral("DONE"));
     } catch (...) {
@@ -358,38 +367,8 @@ void BatchCorrections::zeroFillTracks()
             return;
         }
         Hourglass hourglass;
-        {
-            WalkWrites writes(m_data1);
-            at = 100;
-            while (!rs->eof()) {
-                QVariant v = rs->value(field);
-                if (!v.isValid() || v.isNull()) {
-                    rs->edit();
-                    rs->setValue(field, QStringLiteral("0"));
-                    store(*rs);
-                    writes.stored();
-                    doEvents();
-                    v = rs->value(field);
-                }
-                QString s = valueText(v).trimmed();
-                detail = QStringLiteral("id$=") + s;
-                if (s.size() < n) {
-                    if (val(s) != 0) {
-                        while (s.size() < n)
-                            s.prepend(QLatin1Char('0'));
-                    } else {
-                        s = QStringLiteral("0");
-                    }
-                    at = 110;
-                    rs->edit();
-                    rs->setValue(field, s);
-                    store(*rs);
-                    writes.stored();
-                }
-                rs->moveNext();
-            }
-            writes.finish();
-        }
+        at = 100;
+        fillWithZeros(*rs, field, n, true, detail);
         hourglass.release();
         say(QStringLiteral("DONE changing all track numbers to the new format. WHEN YOU RETURN TO THE MAIN SEARCH GRID PLEASE CLICK LIST ALL SONGS to refresh the data."));
     } catch (...) {

@@ -2,7 +2,7 @@
 #include "editing/frmCorrect.h"
 
 #include "app/AppState.h"
-#include "app/DemoCatalogue.h"
+#include "app/mainwindow_fixture.h"
 #include "app/frmMusic.h"
 #include "platform/db/Dao.h"
 #include "support/TestEnvironment.h"
@@ -22,17 +22,7 @@ class MassCorrections : public CorvaneTest {
 protected:
     MassCorrections()
     {
-        AppState &s = state();
-        s.version = QStringLiteral("2.324");
-        s.dbfile = QStringLiteral("music.mdb");
-        s.dbbase = QStringLiteral("music");
-        s.ini[99] = env.folder();
-        s.ini[31] = s.dbfile;
-        s.ini[32] = QStringLiteral("20260101");
-        env.clock.at = QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0));
-        demo::writeDemoCatalogue(env.folder());
-        env.write(QStringLiteral("firsttime.txt"), "01-01-2026\r\n");
-        env.write(QStringLiteral("music.bkp"), "12/1/2026 10:00:00 AM\r\n");
+        prepareMainWindow(env);
         main = Forms::show<frmMusic>();
         env.processEvents();
     }
