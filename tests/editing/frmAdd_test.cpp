@@ -341,6 +341,39 @@ TEST_F(frmAddTest, ANumberTheFieldCannotHoldStopsTheSaveAndKeepsEveryAnswer)
     EXPECT_FALSE(w->cmdSave->isHidden());
 }
 
+TEST_F(frmAddTest, SaveFailuresNameTheirCause)
+{
+    // A text the engine cannot read as a Currency value.
+    questions("ID\r\nPrice\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    answer(w, "A1");
+    answer(w, "abc");
+    answer(w, "");
+    QStringList m = env.dialogs.messages();
+    ASSERT_EQ(m.size(), 3) << m.join("\n").toStdString();
+    EXPECT_TRUE(m[0].startsWith("program error    fg= 0     listindex= 1 line= 33 code= 3421"));
+    EXPECT_TRUE(m[1].startsWith("Possible error is caused by BLANK data or non-number data"));
+    EXPECT_TRUE(m[2].startsWith("frmADD.cmdSave.Click  program error error$="));
+    EXPECT_TRUE(m[2].endsWith(" err= 3421 erl= 33"));
+
+    // A recorded answer whose category is no longer in the category list.
+    env.dialogs.clear();
+    w->List1->setCurrentRow(1);
+    w->List1_DblClick();
+    answer(w, "2.5");
+    state().fieldname[1] = "Identifier";
+    answer(w, "");
+    m = env.dialogs.messages();
+    ASSERT_EQ(m.size(), 2) << m.join("\n").toStdString();
+    EXPECT_TRUE(m[0].startsWith("program error    fg= 0     listindex= 0 line= 32 code= 13"));
+    EXPECT_TRUE(m[1].startsWith("ERROR 13 = Data entered does not match data type  such as LETTERS where NUMBERS "
+                                "were entered.  Please check your entry or call tech support "));
+    EXPECT_TRUE(m[1].endsWith("    mention line#= 32"));
+    EXPECT_EQ(songs().size(), 0);
+    EXPECT_EQ(w->answers.answercount, 2);
+}
+
 TEST_F(frmAddTest, AnEmptyQuestionListSavesNothing)
 {
     questions("");
