@@ -221,6 +221,10 @@ void frmMusic::mnuAddField_Click()
 
 void frmMusic::mnuAddManual_Click()
 {
+    if (const auto refused = permissions::refusal(permissions::Command::AddManually, state().perms)) {
+        services().dialogs->msgBox(*refused);
+        return;
+    }
     // The main window hides only behind a manual entry window that opened.
     if (Forms::show<frmAdd>())
         Forms::hide(this);

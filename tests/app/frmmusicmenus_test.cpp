@@ -288,7 +288,8 @@ TEST_F(MainMenus, ReadOnlySavedDuringTheRunRefusesTheWritePathsAtOnce)
 {
     frmMusic *w = show();
     state().perms = QStringLiteral("-R-");
-    for (QAction *item : {w->mnuAddField, w->mnuFileDeleteDemoData, w->mnuImportText, w->mnuAddManGet}) {
+    for (QAction *item :
+         {w->mnuAddField, w->mnuFileDeleteDemoData, w->mnuImportText, w->mnuAddManGet, w->mnuAddManual}) {
         env.dialogs.clear();
         item->trigger();
         env.processEvents();
