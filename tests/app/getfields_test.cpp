@@ -260,3 +260,12 @@ TEST_F(GetFields, MoreThanAHundredCategoriesStopAtTheHundredth)
     EXPECT_EQ(state().errobject->number(), 9);
     EXPECT_EQ(state().errline, 111);
 }
+
+TEST_F(GetFields, CatalogueNameTooShortForItsExtensionIsReported)
+{
+    state().dbfile = QStringLiteral("a.m");
+    expectReport();
+    EXPECT_EQ(getfields().next, CategoryReadResult::Next::GoOn);
+    EXPECT_EQ(state().errline, 60);
+    EXPECT_EQ(state().errlocation, QStringLiteral("frmmusic.getfields"));
+}
