@@ -164,7 +164,14 @@ void frmMusic::Form_Load()
                 break;
             case 200:
                 at = 200;
-                numbersongs();
+                if (dao::Recordset *rs = frmData->recordset(); rs && rs->bof() && rs->eof()) {
+                    // An empty catalogue: no search has run yet, so there is
+                    // nothing to try again with "*" (the category box is
+                    // not even filled); the count line says so.
+                    lblNumberSongs->setText(QStringLiteral("ZERO SONGS"));
+                } else {
+                    numbersongs();
+                }
                 if (!alive)
                     return;
                 setHourglass(false);

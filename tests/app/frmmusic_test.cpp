@@ -209,6 +209,8 @@ TEST_F(MainWindow, EmptyCatalogueShowsZeroSongsAndStaysEmpty)
     frmMusic *w = show();
     EXPECT_EQ(w->lblNumberSongs->text(), QStringLiteral("ZERO SONGS"));
     EXPECT_EQ(songs(), 0);
+    for (const QString &m : env.dialogs.messages())
+        ADD_FAILURE() << m.toStdString();
 }
 
 TEST_F(MainWindow, NewCatalogueWithoutOrderFileOpensOnItsFirstStart)
