@@ -40,6 +40,7 @@ void frmMusic::connectSearchHandlers()
     search::GridLayoutArea grid;
     grid.DBGrid1 = DBGrid1;
     grid.frmData = frmData;
+    grid.applyFlagsAfterLayout = [this] { applyPermissionsAfterLayout(); };
     m_layout = std::make_unique<search::GridLayoutCommands>(grid);
 
     connect(Command4, &QPushButton::clicked, this, &frmMusic::Command4_Click);

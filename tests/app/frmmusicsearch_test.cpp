@@ -169,3 +169,16 @@ TEST_F(MainWindowSearch, GridOptionsItemsAnswer)
     ASSERT_EQ(env.shell.opened.size(), 1);
     EXPECT_TRUE(env.shell.opened[0].endsWith(QStringLiteral("/faq.htm")));
 }
+
+TEST_F(MainWindowSearch, GridLockHoldsAfterALoadedLayout)
+{
+    env.write(QStringLiteral("grid.txt"), "Locked\r\n");
+    frmMusic *w = show();
+    w->mnuSetupSaveGrid_Click();
+    ASSERT_TRUE(env.exists(QStringLiteral("music_gridx_col.grx")));
+    Forms::reload(w);
+    env.processEvents();
+    EXPECT_FALSE(w->DBGrid1->allowUpdate());
+    EXPECT_FALSE(w->DBGrid1->allowDelete());
+    EXPECT_EQ(w->DBGrid1->marqueeStyle(), 4);
+}
