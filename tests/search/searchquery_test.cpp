@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "search/MusicSearch.h"
 #include "search/SearchQuery.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -263,4 +265,15 @@ TEST(CountLine, BlankLedCountOrZero)
     EXPECT_EQ(countLine(25), QStringLiteral(" 25 matched"));
     EXPECT_EQ(countLine(1000000), QStringLiteral(" 1000000 matched"));
     EXPECT_EQ(noResultsCaption(QStringLiteral("zzz")), QStringLiteral("NO RESULTS FOUND FOR->zzz on last search."));
+}
+
+namespace {
+using RenumberWord = corvane::test::CorvaneTest;
+}
+
+TEST_F(RenumberWord, ProgramSettingWithTheShippedDefault)
+{
+    EXPECT_EQ(renumberAccessWord(), QStringLiteral("qodvetanux"));
+    env.settings.values[QStringLiteral("RenumberAccessWord")] = QStringLiteral("opensesame");
+    EXPECT_EQ(renumberAccessWord(), QStringLiteral("opensesame"));
 }
