@@ -279,6 +279,7 @@ private:
     int topTwips() const;
 
     bool m_maximizedByLoad = false; // the size file maximized it at this load
+    bool m_sizeApplied = false;     // the load got past the size file
     std::unique_ptr<search::MusicSearch> m_search;
     std::unique_ptr<search::GridLayoutCommands> m_layout;
 };

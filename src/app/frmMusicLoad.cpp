@@ -204,6 +204,7 @@ void frmMusic::Form_Load()
                 break;
             case 350:
                 at = 350;
+                m_sizeApplied = true;
                 if (!isMaximized())
                     Form_Resize();
                 at = 400;
@@ -552,7 +553,11 @@ void frmMusic::Form_Unload(int & /*cancel*/)
     size.height = heightTwips();
     size.top = topTwips();
     try {
-        textfile::writeLines(programFile(QStringLiteral("winset.txt")), mainfiles::winsetLines(size));
+        // A window unloaded before its load reached the size file (a
+        // catalogue handed to the category editor) has not the user's size:
+        // the size file keeps what it holds.
+        if (m_sizeApplied)
+            textfile::writeLines(programFile(QStringLiteral("winset.txt")), mainfiles::winsetLines(size));
     } catch (const Error &) {
         // A folder that cannot be written keeps the old size file; the
         // window closes all the same.

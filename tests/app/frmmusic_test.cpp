@@ -232,8 +232,11 @@ TEST_F(MainWindow, CatalogueWithoutIdGoesThroughTheCategoryEditor)
         auto db = dao::Database::open(env.path(QStringLiteral("music.mdb")));
         db->deleteField(QStringLiteral("MUSIC"), QStringLiteral("ID"));
     }
+    env.write(QStringLiteral("winset.txt"), "12000\r\n9000\r\n600\r\n");
     EXPECT_EQ(show(), nullptr);
     EXPECT_FALSE(Forms::isLoaded<frmMusic>());
+    // The window that gave way never had the user's size: the file keeps it.
+    EXPECT_EQ(env.read(QStringLiteral("winset.txt")), QByteArray("12000\r\n9000\r\n600\r\n"));
     frmAddField *editor = Forms::find<frmAddField>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
