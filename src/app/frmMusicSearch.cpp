@@ -35,6 +35,7 @@ void frmMusic::connectSearchHandlers()
     area.alive = [guard = FormGuard(this)] { return bool(guard); };
     area.gridcaption = [] { return kept().gridcaption; };
     area.clearsearchflag = [] { return int(kept().clearsearchflag); };
+    area.restoreLayout = [this] { m_layout->restoreLayout(); };
     m_search = std::make_unique<search::MusicSearch>(area);
 
     search::GridLayoutArea grid;

@@ -10,6 +10,7 @@
 #include "platform/core/Step.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
+#include "platform/grid/GridLayoutFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,33 @@ void GridLayoutCommands::importcol()
             msg(QStringLiteral("I will now try to reset the columns to display properly"));
         }
         resetAfterFailedLoad();
+    }
+}
+
+void GridLayoutCommands::restoreLayout()
+{
+    try {
+        const dao::Recordset *rs = a.frmData->recordset();
+        if (!rs || !QFileInfo(layoutFilePath()).isFile())
+            return;
+        const GridLayout layout = GridLayoutFile::load(layoutFilePath(), layoutName());
+        QStringList fields, columns;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            fields << rs->field(i).name;
+        for (const GridColumnSettings &c : layout.columns)
+            columns << c.dataField;
+        if (fields != columns)
+            return;
+        a.DBGrid1->setLayoutName(layoutName());
+        a.DBGrid1->setLayoutFileName(layoutFilePath());
+        a.DBGrid1->applyLayout(layout);
+        int counter = 0;
+        checkBoxPass(a.DBGrid1, counter);
+        a.DBGrid1->setMultipleLines(0);
+        a.DBGrid1->rebind();
+    } catch (const Error &) {
+        // A layout file the grid cannot read is reported and reset by the
+        // next load of the main window; until then the default columns stay.
     }
 }
 

@@ -41,6 +41,10 @@ public:
     QString layoutFilePath() const; // in the program folder
 
     void importcol();
+    // Brings the kept layout back on columns a refresh rebuilt (after "List
+    // ALL data"), when the layout fits the fields now shown; otherwise, and
+    // when there is no layout file, the grid stays as it is.
+    void restoreLayout();
     void mnuSetupSaveGrid_Click();
     void mnuSetupGridReset_Click();
     void mnuGridOrder_Click();

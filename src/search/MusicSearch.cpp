@@ -219,6 +219,11 @@ void MusicSearch::bind(const QString &)
 {
     a.frmData->setRecordSource(state().sql[0]);
     a.frmData->refresh();
+    if (m_listedAll) {
+        m_listedAll = false;
+        if (a.restoreLayout)
+            a.restoreLayout();
+    }
     const dao::Recordset *rs = a.frmData->recordset();
     if (!rs || (rs->bof() && rs->eof()))
         a.DBGrid1->setCaption(noResultsCaption(a.txtC->text()));
@@ -324,6 +329,7 @@ void MusicSearch::Command9_Click()
         st.sql[3].clear();
         st.sql[0].clear();
         a.frmData->refresh();
+        m_listedAll = true;
         numbersongs();
     } catch (...) {
         const Error e = currentError();

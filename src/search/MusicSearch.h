@@ -59,6 +59,9 @@ struct SearchArea {
     // Number and date range searches; not set while they are not offered.
     std::function<void()> searchBPM;
     std::function<void()> searchdaterange;
+    // Brings the kept grid layout back after "List ALL data" gave the grid a
+    // column for every field; not set: the columns stay as the refresh made them.
+    std::function<void()> restoreLayout;
 };
 
 // Selects entry index of box by code and runs its click handler.
@@ -98,6 +101,7 @@ private:
     QString gridcaption() const;
 
     SearchArea a;
+    bool m_listedAll = false; // the grid shows every field since "List ALL data"
 };
 
 } // namespace corvane::search

@@ -182,3 +182,20 @@ TEST_F(MainWindowSearch, GridLockHoldsAfterALoadedLayout)
     EXPECT_FALSE(w->DBGrid1->allowDelete());
     EXPECT_EQ(w->DBGrid1->marqueeStyle(), 4);
 }
+
+TEST_F(MainWindowSearch, LayoutComesBackAfterListAll)
+{
+    frmMusic *w = show();
+    w->DBGrid1->columns(1).setWidth(2880);
+    w->mnuSetupSaveGrid_Click();
+    const int gridColumns = w->DBGrid1->columnCount();
+    w->Command9->click();
+    EXPECT_EQ(w->DBGrid1->columnCount(), state().fieldcount);
+    choose(w->Combo1, QStringLiteral("Artist"));
+    w->txtC->setText(QStringLiteral("Hollis"));
+    w->Command4->click();
+    EXPECT_EQ(w->lblNumberSongs->text(), QStringLiteral(" 3 matched"));
+    ASSERT_EQ(w->DBGrid1->columnCount(), gridColumns);
+    EXPECT_EQ(w->DBGrid1->columns(1).width(), 2880);
+    EXPECT_TRUE(env.dialogs.messages().isEmpty());
+}
