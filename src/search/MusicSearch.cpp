@@ -398,7 +398,10 @@ void MusicSearch::Combo1_GotFocus()
 void MusicSearch::Combo1_LostFocus()
 {
     try {
-        files().writeSavedCategory(a.Combo1->currentText());
+        // An empty box (the focus can pass through it before the load has
+        // filled it) would wipe the category kept from the last run.
+        if (!a.Combo1->currentText().isEmpty())
+            files().writeSavedCategory(a.Combo1->currentText());
     } catch (...) {
         reportError(QStringLiteral("frmmusic.combo1.lostfocus"), currentError(), 0, QStringLiteral("-"));
     }

@@ -151,6 +151,10 @@ TEST_F(SortOptionsTest, StoredOptionNoLongerInItsBoxIsReported)
 
 TEST_F(SortOptionsTest, FocusWritesTheSavedCategoryAndShowsHints)
 {
+    // Before the box is filled the kept category stays as it is.
+    env.write(QStringLiteral("music_search.ord"), "Artist\r\n");
+    search->Combo1_LostFocus();
+    EXPECT_EQ(env.read(QStringLiteral("music_search.ord")), QByteArray("Artist\r\n"));
     search->getsearchorder();
     search->Combo1_GotFocus();
     EXPECT_EQ(lblHelp->text(), QStringLiteral("Enter Item to search in box above and press ENTER"));
