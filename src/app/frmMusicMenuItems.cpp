@@ -235,6 +235,9 @@ void frmMusic::mnuSetupLock_Click()
         DBGrid1->setAllowDelete(change->allowDelete);
         cmdDelete->setVisible(change->cmdDeleteVisible);
         lblHelp->setText(change->help);
+        // The layout steps that follow a later load of this run read the
+        // lock from here; they must see the state the user chose last.
+        kept().gridlocktext = change->lock ? QStringLiteral("LOCKED") : QString();
         locks::writeGridLockFile(change->fileLine);
         mnuSetupLock->setText(change->caption);
     } catch (...) {

@@ -200,6 +200,10 @@ TEST_F(MainMenus, GridLockItemTogglesAndIsFrozenByFlags)
     EXPECT_TRUE(w->cmdDelete->isVisibleTo(w));
     EXPECT_EQ(env.read(QStringLiteral("grid.txt")), QByteArray("OPEN\r\n"));
     EXPECT_EQ(w->mnuSetupLock->text(), QStringLiteral("LOCK Grid so no edits/deletes can be made"));
+    // Unlocked by hand, the grid stays editable when the layout steps run again.
+    w->applyPermissionsAfterLayout();
+    EXPECT_TRUE(w->DBGrid1->allowUpdate());
+    EXPECT_TRUE(w->DBGrid1->allowDelete());
 
     state().perms = QStringLiteral("-U-");
     w->mnuSetupLock->trigger();
