@@ -9,6 +9,7 @@
 #include "editing/EntryText.h"
 #include "editing/QuestionList.h"
 #include "editing/SongSaver.h"
+#include "editing/frmAddNew.h"
 #include "platform/core/Error.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace corvane {
@@ -114,6 +116,8 @@ void frmAdd::buildControls()
     mnuExit = mnuFile->addAction(QStringLiteral("E&xit back to search screen"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
 
+    buildAidControls(grid);
+
     connect(cmdAddNewSongs, &QPushButton::clicked, this, &frmAdd::cmdAddNewSongs_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmAdd::cmdSave_Click);
     connect(Command1, &QPushButton::clicked, this, &frmAdd::Command1_Click);
@@ -128,6 +132,29 @@ void frmAdd::buildControls()
 
 bool frmAdd::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == txtdata && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        mnuClipboard->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        return true;
+    }
+    if (watched == List2 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Control)
+            List2_KeyDown(17, 2);
+    }
+    if (Combo2 && watched == Combo2->lineEdit()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Combo2_DblClick();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                Combo2_DblClick();
+                return true;
+            }
+        }
+    }
     if (watched == txtdata) {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
@@ -196,7 +223,12 @@ void frmAdd::Form_Load()
         txt2->hide();
         txtdata->hide();
 
+        addinstructions();
+        getfontsizes();
+        clipstate();
+
         frequent();
+        fillFrequentItems();
 
         if (state().maxflag == 1)
             setWindowState(windowState() | Qt::WindowMaximized);
@@ -282,12 +314,9 @@ void frmAdd::selectQuestion(int i)
 
 void frmAdd::Command1_Click()
 {
-    // The question chooser is not in this version: say so, and say where
-    // the questions come from, instead of leaving the user at a hidden window.
-    tell(QStringLiteral("Choosing the questions to ask is not available in this version yet. The questions "
-                        "asked are the category names listed one per line in the file ")
-         + QDir::toNativeSeparators(state().catalogFile(QStringLiteral("_addnew.txt")))
-         + QStringLiteral(" (copied from addnew.txt when it is missing)."));
+    // The chooser takes the window's place; this window keeps its state.
+    Forms::show<frmAddNew>();
+    Forms::hide(this);
 }
 
 // --- answer box and question box -------------------------------------------

@@ -24,12 +24,17 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QColor;
+class QFont;
+class QGridLayout;
 
 namespace dao {
 class DataControl;
 }
 
 namespace corvane {
+
+class CommonDialog;
 
 namespace entry {
 class CategoryList;
@@ -71,6 +76,35 @@ public:
     QMenu *mnuFile = nullptr;
     QAction *mnuExit = nullptr;
 
+    // Entry aids: question chooser and sets, choice lists, font, help, CD.
+    QMenu *mnuEdit = nullptr;
+    QAction *mnuEditquestions = nullptr;
+    QAction *mnuEditlist = nullptr;
+    QAction *mnuEditSimple = nullptr;
+    QAction *mnuEditDetailed = nullptr;
+    QAction *mnuEditAddItems = nullptr;
+    QAction *mnuEditAddF = nullptr;
+    QMenu *mnuClipboard = nullptr;
+    QAction *mnucliphelp = nullptr;
+    QAction *mnuClipOn = nullptr;
+    QAction *mnuClipboardOnOff = nullptr;
+    QAction *mnuclipdelete = nullptr;
+    QMenu *mnuOptions = nullptr;
+    QAction *mnuOptionAutocomplete = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuHelpAdd = nullptr;
+    QAction *mnuHelpFontSize = nullptr;
+    QAction *mnuHelpCDDB = nullptr;
+    QAction *mnuHelpTextLen = nullptr;
+    QAction *mnuPadID = nullptr;
+    QPushButton *cmdcddb = nullptr;
+    CommonDialog *dia1 = nullptr;
+
+    // Clipboard list and frequently used items.
+    QPushButton *cmdCopy = nullptr;
+    QListWidget *List2 = nullptr;
+    QComboBox *Combo2 = nullptr;
+
     entry::AnswerList answers; // answercount, answerdata and the lines of List1
     int autoflag = 1;          // 1: "*" repeats the category's last answer
 
@@ -86,6 +120,30 @@ public slots:
     // Keys of the answer box; keyAscii 0 afterwards swallows the key.
     void txtdata_KeyPress(int &keyAscii);
 
+    void mnuEditquestions_Click();
+    void mnuEditSimple_Click();
+    void mnuEditDetailed_Click();
+    void mnuEditlist_Click();
+    void mnuOptionAutocomplete_Click();
+    void mnuHelpAdd_Click();
+    void mnuHelpFontSize_Click();
+    void mnuHelpCDDB_Click();
+    void mnuHelpTextLen_Click();
+    void mnuPadID_Click();
+    void cmdcddb_Click();
+
+    void cmdCopy_Click();
+    void List2_DblClick();
+    // keyCode 17 is the Ctrl key.
+    void List2_KeyDown(int keyCode, int shift);
+    void mnuClipOn_Click();
+    void mnuClipboardOnOff_Click();
+    void mnuclipdelete_Click();
+    void mnucliphelp_Click();
+    void mnuEditAddItems_Click();
+    void mnuEditAddF_Click();
+    void Combo2_DblClick();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -97,6 +155,16 @@ private:
     void showSaveButton(bool visible);
     void showAnswers();
     void frequent();
+    void buildAidControls(QGridLayout *grid);
+    void addinstructions();
+    void getfontsizes();
+    void applyEntryFont(const QFont &font, const QColor &color);
+    void clipstate();
+    void showClipboard(bool visible);
+    void fillFrequentItems();
+    // Adds an item at its alphabetical place (letter case ignored).
+    static void insertSorted(QListWidget *list, const QString &item);
+    static void insertSorted(QComboBox *box, const QString &item);
     void refreshMainResults();
     QString questionText() const;
 };

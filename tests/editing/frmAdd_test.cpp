@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/frmAdd.h"
+#include "editing/frmAddNew.h"
 
 #include "app/AppState.h"
 #include "app/DemoCatalogue.h"
@@ -398,11 +399,17 @@ TEST_F(frmAddTest, TheTemplateIsUsedOnceAndUnknownQuestionsAreNamed)
 
     questions("Artist\r\nsong_title\r\n");
     QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
-    ASSERT_GE(env.dialogs.messages().size(), 2);
-    EXPECT_EQ(env.dialogs.messages()[0],
-              "The computer noticed that your category called song_title was not the same exactly as the one in "
-              "this database. Please re-choose the questions to ask when entering songs for this dateabase.");
-    EXPECT_TRUE(env.dialogs.messages()[1].startsWith("Choosing the questions to ask is not available"));
+    EXPECT_EQ(env.dialogs.messages(),
+              QStringList{"The computer noticed that your category called song_title was not the same exactly as "
+                          "the one in this database. Please re-choose the questions to ask when entering songs for "
+                          "this dateabase."});
+    // The question chooser takes the window's place.
+    frmAddNew *chooser = Forms::find<frmAddNew>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(chooser->List2->count(), 1);
+    EXPECT_EQ(chooser->List2->item(0)->text(), "Artist");
 }
 
 TEST_F(frmAddTest, APasswordCatalogueOpensWithTheCataloguePassword)
