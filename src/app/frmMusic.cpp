@@ -11,6 +11,9 @@
 #include "editing/frmAdd.h"
 #include "editing/frmCorrect.h"
 #include "editing/frmAddField.h"
+#include "editing/grid/AlbumCommands.h"
+#include "editing/grid/RowCommands.h"
+#include "editing/grid/ValueChanges.h"
 #include "platform/core/Services.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
@@ -163,6 +166,7 @@ void frmMusic::connectHandlers()
     // Subsystem 3: editing.
     on(mnuChangesmass, this, [] { mnuChangesmass_Click(); });
     on(mnuAddManual, this, &frmMusic::mnuAddManual_Click);
+    connectEditHandlers();
     // Subsystem 2: search and grid layout.
     connectSearchHandlers();
     connect(frmData, &dao::DataControl::error, this, &frmMusic::frmData_Error);

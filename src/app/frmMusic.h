@@ -49,6 +49,12 @@ struct WindowRights;
 class DBGrid;
 struct CategoryReadResult;
 
+namespace gridedit {
+class ValueChanges;
+class RowCommands;
+class AlbumCommands;
+} // namespace gridedit
+
 namespace search {
 class MusicSearch;
 class GridLayoutCommands;
@@ -64,7 +70,7 @@ struct frmMusicKept {
     QString f4field;
     QString scratchtext;
     QString timefieldname;
-    QString nodeletewarn;
+    QString nodeletewarn;    // "no" once the row-delete question is turned off for the run
     QString playlistwidth;
     std::array<QString, 50> textplaylistfields{};
 };
@@ -265,6 +271,7 @@ private:
     void applyRights(const permissions::WindowRights &rights);
     void offerRemainingItems();
     void connectSearchHandlers();
+    void connectEditHandlers(); // frmMusicEdit.cpp
 
     // Steps of the load (frmMusicLoad.cpp).
     void applyPermissionFlags();
@@ -282,6 +289,9 @@ private:
     bool m_sizeApplied = false;     // the load got past the size file
     std::unique_ptr<search::MusicSearch> m_search;
     std::unique_ptr<search::GridLayoutCommands> m_layout;
+    std::unique_ptr<gridedit::ValueChanges> m_valueChanges;
+    std::unique_ptr<gridedit::RowCommands> m_rowCommands;
+    std::unique_ptr<gridedit::AlbumCommands> m_albumCommands;
 };
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 // (search/GridLayoutCommands), which do the work.
 #include "app/frmMusic.h"
 
+#include "editing/grid/frmFields.h"
 #include "platform/core/Services.h"
 #include "search/GridLayoutCommands.h"
 #include "search/MusicSearch.h"
@@ -42,6 +43,12 @@ void frmMusic::connectSearchHandlers()
     grid.DBGrid1 = DBGrid1;
     grid.frmData = frmData;
     grid.applyFlagsAfterLayout = [this] { applyPermissionsAfterLayout(); };
+    // The chooser takes the main window's place; leaving it loads the main
+    // window anew with the chosen columns.
+    grid.showCategoryChooser = [this] {
+        if (Forms::show<frmFields>())
+            Forms::unload(this);
+    };
     m_layout = std::make_unique<search::GridLayoutCommands>(grid);
 
     connect(Command4, &QPushButton::clicked, this, &frmMusic::Command4_Click);

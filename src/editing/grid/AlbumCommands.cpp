@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editing/grid/AlbumCommands.h"
+
+#include "app/AppState.h"
+#include "app/ErrorReport.h"
+#include "app/PermissionFlags.h"
+#include "editing/BatchWalk.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Services.h"
+#include "platform/core/Step.h"
+#include "platform/db/Dao.h"
+#include "platform/grid/DBGrid.h"
+#include "search/MusicSearch.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <limits>
+
+namespace corvane::gridedit {
+
+using batch::askYes;
+using batch::say;
+
+namespace {
+
+const QString kId = QStringLiteral("ID");
+
+Error invalidUseOfNull()
+{
+    return Error(94, QStringLiteral("Invalid use of Null"));
+}
+
+} // namespace
+
+QString trackNumberText(int number)
+{
+    return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+void AlbumCommands::selectIdCategory()
+{
+    const int i = a.Combo1->findText(kId, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0)
+        throw Error(381, QStringLiteral("Invalid property array index"));
+    search::selectEntry(a.Combo1, i);
+    doEvents();
+}
+
+void AlbumCommands::mnuEditDuplicatethisitem_Click()
+{
+    Step at;
+    try {
+        if (refuseDuringWalk())
+            return;
+        if (const auto refused = permissions::refusal(permissions::Command::DuplicateItem, state().perms)) {
+            say(*refused);
+            return;
+        }
+        at = 2;
+        dao::Recordset *rs = results(a);
+        if (a.DBGrid1->row() < 0 || !rs || rs->bof() || rs->eof()) {
+            say(QStringLiteral(
+                "NOTHING SELECTED. Please click in a box in the search grid below to select an item to duplicate."));
+            return;
+        }
+        at = 3;
+        // The whole song comes from the table, so categories the grid does
+        // not show are copied too. A result the engine cannot trace back to
+        // its table rows (DISTINCT, grouping) gives what the results hold.
+        auto db = a.frmData->database();
+        auto table = db->openRecordset(QStringLiteral("SELECT * FROM MUSIC"));
+        QList<QPair<QString, QVariant>> copy;
+        if (rs->updatable()) {
+            table->setBookmark(rs->bookmark());
+            for (int i = 0; i < table->fieldCount(); ++i)
+                copy.append({table->field(i).name, table->value(i)});
+        } else {
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                copy.append({rs->field(i).name, rs->value(i)});
+        }
+        QVariant albumId;
+        bool hasAlbumId = false;
+        for (const auto &[name, value] : copy) {
+            if (name == kId) {
+                albumId = value;
+                hasAlbumId = true;
+            }
+        }
+        at = 4;
+        table->addNew();
+        for (const auto &[name, value] : copy) {
+            if (table->fieldIndex(name) >= 0)
+                table->setValue(name, value);
+        }
+        batch::store(*table);
+        table->close();
+        doEvents();
+
+        at = 5;
+        selectIdCategory();
+        at = 6;
+        if (!hasAlbumId || batch::isNull(albumId))
+            throw invalidUseOfNull();
+        a.txtC->setText(albumId.toString());
+        at = 7;
+        if (a.Command4_Click)
+            a.Command4_Click();
+        doEvents();
+    } catch (...) {
+        const Error e = currentError();
+        setHourglass(false);
+        reportError(QStringLiteral("frmmusic.mnuEDITduplicateTHISitem"), e, at, QStringLiteral("-"));
+    }
+}
+
+void AlbumCommands::cmdrenum_Click()
+{
+    std::unique_ptr<WalkBlock> block;
+    try {
+        if (refuseDuringWalk())
+            return;
+        if (permissions::has(state().perms, permissions::kReadOnly)) {
+            say(permissions::readOnlyMessage());
+            return;
+        }
+        if (gridLocked(a)) {
+            say(gridLockedMessage());
+            return;
+        }
+        if (noResults(a)) {
+            say(QStringLiteral("search first"));
+            return;
+        }
+        dao::Recordset &rs = *results(a);
+        const int field = batch::fieldOf(rs, QStringLiteral("TrackNumber"));
+        const int total = rs.fullCount();
+        if (!askYes(QStringLiteral("This will replace the TrackNumber of all ") + QString::number(total)
+                    + QStringLiteral(" songs of the search results with 001, 002, 003 ... in the order shown.  There "
+                                     "is no UN-DO.  Do you want to continue?"))) {
+            say(QStringLiteral("no changes made"));
+            return;
+        }
+        block = std::make_unique<WalkBlock>(a.window);
+        setHourglass(true);
+        qint16 number = 0;
+        {
+            batch::WalkWrites writes(*a.frmData);
+            rs.moveFirst();
+            while (!rs.eof()) {
+                if (number == std::numeric_limits<qint16>::max())
+                    throw Error(6, QStringLiteral("Overflow"));
+                ++number;
+                rs.edit();
+                rs.setValue(field, trackNumberText(number));
+                batch::store(rs);
+                writes.stored();
+                doEvents();
+                rs.moveNext();
+                doEvents();
+            }
+            writes.finish();
+        }
+        a.DBGrid1->refresh();
+        setHourglass(false);
+        block.reset();
+        say(QStringLiteral("changed  ") + QString::number(number) + QStringLiteral(" items"));
+    } catch (...) {
+        const Error e = currentError();
+        setHourglass(false);
+        block.reset();
+        if (a.DBGrid1)
+            a.DBGrid1->refresh();
+        say(QStringLiteral("RENUM error ") + e.description());
+    }
+}
+
+void AlbumCommands::mnuRCPrintLabel_Click()
+{
+    try {
+        if (refuseDuringWalk())
+            return;
+        dao::Recordset *rs = results(a);
+        if (!rs)
+            throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+        const QVariant id = rs->value(QStringLiteral("id"));
+        if (batch::isNull(id))
+            throw invalidUseOfNull();
+        const QString album = id.toString();
+        a.txtC->setText(album);
+        selectIdCategory();
+        if (a.searchit)
+            a.searchit();
+        doEvents();
+
+        // The search finds IDs that contain the text; the paper list is for
+        // this album alone (CD1 must not bring CD10 to CD19).
+        const QString contains = dao::bracket(kId) + QStringLiteral(" LIKE ") + dao::quoteText(QLatin1Char('*') + album + QLatin1Char('*'));
+        const QString equals = dao::bracket(kId) + QStringLiteral(" = ") + dao::quoteText(album);
+        QString q = a.frmData->recordSource();
+        if (q.contains(contains)) {
+            q.replace(contains, equals);
+            AppState &s = state();
+            s.sql[0].replace(contains, equals);
+            s.sql[3].replace(contains, equals);
+            a.frmData->setRecordSource(q);
+            a.frmData->refresh();
+            if (a.numbersongs)
+                a.numbersongs();
+        }
+        if (!a.showQuickPrint || !a.showQuickPrint())
+            say(QStringLiteral("The quick print is not available yet. The songs of album ") + album
+                + QStringLiteral(" are listed in the grid."));
+    } catch (...) {
+        const Error e = currentError();
+        if (a.showLine)
+            a.showLine(QStringLiteral("error ") + e.description());
+    }
+}
+
+} // namespace corvane::gridedit

@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editing/grid/ValueChanges.h"
+
+#include "app/AppState.h"
+#include "app/ErrorReport.h"
+#include "app/MakerInfo.h"
+#include "app/PermissionFlags.h"
+#include "editing/BatchWalk.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Services.h"
+#include "platform/core/Step.h"
+#include "platform/core/TextFile.h"
+#include "platform/db/Dao.h"
+#include "platform/grid/DBGrid.h"
+
+#include <QDir>
+
+namespace corvane::gridedit {
+
+using batch::askYes;
+using batch::say;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString onlyTextMessage()
+{
+    return QStringLiteral("currently you can only change text fields (not number fields) Contact ") + maker::supportEmail()
+           + QStringLiteral(" to see if there is an update to this function. No changes made");
+}
+
+QString valueText(const QVariant &v)
+{
+    return batch::isNull(v) ? QString() : v.toString();
+}
+
+QString promptTail(const QString &category, const QString &value)
+{
+    return kCrLf + QStringLiteral("within column:") + category + kCrLf + QStringLiteral("matching:") + value + kCrLf
+           + QStringLiteral("to whatever you type in the box below") + kCrLf
+           + QStringLiteral("type E to exit this without changing anything ") + kCrLf
+           + QStringLiteral("type the word BLANK in the box to clear the data") + kCrLf
+           + QStringLiteral("THERE IS NO UN-DO for this function");
+}
+
+// The category the grid's current column shows; empty with no current cell.
+QString currentCategory(const DBGrid &grid)
+{
+    const int c = grid.col();
+    return c < 0 || c >= grid.columnCount() ? QString() : grid.columns(c).dataField();
+}
+
+bool isBlankWord(const QString &answer)
+{
+    return answer.compare(QLatin1String("BLANK"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString ValueChanges::logLine(const QDateTime &when, const QString &category, const QString &matched,
+                              const QString &answer, int count)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" changed all data within ") + category
+           + QStringLiteral(" MATCHING ") + matched + QStringLiteral(" TO ") + answer + QStringLiteral("  ")
+           + QString::number(count) + QStringLiteral(" changes were made during a right-click on the search results grid");
+}
+
+bool ValueChanges::checksPass(Step &at)
+{
+    at = 0;
+    if (refuseDuringWalk())
+        return false;
+    if (const auto refused = permissions::refusal(permissions::Command::ChangeWithinResults, state().perms)) {
+        say(*refused);
+        return false;
+    }
+    if (gridLocked(a)) {
+        say(gridLockedMessage());
+        return false;
+    }
+    at = 5;
+    if (!results(a))
+        throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+    if (noResults(a)) {
+        say(QStringLiteral("You have to search for something before you can change it."));
+        return false;
+    }
+    if (currentCategory(*a.DBGrid1).isEmpty() || a.DBGrid1->row() < 0) {
+        say(QStringLiteral("Please click a box in the search grid first, then right-click it."));
+        return false;
+    }
+    return true;
+}
+
+void ValueChanges::finish(int count, const QString &category, const QString &matched, const QString &answer, Step &at)
+{
+    at = 600;
+    const QString log = QDir(services().programFolder).filePath(QStringLiteral("changesmade.txt"));
+    say(QStringLiteral("DONE!  ") + QString::number(count)
+        + QStringLiteral(" changes were made.  A LOG of these changes can be found at ") + QDir::toNativeSeparators(log));
+    at = 610;
+    textfile::appendLines(log, {logLine(services().clock->now(), category, matched, answer, count)});
+}
+
+void ValueChanges::mnuChangedatawithinsearchresultsonly_Click()
+{
+    Step at;
+    std::unique_ptr<WalkBlock> block;
+    try {
+        if (!checksPass(at))
+            return;
+        dao::Recordset &rs = *results(a);
+        at = 8;
+        const int n = rs.fullCount();
+        if (n < 1) {
+            say(QStringLiteral("nothing to change and you need to search and display results first"));
+            return;
+        }
+        at = 10;
+        const QString category = currentCategory(*a.DBGrid1);
+        at = 11;
+        const int pos = batch::fieldOf(rs, category);
+        at = 300;
+        const QString matched = a.DBGrid1->text();
+        const QString answer = services()
+                                   .dialogs
+                                   ->inputBox(QStringLiteral("CAUTION: This will change possibly ") + QString::number(n)
+                                                  + QStringLiteral("items which is the database you just searched for ")
+                                                  + promptTail(category, matched),
+                                              {}, matched)
+                                   .trimmed();
+        if (answer.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0) {
+            say(QStringLiteral("no changes made"));
+            return;
+        }
+        if (answer.isEmpty()) {
+            say(QStringLiteral("nothing changed"));
+            return;
+        }
+        at = 400;
+        if (answer == matched) {
+            say(QStringLiteral("no changes made"));
+            return;
+        }
+        const bool clear = isBlankWord(answer);
+        block = std::make_unique<WalkBlock>(a.window);
+        setHourglass(true);
+        at = 405;
+        rs.moveFirst();
+        doEvents();
+        at = 450;
+        if (rs.field(pos).type != dao::dbText) {
+            setHourglass(false);
+            say(onlyTextMessage());
+            return;
+        }
+        const QString wanted = matched.trimmed();
+        int count = 0;
+        {
+            batch::WalkWrites writes(*a.frmData);
+            while (!rs.eof()) {
+                at = 450;
+                if (count == 49
+                    && !askYes(QStringLiteral("There may be more than 50 items to change, do you want to continue"))) {
+                    writes.finish();
+                    a.DBGrid1->refresh();
+                    setHourglass(false);
+                    say(QStringLiteral("Changes stopped  49 items changed already"));
+                    return;
+                }
+                at = 455;
+                if (valueText(rs.value(pos)).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+                    at = 456;
+                    rs.edit();
+                    rs.setValue(pos, clear ? QVariant() : QVariant(answer));
+                    batch::store(rs);
+                    writes.stored();
+                    ++count;
+                }
+                at = 460;
+                rs.moveNext();
+                doEvents();
+            }
+            at = 600;
+            writes.finish();
+        }
+        doEvents();
+        rs.moveFirst();
+        a.DBGrid1->refresh();
+        a.DBGrid1->syncToRecordset();
+        doEvents();
+        setHourglass(false);
+        block.reset();
+        finish(count, category, matched, answer, at);
+    } catch (...) {
+        const Error e = currentError();
+        setHourglass(false);
+        block.reset();
+        if (a.DBGrid1)
+            a.DBGrid1->refresh();
+        if (at == 5 && !results(a)) {
+            say(QStringLiteral("please re-search for an item to change"));
+            return;
+        }
+        reportError(QStringLiteral("frmmusic.mnuchangeDATAwithinSEARCHresultsONLY_click"), e, at, state().sql[3]);
+    }
+}
+
+void ValueChanges::mnuchangewithindatabase_Click()
+{
+    Step at;
+    QString kept;
+    bool replaced = false;
+    std::unique_ptr<WalkBlock> block;
+    try {
+        if (!checksPass(at))
+            return;
+        at = 300;
+        const QString category = currentCategory(*a.DBGrid1);
+        const QString matched = a.DBGrid1->text();
+        const QString answer = services()
+                                   .dialogs
+                                   ->inputBox(QStringLiteral("CAUTION: This will change ALL data ")
+                                                  + promptTail(category, matched),
+                                              {}, matched)
+                                   .trimmed();
+        if (answer.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0) {
+            say(QStringLiteral("no changes made"));
+            return;
+        }
+        if (answer.isEmpty()) {
+            say(QStringLiteral("nothing changed"));
+            return;
+        }
+        at = 400;
+        if (!askYes(QStringLiteral("ARE you REALLY SURE you want to do make these changes?"))) {
+            say(QStringLiteral("stopped. no changes made"));
+            return;
+        }
+        const bool clear = isBlankWord(answer);
+        block = std::make_unique<WalkBlock>(a.window);
+        setHourglass(true);
+        at = 405;
+        kept = a.frmData->recordSource();
+        replaced = true;
+        a.frmData->setRecordSource(QStringLiteral("SELECT ") + dao::bracket(category) + QStringLiteral(" FROM MUSIC WHERE ")
+                                   + dao::bracket(category) + QStringLiteral(" = ") + dao::quoteText(matched));
+        a.frmData->refresh();
+        dao::Recordset *rs = results(a);
+        if (!rs || (rs->bof() && rs->eof())) {
+            replaced = false;
+            setHourglass(false);
+            block.reset();
+            say(QStringLiteral("can't find any data where [") + category + QStringLiteral("] = '") + matched
+                + QStringLiteral("'"));
+            if (a.Command9_Click)
+                a.Command9_Click();
+            return;
+        }
+        at = 450;
+        if (rs->field(0).type != dao::dbText) {
+            replaced = false;
+            a.frmData->setRecordSource(kept);
+            a.frmData->refresh();
+            setHourglass(false);
+            say(onlyTextMessage());
+            return;
+        }
+        int count = 0;
+        {
+            batch::WalkWrites writes(*a.frmData);
+            rs->moveFirst();
+            while (!rs->eof()) {
+                at = 455;
+                rs->edit();
+                rs->setValue(0, clear ? QVariant() : QVariant(answer));
+                batch::store(*rs);
+                writes.stored();
+                ++count;
+                at = 460;
+                rs->moveNext();
+                doEvents();
+            }
+            at = 600;
+            writes.finish();
+        }
+        doEvents();
+        replaced = false;
+        a.frmData->setRecordSource(kept);
+        a.frmData->refresh();
+        if (dao::Recordset *back = results(a))
+            back->requery();
+        a.DBGrid1->refresh();
+        setHourglass(false);
+        block.reset();
+        finish(count, category, matched, answer, at);
+    } catch (...) {
+        const Error e = currentError();
+        setHourglass(false);
+        block.reset();
+        if (replaced) {
+            try {
+                a.frmData->setRecordSource(kept);
+                a.frmData->refresh();
+            } catch (...) {
+            }
+        }
+        reportError(QStringLiteral("frmmusic.mnuchangewithindatabase_click"), e, at, state().sql[3]);
+    }
+}
+
+} // namespace corvane::gridedit

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Replacing one value of one category by another from the result grid's
+// pop-up menu: within the songs of the current results, or throughout the
+// catalogue. Both start from the grid's current cell (its category and its
+// text), ask for the new value (or BLANK to clear it), walk the songs one by
+// one through the main window's data control and append one line to the
+// change log changesmade.txt in the program folder.
+//
+// Writes are grouped in engine transactions as the walk goes; the songs
+// written before an error or a stop stay written (there is no undo). While a
+// walk runs the main window takes no input (WalkBlock).
+
+#include "editing/grid/GridEditArea.h"
+#include "platform/core/Step.h"
+
+#include <QDateTime>
+
+namespace corvane::gridedit {
+
+class ValueChanges {
+public:
+    explicit ValueChanges(GridEditArea area) : a(std::move(area)) {}
+
+    void mnuChangedatawithinsearchresultsonly_Click();
+    void mnuchangewithindatabase_Click();
+
+    // The change log line (without its line end).
+    static QString logLine(const QDateTime &when, const QString &category, const QString &matched,
+                           const QString &answer, int count);
+
+private:
+    // Checks 1 to 3 of both commands; false when the command must stop.
+    bool checksPass(Step &at);
+    void finish(int count, const QString &category, const QString &matched, const QString &answer, Step &at);
+
+    GridEditArea a;
+};
+
+} // namespace corvane::gridedit
