@@ -159,7 +159,6 @@ TEST_F(MainWindowSearch, GridOptionsItemsAnswer)
         {w->mnuGridWhat, "The grid is the search results box"},
         {w->mnugridTaller, "Just place your mouse cursor between the column names"},
         {w->mnuSetupF, "A field is the same as a category in your database."},
-        {w->mnuGridOrder, "This item is not available yet."},
     };
     for (const auto &[item, text] : items) {
         item->trigger();

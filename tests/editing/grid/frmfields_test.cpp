@@ -51,6 +51,16 @@ protected:
     }
 };
 
+TEST_F(Chooser, GridOrderItemOpensTheChooserInPlaceOfTheMainWindow)
+{
+    frmMusic *w = Forms::show<frmMusic>();
+    ASSERT_NE(w, nullptr);
+    w->mnuGridOrder->trigger();
+    env.processEvents();
+    EXPECT_TRUE(Forms::isLoaded<frmFields>());
+    EXPECT_FALSE(Forms::isLoaded<frmMusic>());
+}
+
 TEST_F(Chooser, LoadListsTheTableAndTheOrderFileUpToTheFirstUnknownName)
 {
     env.write(QStringLiteral("music_fieldord.txt"), "Artist\r\nID\r\nGone\r\nBPM\r\n");
