@@ -1,0 +1,435 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "search/GridEvents.h"
+
+#include "app/AppState.h"
+#include "app/ErrorReport.h"
+#include "app/MainWindowFiles.h"
+#include "app/MakerInfo.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Services.h"
+#include "platform/core/Step.h"
+#include "platform/core/TextFile.h"
+#include "platform/db/Dao.h"
+#include "platform/grid/DBGrid.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+
+namespace corvane::search {
+
+namespace {
+
+constexpr int kF4 = 115, kF5 = 116, kF6 = 117, kF7 = 118, kF12 = 123;
+constexpr int kEnd = 35, kHome = 36, kC = 67;
+constexpr int kCtrl = 2;
+
+void msg(const QString &text)
+{
+    services().dialogs->msgBox(text);
+}
+
+// Trim of a field value; Null cannot be trimmed, as the program always found.
+QString trimmedValue(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        throw Error(94, QStringLiteral("Invalid use of Null"));
+    return v.toString().trimmed();
+}
+
+int fieldNamed(dao::Recordset &rs, const QString &lowerName)
+{
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        if (rs.field(i).name.toLower() == lowerName)
+            return i;
+    return -1;
+}
+
+dao::Recordset &currentSet(dao::DataControl *control)
+{
+    dao::Recordset *rs = control->recordset();
+    if (!rs)
+        throw runtimeError(err::ObjectVariableNotSet);
+    return *rs;
+}
+
+} // namespace
+
+QString f4FilePath()
+{
+    return mainfiles::programFile(state().dbfile + QStringLiteral("_pfld.txt"));
+}
+
+bool isOpenableSongFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return false;
+    if (info.isExecutable())
+        return false;
+    // Types the system would run rather than play or show.
+    static const QStringList programs{
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
+        QStringLiteral("pif"), QStringLiteral("scr"), QStringLiteral("msi"), QStringLiteral("vbs"),
+        QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"), QStringLiteral("wsf"),
+        QStringLiteral("wsh"), QStringLiteral("ps1"), QStringLiteral("lnk"), QStringLiteral("hta"),
+        QStringLiteral("cpl"), QStringLiteral("jar"), QStringLiteral("sh"),  QStringLiteral("desktop"),
+        QStringLiteral("app"), QStringLiteral("reg"), QStringLiteral("url")};
+    return !programs.contains(info.suffix().toLower());
+}
+
+GridEvents::GridEvents(GridEventArea area) : a(std::move(area)) {}
+
+// --- column-header sort ----------------------------------------------------
+
+void GridEvents::DBGrid1_HeadClick(int colIndex)
+{
+    AppState &s = state();
+    Step at;
+    try {
+        at = 1;
+        dao::Recordset &rs = currentSet(a.frmData);
+        if (rs.bof() && rs.eof()) {
+            msg(QStringLiteral("search for an item first before you can click on a column name to sort the results"));
+            return;
+        }
+        if (s.sql[3].isEmpty())
+            s.sql[3] = s.selectlist + QStringLiteral(" from MUSIC");
+        at = 5;
+        const QString field = a.DBGrid1->columns(colIndex).dataField();
+        if (field.trimmed().isEmpty()) {
+            msg(QStringLiteral("Can't seem to find the data associated with this column. relay this to the programmer "
+                               "or re-run the program.  error 992ab "));
+            return;
+        }
+        a.frmData->setRecordSource(s.sql[3] + QStringLiteral(" ORDER BY ") + dao::bracket(field));
+        at = 200;
+        s.sql[0] = a.frmData->recordSource();
+        a.frmData->refresh();
+        at = 210;
+        if (a.numbersongs)
+            a.numbersongs();
+        if (a.focusSearchBox)
+            a.focusSearchBox();
+    } catch (...) {
+        const Error e = currentError();
+        if (at.is(e, dao::jeterr::MemoCannotBeSorted, 200)) {
+            msg(QStringLiteral("Note: You can't sort on a category that has over 255 characters as it's setting such "
+                               "as a MEMO field.  NON-FATAL ERROR.  Just sort on a different column."));
+            return;
+        }
+        if (at.is(e, err::InvalidProcedureCall, 210)) {
+            msg(QStringLiteral("error 5 in line 210. I will reset the numbersongs counter.  This is not a critical "
+                               "error."));
+            return;
+        }
+        if (e.number() == dao::jeterr::DiskFull)
+            msg(QStringLiteral("ERROR 3026   SQL=") + s.sql[3]
+                + QStringLiteral("               Please call our support department to fix this error at ")
+                + maker::supportPhone() + QStringLiteral(" TOLL FREE US and Canada  (other areas ")
+                + maker::supportEmail() + QStringLiteral(")"));
+        reportError(QStringLiteral("frmmusic.headclick"), e, at, QStringLiteral("SQL=") + s.sql[3]);
+    }
+}
+
+// --- keys --------------------------------------------------------------------
+
+void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
+{
+    Step at;
+    QString path;
+    const int key = keyCode;
+    try {
+        if (key == kF12) {
+            keyCode = 0;
+            if (a.m3uAdd)
+                a.m3uAdd();
+            return;
+        }
+        if (key == kEnd && shift == kCtrl) {
+            keyCode = 0;
+            dao::Recordset &rs = currentSet(a.frmData);
+            if (!rs.eof()) {
+                rs.moveLast();
+                doEvents();
+            }
+            return;
+        }
+        if (key == kHome && shift == kCtrl) {
+            keyCode = 0;
+            dao::Recordset &rs = currentSet(a.frmData);
+            if (!rs.bof()) {
+                rs.moveFirst();
+                doEvents();
+            }
+            return;
+        }
+        if (key == kC && shift == kCtrl) {
+            keyCode = 0;
+            QClipboard *clip = QGuiApplication::clipboard();
+            clip->clear();
+            clip->setText(a.DBGrid1->text());
+            return;
+        }
+        if (key == kF5) {
+            keyCode = 0;
+            dragList(at);
+            return;
+        }
+        if (key == kF7) {
+            keyCode = 0;
+            if (a.textPlaylist)
+                a.textPlaylist();
+            return;
+        }
+        if (key == kF4) {
+            keyCode = 0;
+            if (!a.f4field->isEmpty())
+                openFile(at, path);
+            else
+                askF4Category(at);
+            return;
+        }
+        if (key == kF6) {
+            keyCode = 0;
+            dragImage(at);
+            return;
+        }
+    } catch (...) {
+        const Error e = currentError();
+        setHourglass(false);
+        if (at == 520) {
+            if (e.number() == err::FileNotFound)
+                msg(QStringLiteral("can't locate ") + path
+                    + QStringLiteral(" to open it. File does not exist or your network connection to that file is "
+                                     "not active (if you are on a network)"));
+            else if (e.number() == err::PermissionDenied)
+                msg(QStringLiteral("The file is currently in use-->") + path
+                    + QStringLiteral("-----Press OK and then F4 to try again"));
+            else
+                msg(QStringLiteral("problem opening this file -->") + path + QStringLiteral("  The software says ->")
+                    + e.description());
+            return;
+        }
+        msg(QStringLiteral("F4 key error in playing or opening a file called-->") + path + QStringLiteral(" or code=")
+            + blankLed(e.number()) + QStringLiteral(" line=") + blankLed(at.erl()));
+        reportError(QStringLiteral("frmmusic.headclick"), e, at, QStringLiteral("f4 key error-"));
+    }
+}
+
+void GridEvents::dragList(Step &at)
+{
+    at = 1000;
+    dao::Recordset &rs = currentSet(a.frmData);
+    const int f = a.f4field->isEmpty() ? -1 : fieldNamed(rs, a.f4field->toLower());
+    if (f < 0) {
+        msg(QStringLiteral("You need to go to grid options and add a category called location to the search grid OR if "
+                           "you do not have a category called location - then add one using SETUP menu - add new "
+                           "categories"));
+        return;
+    }
+    at = 1005;
+    a.List1->addItem(trimmedValue(rs.value(f)));
+}
+
+void GridEvents::openFile(Step &at, QString &path)
+{
+    at = 500;
+    dao::Recordset &rs = currentSet(a.frmData);
+    const int f = fieldNamed(rs, a.f4field->toLower());
+    if (f < 0) {
+        msg(QStringLiteral("can't find the field/category named ") + *a.f4field);
+        a.f4field->clear();
+        askF4Category(at);
+        return;
+    }
+    at = 510;
+    const QVariant v = rs.value(f);
+    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) {
+        msg(QStringLiteral("no data pointing to the filename to open/play for this selection"));
+        return;
+    }
+    path = v.toString().trimmed();
+    setHourglass(true);
+    doEvents();
+    at = 520;
+    textfile::checkReadable(path);
+    doEvents();
+    at = 530;
+    if (!isOpenableSongFile(path)) {
+        setHourglass(false);
+        msg(QStringLiteral("Sorry, ") + path
+            + QStringLiteral(" is not a song or document file, so it will not be opened. Only an existing file that "
+                             "is not a program can be opened or played with the F4 key."));
+        return;
+    }
+    services().shell->open(path);
+    at = 540;
+    setHourglass(false);
+    doEvents();
+}
+
+void GridEvents::askF4Category(Step &at)
+{
+    AppState &s = state();
+    at = 5;
+    *a.f4field = services()
+                     .dialogs
+                     ->inputBox(QStringLiteral(
+                         "You pressed the F4 key to open or play this file with the operating systems default "
+                         "player. Please enter the category (or fieldname) that contains the filename (usually "
+                         "named location) for opening/playing files."))
+                     .trimmed();
+    if (a.f4field->isEmpty())
+        return;
+    for (int i = 1; i <= s.fieldcount; ++i) {
+        if (s.fieldname[i].compare(*a.f4field, Qt::CaseInsensitive) == 0) {
+            textfile::writeLines(f4FilePath(), {*a.f4field});
+            msg(QStringLiteral("Your selection of a category has now been saved.  Please press OK then Press F4 to "
+                               "open/play the selected item on the grid in the future"));
+            return;
+        }
+    }
+    msg(QStringLiteral("Sorry, ") + *a.f4field
+        + QStringLiteral(" is not a valid category/field name containing the path or location to your file you want "
+                         "to open.  For a list of valid names go to Grid Settings and choose change categories (in "
+                         "there you will see a list of all your categories in the left window)"));
+    a.f4field->clear();
+}
+
+void GridEvents::dragImage(Step &at)
+{
+    at = 11;
+    dao::Recordset &rs = currentSet(a.frmData);
+    a.img1->setToolTip(trimmedValue(rs.value(QStringLiteral("location"))));
+    a.img1->setVisible(true);
+}
+
+// --- mouse and drag ------------------------------------------------------------
+
+void GridEvents::DBGrid1_MouseDown(int button, int /*shift*/, double /*x*/, double /*y*/)
+{
+    if (button != DBGrid::RightButton)
+        return;
+    try {
+        const int c = a.DBGrid1->col();
+        const QString field = a.DBGrid1->columns(c).dataField();
+        if (field != QLatin1String("colorbox")) {
+            const QString cell = a.DBGrid1->text().toUpper();
+            dao::Recordset &rs = currentSet(a.frmData);
+            if (!rs.eof()) {
+                const int n = rs.recordCount();
+                if (n < 1)
+                    a.mnuChangedatawithinsearchresultsonly->setVisible(false);
+                else if (n > 1)
+                    a.mnuChangedatawithinsearchresultsonly->setVisible(true);
+                a.mnuChangedatawithinsearchresultsonly->setText(
+                    QStringLiteral("Change ONLY data showing on the SEARCH RESULTS (not entire database) ONLY SEARCH "
+                                   "RESULTS which is ")
+                    + QString::number(n) + QStringLiteral(" items may be affected.  ALL data that matches  ") + cell
+                    + QStringLiteral("  within column:") + field + QStringLiteral(" to SOMETHING ELSE"));
+            }
+            a.mnuchangewithindatabase->setText(
+                QStringLiteral("Change ALL data WITHIN THE ENTIRE DATABASE that matches    ") + cell
+                + QStringLiteral("  within column:") + field + QStringLiteral("   to SOMETHING ELSE"));
+            // The control lock keeps the editing menu shut.
+            if (a.mnuRC->isEnabled())
+                a.popup ? a.popup(a.mnuRC) : a.mnuRC->popup(QCursor::pos());
+        } else {
+            a.popup ? a.popup(a.mnucolorbox) : a.mnucolorbox->popup(QCursor::pos());
+        }
+    } catch (...) {
+        const Error e = currentError();
+        msg(e.description());
+    }
+}
+
+void GridEvents::DBGrid1_DragCell(int, int, int)
+{
+    a.DBGrid1->startDrag();
+}
+
+void GridEvents::DBGrid1_OLEStartDrag(DBGridDragData &data, int & /*allowedEffects*/)
+{
+    try {
+        dao::Recordset &rs = currentSet(a.frmData);
+        const QVariant v = rs.value(QStringLiteral("location"));
+        const QString path = (v.isValid() && !v.isNull() ? v.toString() + QLatin1Char(' ') : QString()).trimmed();
+        if (path.isEmpty())
+            return;
+        a.img1->setToolTip(path);
+        a.img1->setVisible(true);
+        data.files << path;
+    } catch (...) {
+        const Error e = currentError();
+        msg(QStringLiteral("ERROR olestartdrag ") + e.description());
+    }
+}
+
+// --- resizes, edits and colours ---------------------------------------------------
+
+void GridEvents::DBGrid1_ColResize(int, bool &)
+{
+    if (a.saveGrid)
+        a.saveGrid();
+    doEvents();
+}
+
+void GridEvents::DBGrid1_RowResize(bool &)
+{
+    if (a.lockword && !a.lockword->isEmpty())
+        return;
+    if (a.saveGrid)
+        a.saveGrid();
+    doEvents();
+}
+
+void GridEvents::DBGrid1_BeforeColUpdate(int colIndex, const QVariant &, bool &)
+{
+    const AppState &s = state();
+    try {
+        DBGridColumn &col = a.DBGrid1->columns(colIndex);
+        const QString field = col.dataField();
+        for (int i = 1; i <= s.fieldcount; ++i) {
+            if (s.fieldname[i] == field && s.fieldtype[i] == QLatin1String("3") && val(col.text()) == 0)
+                col.setText(QStringLiteral("0"));
+        }
+    } catch (...) {
+        (void)currentError(); // the grid stores the value as typed
+    }
+}
+
+void GridEvents::DBGrid1_FetchCellStyle(int /*row*/, int col, const QString &text, DBGridCellStyle &style)
+{
+    try {
+        if (a.DBGrid1->columns(col).dataField() != QLatin1String("colorbox"))
+            return;
+        // Each cell shows the colour it holds.
+        if (text == QLatin1String("green"))
+            style.foreColor = style.backColor = vbcolor::rgb(0, 255, 0);
+        else if (text == QLatin1String("red"))
+            style.foreColor = style.backColor = vbcolor::rgb(255, 0, 0);
+    } catch (...) {
+        const Error e = currentError();
+        (void)e;
+        msg(QStringLiteral("error in dbgrid1 fetchcellstyle  report this to programmer at ") + maker::supportEmail()
+            + QStringLiteral("     you can probably continue the program just fine at this point."));
+    }
+}
+
+void GridEvents::watchColorBoxColumns()
+{
+    for (int i = 0; i < a.DBGrid1->columnCount(); ++i) {
+        DBGridColumn &c = a.DBGrid1->columns(i);
+        if (c.dataField() == QLatin1String("colorbox") && !c.fetchStyle())
+            c.setFetchStyle(true);
+    }
+}
+
+} // namespace corvane::search

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "search/SearchOptions.h"
+
+#include "app/AppState.h"
+#include "app/ErrorReport.h"
+#include "app/MainWindowFiles.h"
+#include "app/MakerInfo.h"
+#include "platform/core/DateText.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Services.h"
+#include "platform/core/Step.h"
+#include "platform/core/TextFile.h"
+#include "platform/db/Dao.h"
+#include "platform/grid/DBGrid.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace corvane::search {
+
+namespace {
+
+void msg(const QString &text)
+{
+    services().dialogs->msgBox(text);
+}
+
+QString today()
+{
+    return datetext::mmddyyyy(services().clock->today());
+}
+
+void removeFile(const QString &path)
+{
+    QFile f(path);
+    if (f.exists() && !f.remove())
+        throw Error(err::PathFileAccessError, runtimeErrorText(err::PathFileAccessError), path);
+}
+
+} // namespace
+
+int idWidthFromAnswer(const QString &answer)
+{
+    const QString t = answer.trimmed();
+    if (t.isEmpty())
+        return 0;
+    // A run of zeros (or any other text) shows the width by its length; a
+    // plain number other than zeros is the width itself.
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression zeros(QStringLiteral("^0+$"));
+    if (number.match(t).hasMatch() && !zeros.match(t).hasMatch() && t.toInt() <= 255)
+        return t.toInt();
+    return int(t.size());
+}
+
+SearchOptions::SearchOptions(OptionsArea area) : a(std::move(area)) {}
+
+void SearchOptions::mnuGridYDel_Click()
+{
+    try {
+        textfile::appendLines(mainfiles::programFile(QStringLiteral("clearsearch.txt")), {today()});
+        *a.clearsearchflag = 1;
+    } catch (...) {
+        const Error e = currentError();
+        msg(QStringLiteral("error in program ") + e.description());
+    }
+}
+
+void SearchOptions::mnuSearchND_Click()
+{
+    try {
+        const QString path = mainfiles::programFile(QStringLiteral("clearsearch.txt"));
+        if (textfile::exists(path)) {
+            removeFile(path);
+            *a.clearsearchflag = 0;
+        }
+    } catch (...) {
+        const Error e = currentError();
+        msg(QStringLiteral("error in program ") + e.description());
+    }
+}
+
+void SearchOptions::mnuScreenMax_Click()
+{
+    try {
+        msg(QStringLiteral("All the screens will be maximized now."));
+        textfile::writeLines(mainfiles::programFile(QStringLiteral("max.txt")), {today()});
+        state().maxflag = 1;
+        if (a.maximizeWindow)
+            a.maximizeWindow();
+    } catch (...) {
+        const Error e = currentError();
+        msg(QStringLiteral("program error in trying to make the screen max all time time error=") + e.description()
+            + QStringLiteral(" Program will continue fine at this point."));
+    }
+}
+
+void SearchOptions::mnuMaxResize_Click()
+{
+    try {
+        removeFile(mainfiles::programFile(QStringLiteral("max.txt")));
+        state().maxflag = 0;
+        msg(QStringLiteral("All the screens can be resizable now."));
+    } catch (...) {
+        const Error e = currentError();
+        msg(QStringLiteral("program error in trying to make the screen resizable   error=") + e.description()
+            + QStringLiteral(" Program will continue fine at this point."));
+    }
+}
+
+void SearchOptions::mnuPadID_Click()
+{
+    Step at;
+    try {
+        at = 1;
+        const QString answer = services()
+                                   .dialogs
+                                   ->inputBox(QStringLiteral(
+                                                  "If you want all of your ID's to be the same width like 1 to be 001 "
+                                                  "or 0001 for easier sorting and displaying then type the number of "
+                                                  "characters wide you like your ID to be padded with zeros    0000 "
+                                                  "would mean you want all ID's to be 4 characters wide.  Leave BLANK "
+                                                  "if you don't want to use this feature."),
+                                              QStringLiteral("Change the way ID's are entered"))
+                                   .trimmed();
+        if (answer.isEmpty()) {
+            msg(QStringLiteral("No change to ID structure."));
+            return;
+        }
+        at = 2;
+        const int width = idWidthFromAnswer(answer);
+        textfile::writeLines(state().catalogFile(QStringLiteral("_id.txt")), {QString::number(width)});
+        at = 3;
+        state().idpad = width;
+        msg(QStringLiteral("All ID's when entered in the future will be ") + QString::number(width)
+            + QStringLiteral(" characters wide padded with ZEROS to the left of the number.  To CHANGE existing "
+                             "numbers go to changing data and then add 0 or 00 prior to ID option and type the same # "
+                             "you typed in this section and you will be set."));
+    } catch (...) {
+        const Error e = currentError();
+        reportError(QStringLiteral("frmmusic.mnuPadID.click"), e, at, QStringLiteral("-"));
+    }
+}
+
+void SearchOptions::mnuPrintCountAlbums_Click()
+{
+    const AppState &s = state();
+    QString remembered;
+    bool switched = false;
+    try {
+        QString name;
+        for (int i = 1; i <= s.fieldcount && name.isEmpty(); ++i)
+            if (s.fieldname[i].toLower() == QLatin1String("album title"))
+                name = s.fieldname[i];
+        if (name.isEmpty()) {
+            msg(QStringLiteral("Sorry, you need a field or category called Album Title to make this feature work"));
+            return;
+        }
+        remembered = a.frmData->recordSource();
+        a.frmData->setRecordSource(QStringLiteral("Select DISTINCT [Album Title] from Music"));
+        switched = true;
+        a.frmData->refresh();
+        int count = 0;
+        if (dao::Recordset *rs = a.frmData->recordset())
+            count = rs->fullCount();
+        msg(QStringLiteral("Total number of albums in this collection is ")
+            + (count == 0 ? QString() : QString::number(count)));
+        a.frmData->setRecordSource(remembered);
+        switched = false;
+        a.frmData->refresh();
+    } catch (...) {
+        const Error e = currentError();
+        // The results the user was looking at come back whatever failed.
+        if (switched) {
+            try {
+                a.frmData->setRecordSource(remembered);
+                a.frmData->refresh();
+            } catch (...) {
+                (void)currentError();
+            }
+        }
+        msg(QStringLiteral("program error ") + e.description() + QStringLiteral("   report this to programmer at ")
+            + maker::supportEmail());
+    }
+}
+
+void SearchOptions::mnuHOME_Click()
+{
+    dao::Recordset *rs = a.frmData->recordset();
+    if (rs && !(rs->bof() && rs->eof()))
+        rs->moveFirst();
+    if (a.DBGrid1)
+        a.DBGrid1->syncToRecordset();
+}
+
+void SearchOptions::mnuLastItem_Click()
+{
+    dao::Recordset *rs = a.frmData->recordset();
+    if (rs && !(rs->bof() && rs->eof()))
+        rs->moveLast();
+    if (a.DBGrid1)
+        a.DBGrid1->syncToRecordset();
+}
+
+void SearchOptions::mnuSetupResetF4_Click()
+{
+    a.f4field->clear();
+    msg(QStringLiteral("press OK and then select an item in the grid.  Then press F4 and re-select your field or "
+                       "category used for storing the path and filename to your data"));
+}
+
+} // namespace corvane::search
