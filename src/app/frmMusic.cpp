@@ -175,6 +175,7 @@ void frmMusic::connectHandlers()
     connect(f1, &QShortcut::activated, this, [this] { Form_KeyDown(Qt::Key_F1, 0); });
     mnuPlaylistfutureref->setProperty(kHandled, true); // a heading, no action
     connectMenuItems();
+    connectGridHandlers();
 }
 
 // Items whose windows are not part of the program yet say so instead of

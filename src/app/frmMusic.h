@@ -58,6 +58,10 @@ class AlbumCommands;
 namespace search {
 class MusicSearch;
 class GridLayoutCommands;
+class GridEvents;
+class RangeSearches;
+class SearchOptions;
+class GridLook;
 } // namespace search
 
 // The main window's values that keep their value when it is unloaded and
@@ -101,6 +105,9 @@ public:
     void importcol();
     // F1 runs the help; other keys are ignored here.
     void Form_KeyDown(int keyCode, int shift);
+    // The number and date range searches the search hands over to.
+    void searchBPM();
+    void searchdaterange();
 
     // --- search area ---
     QLabel *Label1 = nullptr;
@@ -269,6 +276,9 @@ private:
     // Shows or hides menus, items and buttons by name and sets the grid's
     // switches as the permission flags say.
     void applyRights(const permissions::WindowRights &rights);
+    // The grid's events, the range searches, the grid's
+    // look and the search options (frmMusicGrid.cpp).
+    void connectGridHandlers();
     void offerRemainingItems();
     void connectSearchHandlers();
     void connectEditHandlers(); // frmMusicEdit.cpp
@@ -292,6 +302,10 @@ private:
     std::unique_ptr<gridedit::ValueChanges> m_valueChanges;
     std::unique_ptr<gridedit::RowCommands> m_rowCommands;
     std::unique_ptr<gridedit::AlbumCommands> m_albumCommands;
+    std::shared_ptr<search::GridEvents> m_gridEvents;
+    std::shared_ptr<search::RangeSearches> m_rangeSearches;
+    std::shared_ptr<search::SearchOptions> m_options;
+    std::shared_ptr<search::GridLook> m_gridLook;
 };
 
 } // namespace corvane

@@ -8,6 +8,7 @@
 #include "platform/core/Services.h"
 #include "search/GridLayoutCommands.h"
 #include "search/MusicSearch.h"
+#include "search/frmCustom.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,6 +38,8 @@ void frmMusic::connectSearchHandlers()
     area.gridcaption = [] { return kept().gridcaption; };
     area.clearsearchflag = [] { return int(kept().clearsearchflag); };
     area.restoreLayout = [this] { m_layout->restoreLayout(); };
+    area.searchBPM = [this] { searchBPM(); };
+    area.searchdaterange = [this] { searchdaterange(); };
     m_search = std::make_unique<search::MusicSearch>(area);
 
     search::GridLayoutArea grid;
@@ -117,8 +120,9 @@ void frmMusic::Combo4_Click() { m_search->Combo4_Click(); }
 
 void frmMusic::Command1_Click()
 {
-    // The custom search window comes with its own part of the program.
-    services().dialogs->msgBox(QStringLiteral("This item is not available yet."));
+    // The custom search window takes the main window's place.
+    if (Forms::show<frmCustom>())
+        Forms::hide(this);
 }
 
 void frmMusic::mnuSetupSaveGrid_Click() { m_layout->mnuSetupSaveGrid_Click(); }

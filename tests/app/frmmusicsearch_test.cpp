@@ -3,6 +3,7 @@
 // through its controls on the demo catalogue.
 #include "app/AppState.h"
 #include "app/frmMusic.h"
+#include "search/frmCustom.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "search/MusicSearch.h"
@@ -111,8 +112,14 @@ TEST_F(MainWindowSearch, ButtonsSearchAndListEverything)
     EXPECT_EQ(w->DBGrid1->columnCount(), state().fieldcount);
     EXPECT_TRUE(state().sql[0].isEmpty());
 
+    // Custom Search: the custom search window takes the main window's place.
     w->Command1->click();
-    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("This item is not available yet."));
+    ASSERT_TRUE(Forms::isLoaded<frmCustom>());
+    EXPECT_TRUE(Forms::find<frmCustom>()->isVisible());
+    EXPECT_FALSE(w->isVisible());
+    Forms::find<frmCustom>()->Command2->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(Forms::isLoaded<frmCustom>());
 }
 
 TEST_F(MainWindowSearch, SortOptionsFollowTheSearchCategory)
