@@ -5,11 +5,53 @@
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 
+#include <QCoreApplication>
+
 namespace corvane::gridedit {
 
 namespace {
+
 int g_walks = 0;
+QPointer<QWidget> g_blocked;
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
 }
+
+// The window an object belongs to: a widget's own window, or the window of
+// the widget that owns a shortcut or an action.
+QWidget *windowOf(QObject *obj)
+{
+    for (QObject *o = obj; o; o = o->parent())
+        if (auto *w = qobject_cast<QWidget *>(o))
+            return w->window();
+    return nullptr;
+}
+
+class InputFilter : public QObject {
+public:
+    bool eventFilter(QObject *obj, QEvent *event) override
+    {
+        return WalkBlock::blocks(obj, event->type());
+    }
+};
+
+} // namespace
 
 QString gridLockedMessage()
 {
@@ -35,20 +77,25 @@ bool refuseDuringWalk()
     return true;
 }
 
-WalkBlock::WalkBlock(QWidget *window) : m_window(window)
+WalkBlock::WalkBlock(QWidget *window)
 {
-    ++g_walks;
-    if (m_window) {
-        m_wasEnabled = m_window->isEnabled();
-        m_window->setEnabled(false);
+    if (g_walks++ == 0)
+        g_blocked = window;
+    if (window && QCoreApplication::instance()) {
+        m_filter = std::make_unique<InputFilter>();
+        QCoreApplication::instance()->installEventFilter(m_filter.get());
     }
 }
 
 WalkBlock::~WalkBlock()
 {
-    --g_walks;
-    if (m_window)
-        m_window->setEnabled(m_wasEnabled);
+    if (--g_walks == 0)
+        g_blocked = nullptr;
+}
+
+bool WalkBlock::blocks(QObject *obj, QEvent::Type type)
+{
+    return g_walks > 0 && g_blocked && isUserInput(type) && windowOf(obj) == g_blocked;
 }
 
 dao::Recordset *results(const GridEditArea &a)

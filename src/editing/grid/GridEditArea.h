@@ -12,11 +12,13 @@
 // grid lock (the grid's update switch off) and the guard that keeps every
 // other command out while a walk over the results lets window events run.
 
+#include <QEvent>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -64,8 +66,10 @@ bool walkRunning();
 // Says so when a walk runs; true when the caller must stop.
 bool refuseDuringWalk();
 
-// Held by a walk for its whole run: the main window takes no input and the
-// other grid commands refuse until it ends (also on an error).
+// Held by a walk for its whole run: the main window takes no mouse or key
+// input and the other grid commands refuse until it ends (also on an
+// error). The window is not disabled, since the walk's own questions are
+// boxes parented to it and must still take answers.
 class WalkBlock {
 public:
     explicit WalkBlock(QWidget *window);
@@ -73,9 +77,11 @@ public:
     WalkBlock(const WalkBlock &) = delete;
     WalkBlock &operator=(const WalkBlock &) = delete;
 
+    // True when a user input event for obj is to be dropped now.
+    static bool blocks(QObject *obj, QEvent::Type type);
+
 private:
-    QPointer<QWidget> m_window;
-    bool m_wasEnabled = true;
+    std::unique_ptr<QObject> m_filter;
 };
 
 // The result set of the data control, or nullptr when none is bound.

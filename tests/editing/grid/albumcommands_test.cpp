@@ -79,7 +79,7 @@ TEST_F(AlbumCommands, RenumberAsksThenNumbersTheResultsInTheirOrder)
     // Midnight Ferry, Neon Harbour, Paper Satellites.
     EXPECT_EQ(values(QStringLiteral("TrackNumber"), QStringLiteral("[ID] = 'DJ001' ORDER BY [Song_Title]")),
               QStringList({QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}));
-    EXPECT_TRUE(w->isEnabled());
+    EXPECT_FALSE(gridedit::walkRunning());
 }
 
 TEST_F(AlbumCommands, RenumberOfNoResultsAndOfResultsWithoutTrackNumbers)

@@ -4,6 +4,7 @@
 #include "editing/grid/ValueChanges.h"
 
 #include <QAction>
+#include <QPushButton>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -155,7 +156,7 @@ TEST_F(ValueChanges, OnlyTextCategoriesAreChanged)
     w->mnuchangewithindatabase->trigger();
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(w->frmData->recordSource(), source);
-    EXPECT_TRUE(w->isEnabled());
+    EXPECT_FALSE(gridedit::walkRunning());
 }
 
 TEST_F(ValueChanges, StopAfterFortyNineChangesKeepsThemWithoutALogLine)
@@ -172,7 +173,31 @@ TEST_F(ValueChanges, StopAfterFortyNineChangesKeepsThemWithoutALogLine)
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Changes stopped  49 items changed already"));
     EXPECT_EQ(count(QStringLiteral("[Decade] = 'new'")), 49);
     EXPECT_FALSE(env.exists(QStringLiteral("changesmade.txt")));
-    EXPECT_TRUE(w->isEnabled());
+    EXPECT_FALSE(gridedit::walkRunning());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ValueChanges, WhileAWalkRunsTheMainWindowTakesNoInputAndGridCommandsWait)
+{
+    QWidget other;
+    {
+        gridedit::WalkBlock block(w);
+        EXPECT_TRUE(gridedit::WalkBlock::blocks(w->DBGrid1, QEvent::MouseButtonPress));
+        EXPECT_TRUE(gridedit::WalkBlock::blocks(w->cmdDelete, QEvent::KeyPress));
+        EXPECT_FALSE(gridedit::WalkBlock::blocks(w->DBGrid1, QEvent::Paint));
+        EXPECT_FALSE(gridedit::WalkBlock::blocks(&other, QEvent::MouseButtonPress)); // the walk's own questions
+        const QString before = dump();
+        pick(0, QStringLiteral("Artist"));
+        w->mnuRCDelete->trigger();
+        w->mnuChangedatawithinsearchresultsonly->trigger();
+        EXPECT_EQ(env.dialogs.messages(), QStringList(2, QStringLiteral("Please wait: a change of the search results "
+                                                                        "is still running.")));
+        EXPECT_EQ(dump(), before);
+    }
+    EXPECT_FALSE(gridedit::WalkBlock::blocks(w->DBGrid1, QEvent::MouseButtonPress));
 }
 
 } // namespace
