@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace corvane;
@@ -254,6 +255,26 @@ TEST_F(RowCommands, WholeResultDeleteAnswersThatDeleteNothing)
     EXPECT_EQ(dump(), before);
     EXPECT_FALSE(QDir(env.path(QStringLiteral("backup"))).exists()
                  && !QDir(env.path(QStringLiteral("backup"))).entryList({QStringLiteral("*.mdb")}).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RowCommands, RightClickOnTheColourColumnOffersTheColoursThatWriteTheCell)
+{
+    search(QStringLiteral("Artist"), QStringLiteral("Velvet"));
+    pick(1, QStringLiteral("colorbox"));
+    env.dialogs.clear(); // the search's own note
+    emit w->DBGrid1->mouseDown(DBGrid::RightButton, 0, 10, 10);
+    env.processEvents();
+    ASSERT_TRUE(w->mnucolorbox->isVisible());
+    w->mnucolorboxgreen->trigger();
+    w->mnucolorbox->hide();
+    env.processEvents();
+    EXPECT_EQ(values(QStringLiteral("colorbox"), QStringLiteral("[Song_Title] = 'Paper Satellites'")),
+              QStringList{QStringLiteral("green")});
+    EXPECT_TRUE(env.dialogs.messages().isEmpty());
 }
 
 } // namespace
