@@ -201,3 +201,22 @@ TEST_F(ValueChanges, WhileAWalkRunsTheMainWindowTakesNoInputAndGridCommandsWait)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ValueChanges, AValueTooLongForTheCategoryIsReportedAndChangesNothing)
+{
+    search(QStringLiteral("Artist"), QStringLiteral("Velvet"));
+    pick(0, QStringLiteral("Decade"));
+    const QString before = dump();
+    env.dialogs.input(QStringLiteral("much too long for ten")).answer(Answer::No, "submit this error");
+    w->mnuChangedatawithinsearchresultsonly->trigger();
+    env.dialogs.expectAllUsed();
+    EXPECT_EQ(dump(), before);
+    EXPECT_FALSE(env.exists(QStringLiteral("changesmade.txt")));
+    EXPECT_TRUE(QString::fromUtf8(env.read(QStringLiteral("error.txt")))
+                    .contains(QStringLiteral("frmmusic.mnuchangeDATAwithinSEARCHresultsONLY_click")));
+    EXPECT_FALSE(gridedit::walkRunning());
+}
+
+} // namespace
