@@ -4,11 +4,13 @@
 #include "app/AppState.h"
 #include "editing/frmAdd.h"
 #include "platform/db/Dao.h"
+#include "platform/ui/HelpViewer.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -411,4 +413,23 @@ TEST_F(EntryAidsTest, SortedPositionIgnoresLetterCase)
     EXPECT_EQ(entry::sortedPosition(items, "Zappa"), 3);
     EXPECT_EQ(entry::sortedPosition(items, "ABBA"), 1);
     EXPECT_EQ(entry::sortedPosition({}, "x"), 0);
+}
+
+TEST_F(EntryAidsTest, ShippedInstructionsAndHelpTopicMatchTheWindow)
+{
+    // The shipped instruction file reads as the built-in lines.
+    const QString data = QStringLiteral(CORVANE_SOURCE_DIR "/data");
+    QFile::copy(data + "/addinstr.txt", env.path("addinstr.txt"));
+    EXPECT_EQ(entry::instructionLines(env.folder()), entry::builtInInstructions());
+
+    // The help item opens the manual entry page at its keyword.
+    QDir(env.folder()).mkpath("help");
+    for (const char *page : {"keywords.txt", "manual-entry.html", "index.html"})
+        QFile::copy(data + "/help/" + page, env.path(QStringLiteral("help/") + page));
+    frmAdd *w = open();
+    w->mnuHelpAdd->trigger();
+    ASSERT_NE(HelpWindow::instance(), nullptr);
+    EXPECT_EQ(HelpWindow::instance()->currentPage(), "manual-entry.html");
+    EXPECT_TRUE(env.dialogs.messages().isEmpty());
+    HelpWindow::instance()->close();
 }
