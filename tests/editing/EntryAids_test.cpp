@@ -404,6 +404,11 @@ TEST_F(EntryAidsTest, FrequentItemsAreKeptAcrossOpenings)
     QTest::keyClick(w->Combo2->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(w->txtdata->text(), "Live Pink Floyd");
     EXPECT_EQ(w->Combo1->currentText(), "Artist");
+    // So does a double-click, with nothing checked.
+    w->Combo2->setCurrentIndex(0);
+    QTest::mouseDClick(w->Combo2->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(w->txtdata->text(), "Live Pink Floyd abba");
+    EXPECT_EQ(w->answers.answercount, 0);
 }
 
 TEST_F(EntryAidsTest, SortedPositionIgnoresLetterCase)
