@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The result grid's events on the main window: header sort, keys, pop-up
+// menus, the dragged file, the zero for Integer cells and the colour box.
+
+#include "search/MainWindowGridFixture.h"
+
+#include "search/GridEvents.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+#include <memory>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+constexpr int F4 = 115, F5 = 116, F6 = 117, F7 = 118, F12 = 123;
+
+class GridEventsTest : public MainWindowGrid {
+protected:
+    void key(frmMusic *w, int code, int shift = 0)
+    {
+        int k = code;
+        emit w->DBGrid1->keyDown(k, shift);
+    }
+    // A song file in the program folder.
+    QString songFile(const QString &name)
+    {
+        env.write(name, "ID3");
+        return env.path(name);
+    }
+};
+
+TEST_F(GridEventsTest, HeaderClickSortsTheLastSearchAndAfterListAllTheSelectList)
+{
+    frmMusic *w = show();
+    search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
+    const QString unsorted = state().sql[3];
+    emit w->DBGrid1->headClick(column(w, QStringLiteral("BPM")));
+    EXPECT_EQ(state().sql[0], unsorted + QStringLiteral(" ORDER BY [BPM]"));
+    EXPECT_EQ(w->frmData->recordSource(), state().sql[0]);
+    EXPECT_EQ(shown(w), (QStringList{"Seven Summers", "Glass Avenue", "Copper Skyline"}));
+    EXPECT_EQ(w->lblNumberSongs->text(), QStringLiteral(" 3 matched"));
+
+    w->Command9->click();
+    emit w->DBGrid1->headClick(column(w, QStringLiteral("Song_Title")));
+    EXPECT_EQ(state().sql[0], state().selectlist + QStringLiteral(" from MUSIC ORDER BY [Song_Title]"));
+    const QStringList all = shown(w);
+    ASSERT_EQ(all.size(), demo::demoSongCount());
+    QStringList sorted = all;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(all, sorted);
+}
+
+TEST_F(GridEventsTest, HeaderClickWithoutRowsOnlyTellsToSearchFirst)
+{
+    frmMusic *w = show();
+    search(w, QStringLiteral("Artist"), QStringLiteral("nobody at all"));
+    const QString before = w->frmData->recordSource();
+    emit w->DBGrid1->headClick(0);
+    EXPECT_EQ(env.dialogs.lastMessage(),
+              QStringLiteral("search for an item first before you can click on a column name to sort the results"));
+    EXPECT_EQ(w->frmData->recordSource(), before);
+}
+
+TEST_F(GridEventsTest, F4AsksForTheCategoryOnceAndThenOpensOnlyRealSongFiles)
+{
+    const QString song = songFile(QStringLiteral("neon.mp3"));
+    setSongValue(QStringLiteral("Neon Harbour"), QStringLiteral("location"), song + QStringLiteral("  "));
+    frmMusic *w = show();
+    search(w, QStringLiteral("Song_Title"), QStringLiteral("Neon Harbour"));
+
+    // No category yet: a name that is not a category saves nothing.
+    env.dialogs.input(QStringLiteral("path"), QStringLiteral("You pressed the F4 key"));
+    key(w, F4);
+    EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("Sorry, path is not a valid category")));
+    EXPECT_TRUE(frmMusic::kept().f4field.isEmpty());
+    EXPECT_FALSE(env.exists(QStringLiteral("music.mdb_pfld.txt")));
+
+    // F5 without the category adds nothing.
+    key(w, F5);
+    EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("You need to go to grid options")));
+    EXPECT_EQ(w->List1->count(), 0);
+
+    // A category in any letter case is saved; the file opens on the next F4.
+    env.dialogs.input(QStringLiteral(" LOCATION "));
+    key(w, F4);
+    EXPECT_EQ(env.read(QStringLiteral("music.mdb_pfld.txt")), QByteArray("LOCATION\r\n"));
+    EXPECT_TRUE(env.shell.opened.isEmpty());
+    key(w, F4);
+    EXPECT_EQ(env.shell.opened, QStringList{song});
+
+    key(w, F5);
+    ASSERT_EQ(w->List1->count(), 1);
+    EXPECT_EQ(w->List1->item(0)->text(), song);
+    key(w, F6);
+    EXPECT_EQ(w->img1->toolTip(), song);
+    EXPECT_TRUE(w->img1->isVisibleTo(w));
+}
+
+TEST_F(GridEventsTest, F4RefusesMissingEmptyAndProgramFiles)
+{
+    const QString script = songFile(QStringLiteral("tune.sh"));
+    const QString exe = songFile(QStringLiteral("tune.exe"));
+    const QString executable = songFile(QStringLiteral("tune.mp3"));
+    QFile(executable).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString missing = env.path(QStringLiteral("gone.mp3"));
+    struct Case {
+        const char *title;
+        QString path;
+        const char *messageStart;
+    } cases[] = {
+        {"Neon Harbour", missing, "can't locate "},
+        {"Paper Satellites", script, "Sorry, "},
+        {"Midnight Ferry", exe, "Sorry, "},
+        {"Copper Skyline", executable, "Sorry, "},
+        {"Glass Avenue", env.folder(), "problem opening this file -->"},
+        {"Seven Summers", QString(), "no data pointing to the filename"},
+    };
+    for (const Case &c : cases)
+        if (!c.path.isEmpty())
+            setSongValue(QString::fromUtf8(c.title), QStringLiteral("location"), c.path);
+    frmMusic::kept().f4field = QStringLiteral("location");
+    frmMusic *w = show();
+    frmMusic::kept().f4field = QStringLiteral("location");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        search(w, QStringLiteral("Song_Title"), QString::fromUtf8(c.title));
+        key(w, F4);
+        EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QString::fromUtf8(c.messageStart)))
+            << env.dialogs.lastMessage().toStdString();
+    }
+    EXPECT_TRUE(env.shell.opened.isEmpty());
+}
+
+TEST_F(GridEventsTest, F4WithACategoryTheResultsLackAsksAgain)
+{
+    frmMusic *w = show();
+    search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
+    frmMusic::kept().f4field = QStringLiteral("path");
+    env.dialogs.cancelInput(QStringLiteral("You pressed the F4 key"));
+    key(w, F4);
+    EXPECT_TRUE(env.dialogs.messages().contains(QStringLiteral("can't find the field/category named path")));
+    EXPECT_TRUE(frmMusic::kept().f4field.isEmpty());
+}
+
+TEST_F(GridEventsTest, PlaylistKeysSayTheyAreNotThereYetAndCopyTakesTheCell)
+{
+    frmMusic *w = show();
+    search(w, QStringLiteral("Song_Title"), QStringLiteral("Glass Avenue"));
+    key(w, F7);
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("The playlists are not available yet."));
+    env.dialogs.clear();
+    key(w, F12);
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("The playlists are not available yet."));
+
+    w->DBGrid1->setCol(column(w, QStringLiteral("Song_Title")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    key(w, 67, 2 | 1); // Ctrl+Shift+C is not Ctrl+C
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    key(w, 67, 2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Glass Avenue"));
+}
+
+TEST_F(GridEventsTest, CtrlEndAndCtrlHomeMoveToTheLastAndFirstRow)
+{
+    frmMusic *w = show();
+    search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
+    key(w, 35, 2);
+    EXPECT_EQ(w->frmData->recordset()->absolutePosition(), 2);
+    key(w, 36, 4); // Alt+Home does nothing here
+    EXPECT_EQ(w->frmData->recordset()->absolutePosition(), 2);
+    key(w, 36, 2);
+    EXPECT_EQ(w->frmData->recordset()->absolutePosition(), 0);
+}
+
+TEST_F(GridEventsTest, DragCarriesTheSongFileAsAFileList)
+{
+    const QString song = songFile(QStringLiteral("copper.mp3"));
+    setSongValue(QStringLiteral("Copper Skyline"), QStringLiteral("location"), song);
+    frmMusic *w = show();
+    search(w, QStringLiteral("Song_Title"), QStringLiteral("Glass Avenue"));
+    EXPECT_EQ(w->DBGrid1->prepareDrag(), nullptr); // no file: nothing to drag
+    EXPECT_FALSE(w->img1->isVisibleTo(w));
+
+    search(w, QStringLiteral("Song_Title"), QStringLiteral("Copper Skyline"));
+    std::unique_ptr<QMimeData> data = w->DBGrid1->prepareDrag();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->hasUrls());
+    EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(song)});
+    EXPECT_EQ(w->img1->toolTip(), song);
+    EXPECT_TRUE(w->img1->isVisibleTo(w));
+}
+
+TEST_F(GridEventsTest, ClearedIntegerCellsStoreZeroOtherCellsStayAsTyped)
+{
+    frmMusic *w = show();
+    search(w, QStringLiteral("Song_Title"), QStringLiteral("Neon Harbour"));
+    DBGrid &g = *w->DBGrid1;
+    g.setRow(0);
+    const struct {
+        const char *field;
+        const char *typed;
+        const char *stored;
+    } cases[] = {{"BPM", "", "0"}, {"BPM", "fast", "0"}, {"BPM", "131", "131"}, {"TrackNumber", "", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.typed);
+        g.setCol(column(w, QString::fromUtf8(c.field)));
+        g.setText(QString::fromUtf8(c.typed));
+        auto db = dao::Database::open(env.path(QStringLiteral("music.mdb")));
+        auto rs = db->openRecordset(QStringLiteral("SELECT * FROM MUSIC WHERE [Song_Title] = 'Neon Harbour'"));
+        EXPECT_EQ(rs->value(QString::fromUtf8(c.field)).toString(), QString::fromUtf8(c.stored));
+    }
+}
+
+TEST_F(GridEventsTest, RightButtonOffersTheColourMenuOnlyOnTheColourBox)
+{
+    frmMusic *w = show();
+    QList<QMenu *> popped;
+    search::GridEventArea area;
+    area.DBGrid1 = w->DBGrid1;
+    area.frmData = w->frmData;
+    area.mnuRC = w->mnuRC;
+    area.mnucolorbox = w->mnucolorbox;
+    area.mnuChangedatawithinsearchresultsonly = w->mnuChangedatawithinsearchresultsonly;
+    area.mnuchangewithindatabase = w->mnuchangewithindatabase;
+    area.popup = [&](QMenu *m) { popped << m; };
+    search::GridEvents events(area);
+
+    search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
+    w->DBGrid1->setCol(column(w, QStringLiteral("Artist")));
+    events.DBGrid1_MouseDown(DBGrid::LeftButton, 0, 0, 0);
+    EXPECT_TRUE(popped.isEmpty());
+    events.DBGrid1_MouseDown(DBGrid::RightButton, 0, 0, 0);
+    ASSERT_EQ(popped, QList<QMenu *>{w->mnuRC});
+    EXPECT_EQ(w->mnuchangewithindatabase->text(),
+              QStringLiteral("Change ALL data WITHIN THE ENTIRE DATABASE that matches    MARISOL VANCE  within "
+                             "column:Artist   to SOMETHING ELSE"));
+    EXPECT_TRUE(w->mnuChangedatawithinsearchresultsonly->text().contains(QStringLiteral("which is 3 items")));
+
+    w->DBGrid1->setCol(column(w, QStringLiteral("colorbox")));
+    events.DBGrid1_MouseDown(DBGrid::RightButton, 0, 0, 0);
+    EXPECT_EQ(popped.last(), w->mnucolorbox);
+}
+
+TEST_F(GridEventsTest, EachColourBoxCellShowsItsOwnColour)
+{
+    frmMusic *w = show();
+    search(w, QStringLiteral("Artist"), QStringLiteral("Marisol")); // red, empty, empty
+    const int c = column(w, QStringLiteral("colorbox"));
+    ASSERT_TRUE(w->DBGrid1->columns(c).fetchStyle());
+    w->DBGrid1->setRow(1); // the current cell is not the red one
+    EXPECT_EQ(w->DBGrid1->cellStyle(0, c).backColor, vbcolor::rgb(255, 0, 0));
+    EXPECT_EQ(w->DBGrid1->cellStyle(0, c).foreColor, vbcolor::rgb(255, 0, 0));
+    EXPECT_EQ(w->DBGrid1->cellStyle(1, c).backColor, w->DBGrid1->columns(c).backColor());
+    search(w, QStringLiteral("Song_Title"), QStringLiteral("Neon Harbour")); // green
+    EXPECT_EQ(w->DBGrid1->cellStyle(0, c).backColor, vbcolor::rgb(0, 255, 0));
+}
+
+} // namespace
