@@ -201,8 +201,7 @@ TEST_F(CustomWindow, QuickSearchRunsOnlySearches)
 
     f->Combo7->setCurrentIndex(2);
     f->cmdQuick->click();
-    EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("This search no longer works"))
-                || env.dialogs.lastMessage().startsWith(QStringLiteral("program error frmCustom.cmdQUICK")))
+    EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("This search no longer works")))
         << env.dialogs.lastMessage().toStdString();
     EXPECT_TRUE(Forms::isLoaded<frmCustom>());
 

@@ -270,3 +270,24 @@ TEST_F(GridEventsTest, EachColourBoxCellShowsItsOwnColour)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridEventsTest, ResizingSavesTheLayoutExceptRowsWhileLocked)
+{
+    frmMusic *w = show();
+    const QString layout = QStringLiteral("music_gridx_col.grx");
+    QFile::remove(env.path(layout));
+    frmMusic::kept().lockword = QStringLiteral("locked");
+    bool cancel = false;
+    emit w->DBGrid1->rowResize(cancel);
+    EXPECT_FALSE(env.exists(layout));
+    emit w->DBGrid1->colResize(0, cancel);
+    EXPECT_TRUE(env.exists(layout));
+    QFile::remove(env.path(layout));
+    frmMusic::kept().lockword.clear();
+    emit w->DBGrid1->rowResize(cancel);
+    EXPECT_TRUE(env.exists(layout));
+}
+
+} // namespace
