@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -211,7 +212,7 @@ TEST_F(CustomWindow, QuickSearchRunsOnlySearches)
     f->Combo7_KeyDown(46, 0);
     EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("can't seem to delete this entry")));
     env.dialogs.answer(Answer::No);
-    f->Combo7_KeyDown(46, 0);
+    QTest::keyClick(f->Combo7, Qt::Key_Delete); // the key itself reaches the handler
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("NOT DELETED"));
     EXPECT_EQ(f->Combo7->count(), 3);
 }
