@@ -57,7 +57,9 @@ Backup::Backup()
     setWindowTitle(QStringLiteral("Backup/Restore/Copy to another location of a CORVANE data file"));
     buildControls();
     buildMenus();
-    resize(pixelsFromTwips(7800), pixelsFromTwips(6600));
+    // Wide enough for both columns of buttons plus the left margin again.
+    resize(qMax(pixelsFromTwips(7800), cmdExit->geometry().right() + pixelsFromTwips(240) + 1),
+           pixelsFromTwips(6600));
 
     dia1.defaultExt = QStringLiteral("mdb");
     dia1.title = QStringLiteral("Save Backup Database");
@@ -91,6 +93,7 @@ void Backup::buildControls()
     cmdMonthly = button(w, "cmdMonthly", QStringLiteral("&Perform Database Maintenance"),
                         twips(left, 4320, width, height));
     cmdExit = button(w, "cmdExit", QStringLiteral("&Exit"), twips(right, 4320, width, height));
+    fitColumns();
 
     connect(cmdbf, &QPushButton::clicked, this, [this] { cmdbf_Click(); });
     connect(cmdbhd, &QPushButton::clicked, this, [this] { cmdbhd_Click(); });
@@ -102,6 +105,25 @@ void Backup::buildControls()
     connect(cmdRestoreFromCDR, &QPushButton::clicked, this, [this] { cmdRestoreFromCDR_Click(); });
     connect(cmdMonthly, &QPushButton::clicked, this, [this] { cmdMonthly_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+}
+
+// Buttons show their caption on one line, so the two columns are widened
+// (the right one moving along) until the longest caption fits.
+void Backup::fitColumns()
+{
+    const QList<QWidget *> leftColumn{Label1, cmdbf, cmdbhd, cmdBO, cmdBCD, Label3, cmdMonthly};
+    const QList<QWidget *> rightColumn{Label2, cmdrestore1, cmdrhd, cmdRother, cmdRestoreFromCDR, cmdExit};
+    int column = cmdbf->width();
+    for (const QList<QWidget *> &list : {leftColumn, rightColumn})
+        for (QWidget *c : list)
+            column = qMax(column, c->sizeHint().width() + 8);
+    const int gap = cmdrestore1->x() - cmdbf->geometry().right() - 1;
+    const int right = cmdbf->x() + column + gap;
+    for (QWidget *c : leftColumn)
+        c->resize(column, c->height());
+    for (QWidget *c : rightColumn)
+        c->setGeometry(right, c->y(), column, c->height());
+    lblbackup->resize(right + column - lblbackup->x(), lblbackup->height());
 }
 
 void Backup::buildMenus()

@@ -158,6 +158,15 @@ void frmCorrect::build()
     row({label(w, QStringLiteral("DELETE ")), txtD, label(w, QStringLiteral("OUT OF")), Combo12, Command6});
     resize(10500 / 15, 7050 / 15);
 
+    // Tab walks the rows from top to bottom, left to right, as they are seen.
+    const QList<QWidget *> tabOrder{Command3, Command2, Command7, Command8, Combo1, Combo5, Combo2, cmdCopy1,
+                                    Combo3, Combo4, txtMax, txtCut1, txtcut2, cmdCopy2, cmdRemDups, Command9,
+                                    txtSearch, Combo6, txtReplace, cmdGo1, txts3, Combo13, Combo11, txts3b,
+                                    cmdGO99, Combo7, Combo14, cmdUpperLower, Combo10, Combo9, Command4, txtD,
+                                    Combo12, Command6};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnufileexit = mnuFile->addAction(QStringLiteral("E&xit back to main screen"));
