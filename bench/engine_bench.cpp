@@ -180,6 +180,21 @@ int main(int argc, char **argv)
     });
     std::printf("%-40s %12.1f\n", qPrintable(QStringLiteral("add %1 songs (transactions of 10000)").arg(adds)), addMs);
 
+    // A batch correction: every row of a search edited through its recordset.
+    const double editMs = bestOf(1, [&] {
+        auto db = dao::Database::open(file);
+        auto rs = db->openRecordset(QStringLiteral("SELECT [Song_Title],[Artist] FROM MUSIC WHERE [ID] LIKE 'N*'"));
+        dao::Transaction t(*db);
+        while (!rs->eof()) {
+            rs->edit();
+            rs->setValue(1, rs->value(1).toString().toUpper());
+            rs->update();
+            rs->moveNext();
+        }
+        t.commit();
+    });
+    std::printf("%-40s %12.1f\n", qPrintable(QStringLiteral("edit the %1 added songs one by one").arg(adds)), editMs);
+
     // What folding all of Unicode costs, per comparison and per LIKE test.
     {
         QList<QByteArray> names;
