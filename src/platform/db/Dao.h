@@ -226,10 +226,11 @@ private:
     bool m_done = false;
 };
 
-// Engine-wide settings (the engine does not depend on the program's own
-// settings): the user's short date pattern in QDate::fromString form (such
-// as "M/d/yyyy"), used when a text is stored into a Date/Time field; and how
-// long a write waits for another process before failing with 3260.
+// Engine-wide settings: the short date pattern used when a text is stored
+// into a Date/Time field, as a QDate::fromString format ("M/d/yyyy") or in the
+// program's notation ("MM/DD/YYYY"); empty (the default) follows the setting
+// in force in corvane::services(). And how long a write waits for another
+// process before failing with 3260 (default 5000 ms).
 void setUserDateFormat(const QString &pattern);
 QString userDateFormat();
 void setBusyTimeout(int milliseconds);

@@ -30,7 +30,7 @@ std::vector<Source> &sources()
     return s;
 }
 
-QString g_userDateFormat = QStringLiteral("M/d/yyyy");
+QString g_userDateFormat; // empty: the short date setting in force
 
 // "Access;pwd=x" -> prefix "Access", options {pwd: x}.
 QString connectPrefix(const QString &connect)

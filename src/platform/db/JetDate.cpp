@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/JetDate.h"
 
+#include "platform/core/DateText.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -167,7 +169,13 @@ std::optional<QDateTime> parseUserText(const QString &text, const QString &userP
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    if (!userPattern.isEmpty()) {
+    // The program's own notation ("MM/DD/YYYY"), or none: the setting in force.
+    if (userPattern.isEmpty() || userPattern.contains(QLatin1Char('D')) || userPattern.contains(QLatin1Char('Y'))) {
+        const auto d = userPattern.isEmpty() ? corvane::datetext::parseDateTime(t)
+                                             : corvane::datetext::parseDateTime(t, userPattern);
+        if (d)
+            return make(d->date(), d->time());
+    } else {
         QDate d = QDate::fromString(t, userPattern);
         if (d.isValid()) {
             if (!userPattern.contains(QLatin1String("yyyy")) && d.year() < 1930)

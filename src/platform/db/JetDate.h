@@ -27,7 +27,9 @@ double toDayNumber(const QDateTime &dt);
 std::optional<QDateTime> parseLiteral(const QString &text);
 
 // A text stored into a Date/Time field: the user's short date pattern (with an
-// optional time), else the forms a literal accepts.
+// optional time), else the forms a literal accepts. The pattern is a QDate
+// format ("M/d/yyyy"), the program's notation ("MM/DD/YYYY"), or empty for the
+// short date setting in force (corvane::services()).
 std::optional<QDateTime> parseUserText(const QString &text, const QString &userPattern);
 
 } // namespace dao::jetdate

@@ -60,6 +60,8 @@ protected:
         }
     }
 
+    void TearDown() override { dao::setUserDateFormat({}); }
+
     static dao::FieldInfo field(const char *name, int type, int size = 0)
     {
         dao::FieldInfo f;

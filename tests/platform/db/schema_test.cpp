@@ -3,6 +3,8 @@
 // assigned to a field.
 #include "CatalogueFixture.h"
 
+#include "platform/core/Services.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -174,6 +176,19 @@ TEST_F(CatalogueTest, AssignedValuesAreCheckedAsJetChecksThem)
         }
     }
     dao::setUserDateFormat(QStringLiteral("M/d/yyyy"));
+}
+
+TEST_F(CatalogueTest, WithoutAPatternOfItsOwnTheEngineReadsDatesInTheProgramsShortDateSetting)
+{
+    dao::setUserDateFormat({});
+    const QString before = corvane::services().shortDatePattern;
+    corvane::services().shortDatePattern = QStringLiteral("DD.MM.YYYY");
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'A01'"));
+    rs->edit();
+    rs->setValue(QStringLiteral("dateadded"), QStringLiteral("02.03.2004"));
+    rs->update();
+    corvane::services().shortDatePattern = before;
+    EXPECT_EQ(rs->value(QStringLiteral("dateadded")).toDate(), QDate(2004, 3, 2));
 }
 
 TEST_F(CatalogueTest, DatesSortInTimeOrderAndTheFileStaysReadableToThePlainShell)
