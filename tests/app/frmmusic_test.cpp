@@ -8,6 +8,7 @@
 #include "platform/grid/DBGrid.h"
 #include "playlists/PlaylistLogin.h"
 #include "support/TestEnvironment.h"
+#include "app/mainwindow_fixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,20 +27,7 @@ namespace {
 
 class MainWindow : public CorvaneTest {
 protected:
-    MainWindow()
-    {
-        AppState &s = state();
-        s.version = QStringLiteral("2.324");
-        s.dbfile = QStringLiteral("music.mdb");
-        s.dbbase = QStringLiteral("music");
-        s.ini[99] = env.folder();
-        s.ini[31] = s.dbfile;
-        s.ini[32] = QStringLiteral("20260101");
-        env.clock.at = QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0));
-        demo::writeDemoCatalogue(env.folder());
-        env.write(QStringLiteral("firsttime.txt"), "01-01-2026\r\n");
-        env.write(QStringLiteral("music.bkp"), "12/1/2026 10:00:00 AM\r\n");
-    }
+    MainWindow() { prepareMainWindow(env); }
     frmMusic *show()
     {
         frmMusic *w = Forms::show<frmMusic>();

@@ -2,6 +2,7 @@
 #include "app/AppState.h"
 #include "app/getfields.h"
 #include "platform/db/Dao.h"
+#include "support/CatalogueSetup.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -13,24 +14,11 @@ using namespace corvane::test;
 
 namespace {
 
-dao::FieldInfo fld(const QString &name, int type, int size = 0)
-{
-    dao::FieldInfo f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    return f;
-}
-
 class GetFields : public CorvaneTest {
 protected:
     GetFields()
     {
-        AppState &s = state();
-        s.version = QStringLiteral("2.324");
-        s.dbfile = QStringLiteral("music.mdb");
-        s.dbbase = QStringLiteral("music");
-        s.ini[99] = env.folder();
+        useProgramFolderCatalogue(env);
         env.settings.values[QStringLiteral("Email")] = QStringLiteral("dj@example.org");
     }
 

@@ -7,17 +7,15 @@
 
 #include "app/AppState.h"
 #include "app/DemoCatalogue.h"
+#include "support/CatalogueSetup.h"
 #include "support/TestEnvironment.h"
 
 namespace corvane::test {
 
 inline void prepareMainWindow(TestEnvironment &env)
 {
+    useProgramFolderCatalogue(env);
     AppState &s = state();
-    s.version = QStringLiteral("2.324");
-    s.dbfile = QStringLiteral("music.mdb");
-    s.dbbase = QStringLiteral("music");
-    s.ini[99] = env.folder();
     s.ini[31] = s.dbfile;
     s.ini[32] = QStringLiteral("20260101");
     env.clock.at = QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0));

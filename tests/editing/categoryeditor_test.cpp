@@ -2,6 +2,7 @@
 #include "app/AppState.h"
 #include "editing/CategoryEditor.h"
 #include "platform/db/Dao.h"
+#include "support/CatalogueSetup.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -13,24 +14,11 @@ using namespace corvane::test;
 
 namespace {
 
-dao::FieldInfo fld(const QString &name, int type, int size = 0)
-{
-    dao::FieldInfo f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    return f;
-}
-
 class CategoryEditorTest : public CorvaneTest {
 protected:
     CategoryEditorTest()
     {
-        AppState &s = state();
-        s.version = QStringLiteral("2.324");
-        s.dbfile = QStringLiteral("music.mdb");
-        s.dbbase = QStringLiteral("music");
-        s.ini[99] = env.folder();
+        useProgramFolderCatalogue(env);
         env.clock.at = QDateTime(QDate(2026, 12, 16), QTime(14, 5, 9));
     }
     void makeCatalogue(const QList<dao::FieldInfo> &fields)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/LockDigest.h"
 
+#include "platform/core/Pbkdf2.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -21,35 +23,12 @@ QByteArray normalised(const QString &password)
     return password.trimmed().toLower().toUtf8();
 }
 
-// PBKDF2 (RFC 8018) with HMAC-SHA-256; one block covers the 32-byte key.
 QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations)
 {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    QByteArray block = salt;
-    block.append(char(0)).append(char(0)).append(char(0)).append(char(1));
-    mac.addData(block);
-    QByteArray u = mac.result();
-    QByteArray t = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int b = 0; b < t.size(); ++b)
-            t[b] = char(t[b] ^ u[b]);
-    }
-    return t.left(kKeyBytes);
+    return crypto::pbkdf2Sha256(password, salt, iterations).left(kKeyBytes);
 }
 
-// Compares without stopping at the first difference.
-bool sameBytes(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (int i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
+using crypto::sameBytes;
 
 struct Parsed {
     int iterations = 0;

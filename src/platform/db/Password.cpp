@@ -4,6 +4,8 @@
 // is not encrypted.
 #include "platform/db/DatabaseImpl.h"
 
+#include "platform/core/Pbkdf2.h"
+
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -14,31 +16,11 @@ namespace {
 
 constexpr int kIterations = 60000;
 
-QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations)
-{
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray("\x00\x00\x00\x01", 4));
-    QByteArray u = mac.result();
-    QByteArray out = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int k = 0; k < out.size(); ++k)
-            out[k] = char(out[k] ^ u[k]);
-    }
-    return out;
-}
+using corvane::crypto::pbkdf2Sha256;
 
 bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
 {
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (int i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
+    return corvane::crypto::sameBytes(a, b);
 }
 
 void ensureMeta(Connection &c)
@@ -54,7 +36,7 @@ QString passwordDigest(const QString &password)
     QByteArray salt(16, 0);
     for (auto &b : salt)
         b = char(QRandomGenerator::system()->bounded(256));
-    const QByteArray key = pbkdf2(password.toUtf8(), salt, kIterations);
+    const QByteArray key = pbkdf2Sha256(password.toUtf8(), salt, kIterations);
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
         .arg(kIterations)
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
@@ -70,7 +52,7 @@ bool passwordMatches(const QString &digest, const QString &password)
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray want = QByteArray::fromBase64(parts[3].toLatin1());
-    return constantTimeEqual(pbkdf2(password.toUtf8(), salt, iterations), want);
+    return constantTimeEqual(pbkdf2Sha256(password.toUtf8(), salt, iterations), want);
 }
 
 QString storedPasswordDigest(Connection &c)
