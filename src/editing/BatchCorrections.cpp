@@ -495,10 +495,7 @@ void BatchCorrections::conditionalChange(const QString &search, const QString &a
             WalkWrites writes(m_frmData);
             at = 230;
             while (!rs->eof()) {
-                rs->edit();
-                rs->setValue(target, value);
-                store(*rs);
-                writes.stored();
+                storeValue(*rs, target, value, writes);
                 breathe();
                 rs->moveNext();
             }
@@ -554,10 +551,7 @@ void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
                             back = back.mid(3);
                         if (front.endsWith(QLatin1String(" - ")) && back.isEmpty())
                             front.chop(3);
-                        rs->edit();
-                        rs->setValue(fo, (front + back).trimmed());
-                        store(*rs);
-                        writes.stored();
+                        storeValue(*rs, fo, (front + back).trimmed(), writes);
                     }
                 }
                 at = 240;
@@ -673,10 +667,7 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
                         }
                         if (change) {
                             at = 235;
-                            rs->edit();
-                            rs->setValue(c, changed);
-                            store(*rs);
-                            writes.stored();
+                            storeValue(*rs, c, changed, writes);
                         }
                     }
                 }

@@ -221,10 +221,7 @@ void BatchCorrections::changeCase(const QString &category, const QString &mode)
                     const QString changed = applyCase(v, mode);
                     if (changed != valueText(stored)) {
                         at = 110;
-                        rs->edit();
-                        rs->setValue(c, changed);
-                        store(*rs);
-                        writes.stored();
+                        storeValue(*rs, c, changed, writes);
                     }
                 }
                 if (++n % 200 == 0)
@@ -263,10 +260,7 @@ void BatchCorrections::fillWithZeros(dao::Recordset &rs, int field, double width
     while (!rs.eof()) {
         QVariant v = rs.value(field);
         if (isNull(v)) {
-            rs.edit();
-            rs.setValue(field, QStringLiteral("0"));
-            store(rs);
-            writes.stored();
+            storeValue(rs, field, QStringLiteral("0"), writes);
             doEvents();
             v = rs.value(field);
         }
@@ -279,10 +273,7 @@ void BatchCorrections::fillWithZeros(dao::Recordset &rs, int field, double width
                 while (s.size() < width)
                     s.prepend(QLatin1Char('0'));
             }
-            rs.edit();
-            rs.setValue(field, s);
-            store(rs);
-            writes.stored();
+            storeValue(rs, field, s, writes);
         }
         rs.moveNext();
     }

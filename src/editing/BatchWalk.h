@@ -109,6 +109,16 @@ private:
     long long m_rows = 0;
 };
 
+// Writes one value into the current row as a walk does: edit, assign,
+// store, count the write.
+inline void storeValue(dao::Recordset &rs, int field, const QVariant &value, WalkWrites &writes)
+{
+    rs.edit();
+    rs.setValue(field, value);
+    store(rs);
+    writes.stored();
+}
+
 // Lets window events run during a walk, at most every few milliseconds, so
 // the window repaints without slowing a long walk down.
 class Breather {
