@@ -55,8 +55,9 @@ TEST_F(CategoriesReportTest, ReportOfEveryCategoryKindByteForByte)
     makeCatalogue(folder);
     state().ini[99] = folder;
     // The first reading writes the default category order file.
-    if (getfields().next == CategoryReadResult::Next::DefaultOrder)
+    if (getfields().next == CategoryReadResult::Next::DefaultOrder) {
         ASSERT_EQ(getfields().next, CategoryReadResult::Next::GoOn);
+    }
     ASSERT_EQ(state().fieldcount, 10);
 
     CategoriesReport::writeAndOpen();

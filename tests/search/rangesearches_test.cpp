@@ -143,8 +143,9 @@ TEST_F(RangeSearchTest, TrackTimesAreMinutesAndSecondsOrHours)
         SCOPED_TRACE(c.text);
         const auto t = search::readTrackTime(QString::fromUtf8(c.text));
         EXPECT_EQ(t.has_value(), c.time.isValid());
-        if (t && c.time.isValid())
+        if (t && c.time.isValid()) {
             EXPECT_EQ(*t, c.time);
+        }
     }
 }
 

@@ -121,7 +121,8 @@ LikePattern::LikePattern(const char *utf8, int len)
     decodeFolded(utf8, len, p);
     for (size_t i = 0; i < p.size(); ++i) {
         char32_t c = p[i];
-        Item it{Literal};
+        Item it;
+        it.kind = Literal;
         if (c == '*') {
             if (!m_items.empty() && m_items.back().kind == AnyText)
                 continue;
