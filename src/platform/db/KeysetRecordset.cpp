@@ -390,7 +390,7 @@ void KeysetRecordset::update()
         throw corvane::Error(jeterr::UpdateWithoutEdit,
                              QStringLiteral("Update or CancelUpdate without AddNew or Edit."), m_spec.source);
     m_db->checkWritable();
-    const TableDefInfo def = tableDef(c, m_spec.table);
+    const TableDefInfo &def = tableDef(c, m_spec.table);
     QStringList cols;
     QVariantList values;
     for (int i = 0; i < m_spec.fields.size(); ++i) {
