@@ -7,6 +7,7 @@
 //   bench_batch_bench [songs] [folder]      (default 1000000 songs)
 //   bench_batch_bench --smoke               (20000 songs, a quick check)
 
+#include "BenchSupport.h"
 #include "app/AppState.h"
 #include "editing/BatchCorrections.h"
 #include "platform/core/Services.h"
@@ -120,16 +121,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int songs = 1000000;
-    QString folder;
-    for (const QString &a : app.arguments().mid(1)) {
-        if (a == QLatin1String("--smoke"))
-            songs = 20000;
-        else if (a.toInt() > 0)
-            songs = a.toInt();
-        else
-            folder = a;
-    }
+    const bench::Args args = bench::parseArgs(app.arguments().mid(1));
+    const int songs = args.songs;
+    QString folder = args.folder;
     QTemporaryDir tmp;
     if (folder.isEmpty())
         folder = tmp.path();

@@ -11,6 +11,7 @@
 //
 // Run it headless with QT_QPA_PLATFORM=offscreen.
 
+#include "BenchSupport.h"
 #include "app/AppState.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
@@ -37,86 +38,12 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
-
-const char *kWords[] = {"love", "night", "dance", "heart", "fire", "beat", "dream", "blue", "summer", "rain",
-                        "city", "girl", "boy", "time", "star", "light", "gold", "wild", "road", "moon"};
-const char *kArtists[] = {"The Beatles", "Queen", "Madonna", "Daft Punk", "Ärzte", "Édith Piaf", "Björk",
-                          "Beat Happening", "Moby", "Chemical Brothers", "Sade", "Prince", "Muse", "Blur"};
-const char *kTypes[] = {"House", "Techno", "Rock", "Pop", "Disco", "Soul", "Funk", "Trance"};
-
-// The catalogue the engine benchmark builds: same fields, same values.
-void buildCatalogue(const QString &file, int songs)
-{
-    auto db = dao::Database::create(file);
-    auto f = [](const char *n, int type, int size = 0) {
-        dao::FieldInfo fi;
-        fi.name = QString::fromUtf8(n);
-        fi.type = type;
-        fi.size = size;
-        return fi;
-    };
-    db->createTable(QStringLiteral("MUSIC"),
-                    {f("ID", dao::dbText, 15), f("Song_Title", dao::dbText, 100), f("Artist", dao::dbText, 100),
-                     f("BPM", dao::dbInteger), f("Type_of_Music", dao::dbText, 40), f("dateadded", dao::dbDate),
-                     f("location", dao::dbText, 255), f("TrackNumber", dao::dbInteger), f("Played", dao::dbBoolean)});
-    QRandomGenerator rng(20031);
-    auto rs = db->openRecordset(QStringLiteral("MUSIC"));
-    const QDate start(1998, 1, 1);
-    for (int i = 0; i < songs;) {
-        dao::Transaction t(*db);
-        for (int k = 0; k < 50000 && i < songs; ++k, ++i) {
-            const QString title = QString::fromUtf8(kWords[rng.bounded(20)]) + QLatin1Char(' ')
-                                  + QString::fromUtf8(kWords[rng.bounded(20)]) + QLatin1Char(' ') + QString::number(i);
-            rs->addNew();
-            rs->setValue(0, QStringLiteral("A%1").arg(i / 12, 6, 10, QLatin1Char('0')));
-            rs->setValue(1, title);
-            rs->setValue(2, QString::fromUtf8(kArtists[rng.bounded(int(std::size(kArtists)))]));
-            rs->setValue(3, 60 + rng.bounded(120));
-            rs->setValue(4, QString::fromUtf8(kTypes[rng.bounded(int(std::size(kTypes)))]));
-            rs->setValue(5, start.addDays(rng.bounded(9000)));
-            rs->setValue(6, QStringLiteral("/music/%1/%2.mp3").arg(i / 12).arg(i));
-            rs->setValue(7, i % 12 + 1);
-            rs->setValue(8, rng.bounded(2) == 1);
-            rs->update();
-        }
-        t.commit();
-    }
-}
-
-double shellMs(const QString &shell, const QString &file, const QString &sql)
-{
-    auto timeOf = [&](const QString &q) {
-        QElapsedTimer t;
-        t.start();
-        QProcess p;
-        p.start(shell, {file, QStringLiteral(".output /dev/null"), q});
-        p.waitForFinished(-1);
-        return t.nsecsElapsed() / 1e6;
-    };
-    double base = 1e30, best = 1e30;
-    for (int i = 0; i < 3; ++i) {
-        base = std::min(base, timeOf(QStringLiteral("SELECT 1;")));
-        best = std::min(best, timeOf(sql));
-    }
-    return std::max(0.0, best - base);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    int songs = 1000000;
-    QString folder;
-    for (const QString &a : app.arguments().mid(1)) {
-        if (a == QLatin1String("--smoke"))
-            songs = 20000;
-        else if (a.toInt() > 0)
-            songs = a.toInt();
-        else
-            folder = a;
-    }
+    const bench::Args args = bench::parseArgs(app.arguments().mid(1));
+    const int songs = args.songs;
+    QString folder = args.folder;
     QTemporaryDir tmp;
     if (folder.isEmpty())
         folder = tmp.path();
@@ -126,7 +53,7 @@ int main(int argc, char **argv)
     if (!QFile::exists(file)) {
         QElapsedTimer build;
         build.start();
-        buildCatalogue(file, songs);
+        bench::buildSongCatalogue(file, songs);
         std::printf("built %d songs in %.1f s\n", songs, build.elapsed() / 1000.0);
     }
     // The first-search note is a message box: mark it shown.
@@ -222,7 +149,7 @@ int main(int argc, char **argv)
     const QString plain = QStringLiteral("SELECT ID,Song_Title,Artist,BPM,Type_of_Music,dateadded FROM MUSIC "
                                          "WHERE Artist LIKE '%beat%' ORDER BY Song_Title COLLATE NOCASE;");
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    const double shellTime = shell.isEmpty() ? 0 : shellMs(shell, file, plain);
+    const double shellTime = shell.isEmpty() ? 0 : bench::shellMs(shell, file, plain);
     std::printf("%-52s %10s %10s %7s\n", "", "searchit", "sqlite3", "ratio");
     std::printf("%-52s %10.1f %10.1f %7.2f\n", "contains search, one sort option (ms, best of 3)", best, shellTime,
                 shellTime > 0 ? best / shellTime : 0.0);

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the benchmarks share: their command line ([songs] [folder] or
+// --smoke), the song catalogue the engine and search benchmarks build, and
+// timing a statement in the sqlite3 shell with its start-up subtracted.
+
+#include "platform/db/Dao.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
+namespace bench {
+
+struct Args {
+    int songs = 1000000;
+    QString folder; // empty: a temporary folder
+};
+
+// "--smoke" gives 20,000 songs, a number the song count, anything else the
+// folder to build in.
+inline Args parseArgs(const QStringList &args)
+{
+    Args out;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--smoke"))
+            out.songs = 20000;
+        else if (a.toInt() > 0)
+            out.songs = a.toInt();
+        else
+            out.folder = a;
+    }
+    return out;
+}
+
+// The best time of `runs` runs of f, in ms.
+inline double bestOf(int runs, const std::function<void()> &f)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// Best of three runs of sql in the sqlite3 shell, less the shell's own start.
+inline double shellMs(const QString &shell, const QString &file, const QString &sql)
+{
+    auto run = [&](const QString &q) {
+        QProcess p;
+        p.start(shell, {file, QStringLiteral(".output /dev/null"), q});
+        p.waitForFinished(-1);
+    };
+    const double base = bestOf(3, [&] { run(QStringLiteral("SELECT 1;")); });
+    return std::max(0.0, bestOf(3, [&] { run(sql); }) - base);
+}
+
+// A catalogue of `songs` made-up songs: ID, Song_Title, Artist, BPM,
+// Type_of_Music, dateadded, location, TrackNumber, Played.
+inline void buildSongCatalogue(const QString &file, int songs)
+{
+    static const char *words[] = {"love", "night", "dance", "heart", "fire", "beat", "dream", "blue", "summer", "rain",
+                                  "city", "girl", "boy", "time", "star", "light", "gold", "wild", "road", "moon"};
+    static const char *artists[] = {"The Beatles", "Queen", "Madonna", "Daft Punk", "Ärzte", "Édith Piaf", "Björk",
+                                    "Beat Happening", "Moby", "Chemical Brothers", "Sade", "Prince", "Muse", "Blur"};
+    static const char *types[] = {"House", "Techno", "Rock", "Pop", "Disco", "Soul", "Funk", "Trance"};
+    auto db = dao::Database::create(file);
+    auto f = [](const char *n, int type, int size = 0) {
+        dao::FieldInfo fi;
+        fi.name = QString::fromUtf8(n);
+        fi.type = type;
+        fi.size = size;
+        return fi;
+    };
+    db->createTable(QStringLiteral("MUSIC"),
+                    {f("ID", dao::dbText, 15), f("Song_Title", dao::dbText, 100), f("Artist", dao::dbText, 100),
+                     f("BPM", dao::dbInteger), f("Type_of_Music", dao::dbText, 40), f("dateadded", dao::dbDate),
+                     f("location", dao::dbText, 255), f("TrackNumber", dao::dbInteger), f("Played", dao::dbBoolean)});
+    QRandomGenerator rng(20031);
+    auto rs = db->openRecordset(QStringLiteral("MUSIC"));
+    const QDate start(1998, 1, 1);
+    for (int i = 0; i < songs;) {
+        dao::Transaction t(*db);
+        for (int k = 0; k < 50000 && i < songs; ++k, ++i) {
+            const QString title = QString::fromUtf8(words[rng.bounded(20)]) + QLatin1Char(' ') +
+                                  QString::fromUtf8(words[rng.bounded(20)]) + QLatin1Char(' ') + QString::number(i);
+            rs->addNew();
+            rs->setValue(0, QStringLiteral("A%1").arg(i / 12, 6, 10, QLatin1Char('0')));
+            rs->setValue(1, title);
+            rs->setValue(2, QString::fromUtf8(artists[rng.bounded(int(std::size(artists)))]));
+            rs->setValue(3, 60 + rng.bounded(120));
+            rs->setValue(4, QString::fromUtf8(types[rng.bounded(int(std::size(types)))]));
+            rs->setValue(5, start.addDays(rng.bounded(9000)));
+            rs->setValue(6, QStringLiteral("/music/%1/%2.mp3").arg(i / 12).arg(i));
+            rs->setValue(7, i % 12 + 1);
+            rs->setValue(8, rng.bounded(2) == 1);
+            rs->update();
+        }
+        t.commit();
+    }
+}
+
+} // namespace bench
