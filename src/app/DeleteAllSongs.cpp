@@ -19,11 +19,6 @@ namespace corvane {
 
 namespace {
 
-void say(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 } // namespace
 
 QString DeleteAllSongs::safetyCopyName(const QString &dbbase, const QDateTime &when)

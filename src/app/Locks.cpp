@@ -15,11 +15,6 @@ namespace corvane::locks {
 
 namespace {
 
-void say(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 void lockControls(QString &lockword, const ControlLockWindow &window)
 {
     const QString password =

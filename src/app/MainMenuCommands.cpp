@@ -18,11 +18,6 @@ namespace corvane::mainmenu {
 
 namespace {
 
-void say(const QString &text, const QString &title = {})
-{
-    services().dialogs->msgBox(text, Buttons::OK, Icon::None, title);
-}
-
 // Pages open in the user's browser; what the browser makes of them is not
 // the program's business, so the shell's answer is not looked at.
 void openPage(const QString &path)

@@ -39,11 +39,6 @@ namespace {
 
 using mainfiles::programFile;
 
-void say(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 // Unloads a window of another part of the program when it is loaded,
 // without needing its class.
 void unloadIfLoaded(const char *name)

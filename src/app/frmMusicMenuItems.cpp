@@ -30,11 +30,6 @@ namespace corvane {
 
 namespace {
 
-void say(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 // Refuses a command under the permission flags; true when it may run.
 bool permitted(permissions::Command command)
 {

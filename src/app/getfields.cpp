@@ -25,11 +25,6 @@ namespace {
 
 const QString kLocation = QStringLiteral("frmmusic.getfields");
 
-void say(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 void letEventsRun()
 {
     doEvents();

@@ -12,11 +12,6 @@ namespace corvane::entry {
 
 namespace {
 
-void tell(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 bool isTrackCategory(const QString &name)
 {
     return name == QLatin1String("Track_ID#") || name == QLatin1String("Track Number")
@@ -51,9 +46,9 @@ CheckOutcome AnswerCheck::checkdata(const QString &question, const QString &answ
     try {
         return run(question, answerText, answers);
     } catch (const Error &e) {
-        tell(failureText(e, m_step));
+        say(failureText(e, m_step));
     } catch (const std::exception &e) {
-        tell(failureText(Error(51, QString::fromLocal8Bit(e.what())), m_step));
+        say(failureText(Error(51, QString::fromLocal8Bit(e.what())), m_step));
     }
     return {CheckOutcome::Failed, -1, {}};
 }
@@ -75,7 +70,7 @@ CheckOutcome AnswerCheck::run(const QString &question, const QString &answerText
     m_step = 2;
     const int index = m_categories.indexOf(question);
     if (index < 0) {
-        tell(QStringLiteral("critical error    field/category not found in the database-->") + question
+        say(QStringLiteral("critical error    field/category not found in the database-->") + question
              + QStringLiteral(" CLICK THE EDIT LIST OF QUESTIONS ABOVE TO FIX THIS"));
         return {};
     }
@@ -102,20 +97,20 @@ CheckOutcome AnswerCheck::run(const QString &question, const QString &answerText
 
     m_step = 7;
     if (size > 0 && value.size() > size) {
-        tell(QStringLiteral("too long of data in field ") + category.name);
+        say(QStringLiteral("too long of data in field ") + category.name);
         return {};
     }
 
     const QString kind = category.type.trimmed();
     m_step = 8;
     if (kind == QLatin1String("8") && !userDate(value, m_settings.dateformat)) {
-        tell(QStringLiteral("date is invalid.  Please re-enter a new calendar date for this item."));
+        say(QStringLiteral("date is invalid.  Please re-enter a new calendar date for this item."));
         return {};
     }
 
     m_step = 9;
     if (kind == QLatin1String("1") && value != QLatin1String("y") && value != QLatin1String("n")) {
-        tell(QStringLiteral("y or n is required in this field "));
+        say(QStringLiteral("y or n is required in this field "));
         return {};
     }
 
@@ -140,7 +135,7 @@ CheckOutcome AnswerCheck::run(const QString &question, const QString &answerText
         if (m_lastReply != QLatin1String("yes"))
             return {};
         if (size < value.size()) {
-            tell(QStringLiteral("new data is too long for this field"));
+            say(QStringLiteral("new data is too long for this field"));
             return {};
         }
         choices.append(value);
@@ -159,7 +154,7 @@ std::optional<int> getrules(const CategoryList &categories, const QString &quest
             return std::nullopt;
         const EntryCategory *category = categories.find(question);
         if (!category) {
-            tell(QStringLiteral("Did not find the field! ") + question);
+            say(QStringLiteral("Did not find the field! ") + question);
             return std::nullopt;
         }
         const int size = category->sizeValue();
@@ -167,7 +162,7 @@ std::optional<int> getrules(const CategoryList &categories, const QString &quest
             return size;
         return std::nullopt;
     } catch (const Error &e) {
-        tell(QStringLiteral("program error frmAdd.sub Getrules  error$=") + e.description()
+        say(QStringLiteral("program error frmAdd.sub Getrules  error$=") + e.description()
              + QStringLiteral(" err=") + blankLed(e.number()) + QStringLiteral(" at section#=") + blankLed(0)
              + QStringLiteral(" filename$="));
         return std::nullopt;

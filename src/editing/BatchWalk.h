@@ -14,16 +14,6 @@
 
 namespace corvane::batch {
 
-inline void say(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
-inline bool askYes(const QString &text)
-{
-    return services().dialogs->msgBox(text, Buttons::YesNo) == Answer::Yes;
-}
-
 inline QString ask(const QString &prompt)
 {
     return services().dialogs->inputBox(prompt);

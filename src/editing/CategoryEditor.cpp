@@ -24,16 +24,6 @@ namespace {
 
 
 
-void say(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
-bool yes(const QString &question)
-{
-    return services().dialogs->msgBox(question, Buttons::YesNo) == Answer::Yes;
-}
-
 QString ask(const QString &prompt, const QString &preset = {})
 {
     return services().dialogs->inputBox(prompt, QString(), preset);
@@ -69,7 +59,7 @@ Ask askForCategory(NewCategory &out)
 {
     say(QStringLiteral("if you are adding a field/category storing TIME OF TRACK or TIME use TEXT as your type and "
                        "length = 7"));
-    if (yes(QStringLiteral("Do you want to create a location category to store the location of an audio or video "
+    if (askYes(QStringLiteral("Do you want to create a location category to store the location of an audio or video "
                            "file on your hard drive (use only if you are ripping songs to your hard drive)"))) {
         out.field.name = QStringLiteral("location");
         out.field.type = dao::dbText;
@@ -77,7 +67,7 @@ Ask askForCategory(NewCategory &out)
         say(QStringLiteral("I will now add a new field called LOCATION to your database"));
         return Ask::Ready;
     }
-    if (yes(QStringLiteral("Do you want to create a category to display a CHECKBOX"))) {
+    if (askYes(QStringLiteral("Do you want to create a category to display a CHECKBOX"))) {
         const QString name =
             ask(QStringLiteral("Name of category   Example:  Hit   or Top Hit"), QStringLiteral("tophit")).trimmed();
         if (name.isEmpty()) {
@@ -91,7 +81,7 @@ Ask askForCategory(NewCategory &out)
             + QStringLiteral(" as a CHECKBOX to your database"));
         return Ask::Ready;
     }
-    if (yes(QStringLiteral("Do you want to create a category to store the date you added an item?  This is great for "
+    if (askYes(QStringLiteral("Do you want to create a category to store the date you added an item?  This is great for "
                            "when you want to print only the songs added after a certain date to update a printout "
                            "if needed"))) {
         out.field.name = QStringLiteral("dateadded");
@@ -238,7 +228,7 @@ bool CategoryEditor::tempBackup()
     if (failure.isEmpty())
         return true;
     // Changing the table without any copy to go back to is the user's call.
-    return yes(QStringLiteral("Error creating temporary backup of database  ") + failure
+    return askYes(QStringLiteral("Error creating temporary backup of database  ") + failure
                + QStringLiteral("\r\n\r\nDo you want to add the category anyway, without a backup copy?"));
 }
 

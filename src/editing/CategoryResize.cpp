@@ -15,11 +15,6 @@ namespace corvane {
 
 namespace {
 
-void say(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 bool isWholeNumber(const QString &text, double &value)
 {
     bool ok = false;

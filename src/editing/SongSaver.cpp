@@ -12,11 +12,6 @@ namespace corvane::entry {
 
 namespace {
 
-void tell(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 // Step numbers of a save, as the error messages report them.
 enum SaveStep {
     SelectFirst = 1,
@@ -101,7 +96,7 @@ bool SongSaver::save(const AnswerList &answers, dao::Recordset *records)
             m_step = WriteValue;
             const FieldValue field = convertAnswer(kind, value, m_settings.dateformat);
             if (field.capped)
-                tell(QStringLiteral("Maximum size for an INTEGER type field you have called by the name of ")
+                say(QStringLiteral("Maximum size for an INTEGER type field you have called by the name of ")
                      + category->name
                      + QStringLiteral(" is 32000  THIS record has been changed to 32000"));
             records->setValue(category->name, field.value);
@@ -127,7 +122,7 @@ bool SongSaver::save(const AnswerList &answers, dao::Recordset *records)
 void SongSaver::report(const Error &e, const AnswerList &answers)
 {
     const QString selected = m_listIndex >= 0 ? answers.lines.value(m_listIndex) : QString();
-    tell(QStringLiteral("program error    fg=") + blankLed(val(selected))
+    say(QStringLiteral("program error    fg=") + blankLed(val(selected))
          + QStringLiteral("     listindex=") + blankLed(m_listIndex) + QStringLiteral(" line=")
          + blankLed(m_step) + QStringLiteral(" code=") + blankLed(e.number()) + QStringLiteral(" error=")
          + e.description());
@@ -136,7 +131,7 @@ void SongSaver::report(const Error &e, const AnswerList &answers)
         + QStringLiteral(" err=") + blankLed(e.number()) + QStringLiteral(" erl=") + blankLed(m_step);
     switch (e.number()) {
     case err::TypeMismatch:
-        tell(QStringLiteral("ERROR 13 = Data entered does not match data type  such as LETTERS where NUMBERS "
+        say(QStringLiteral("ERROR 13 = Data entered does not match data type  such as LETTERS where NUMBERS "
                             "were entered.  Please check your entry or call tech support")
              + m_settings.supportPhones + QStringLiteral("    mention line#=") + blankLed(m_step));
         break;
@@ -145,13 +140,13 @@ void SongSaver::report(const Error &e, const AnswerList &answers)
         // not stored without it, and the answers stay to be corrected.
         break;
     case 3421:
-        tell(QStringLiteral("Possible error is caused by BLANK data or non-number data put into "
+        say(QStringLiteral("Possible error is caused by BLANK data or non-number data put into "
                             "category/field when it expected a number liked entering BLANK for BPM (beats "
                             "per minute) when the program expected a number"));
-        tell(general);
+        say(general);
         break;
     default:
-        tell(general);
+        say(general);
         break;
     }
 }

@@ -39,11 +39,6 @@ template <class T> T *named(T *w, const char *name)
     return w;
 }
 
-void tell(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 entry::CheckSettings checkSettings(int autoflag)
 {
     entry::CheckSettings s;
@@ -233,7 +228,7 @@ void frmAdd::Form_Load()
         if (state().maxflag == 1)
             setWindowState(windowState() | Qt::WindowMaximized);
     } catch (const Error &e) {
-        tell(QStringLiteral("error in program form.load corvane ") + e.description()
+        say(QStringLiteral("error in program form.load corvane ") + e.description()
              + QStringLiteral("  Please report this error to ") + maker::supportEmail()
              + QStringLiteral(" with what you were doing when it happened. Program will try to continue now."));
     }
@@ -245,7 +240,7 @@ void frmAdd::frequent()
     try {
         entry::ensureFrequentFile(state().catalogFile(QStringLiteral("_frequent.txt")), step);
     } catch (const Error &e) {
-        tell(QStringLiteral("program error in form ADD   sub=frequent   ") + e.description()
+        say(QStringLiteral("program error in form ADD   sub=frequent   ") + e.description()
              + QStringLiteral(" line=") + blankLed(step));
     }
 }
@@ -282,7 +277,7 @@ void frmAdd::cmdAddNewSongs_Click()
             return;
         }
         if (load.kind == entry::QuestionLoad::UnknownCategory) {
-            tell(QStringLiteral("The computer noticed that your category called ") + load.unknownItem
+            say(QStringLiteral("The computer noticed that your category called ") + load.unknownItem
                  + QStringLiteral(" was not the same exactly as the one in this database. Please re-choose the "
                                   "questions to ask when entering songs for this dateabase."));
             if (alive)
@@ -298,7 +293,7 @@ void frmAdd::cmdAddNewSongs_Click()
         selectQuestion(0);
         Combo1_Change();
     } catch (const Error &e) {
-        tell(QStringLiteral("frmMusic.cmdAddNewSongs.click   program error error$=") + e.description()
+        say(QStringLiteral("frmMusic.cmdAddNewSongs.click   program error error$=") + e.description()
              + QStringLiteral(" err=") + blankLed(e.number()));
     }
 }
@@ -421,7 +416,7 @@ void frmAdd::checkdata()
             return;
         txtdata->setFocus();
     } catch (const Error &e) {
-        tell(check.failureText(e, 13));
+        say(check.failureText(e, 13));
     }
 }
 
@@ -470,7 +465,7 @@ void frmAdd::cmdSave_Click()
             return;
         refreshMainResults();
     } catch (const Error &e) {
-        tell(QStringLiteral("frmADD.cmdSave.Click  program error error$=") + e.description()
+        say(QStringLiteral("frmADD.cmdSave.Click  program error error$=") + e.description()
              + QStringLiteral(" err=") + blankLed(e.number()) + QStringLiteral(" erl=") + blankLed(5));
     }
     if (!alive)
@@ -502,7 +497,7 @@ void frmAdd::Form_Unload(int &cancel)
     try {
         refreshMainResults();
     } catch (const Error &e) {
-        tell(QStringLiteral("frmADD.form_unload  program error error$=") + e.description()
+        say(QStringLiteral("frmADD.form_unload  program error error$=") + e.description()
              + QStringLiteral(" err=") + blankLed(e.number()));
     }
     doEvents();

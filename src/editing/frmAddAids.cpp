@@ -32,11 +32,6 @@ namespace corvane {
 
 namespace {
 
-void tell(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 QString folder()
 {
     return services().programFolder;
@@ -156,13 +151,13 @@ void frmAdd::mnuEditSimple_Click()
 {
     try {
         if (entry::useSimpleQuestions(folder()) == entry::SimpleSwitch::AlreadySimple) {
-            tell(QStringLiteral("The short list of questions (Artist/Title/ID#/Track#/Album Title) is already the "
+            say(QStringLiteral("The short list of questions (Artist/Title/ID#/Track#/Album Title) is already the "
                                 "one asked. Nothing was changed."));
             return;
         }
-        tell(QStringLiteral("Done!"));
+        say(QStringLiteral("Done!"));
     } catch (const Error &e) {
-        tell(QStringLiteral("mnuEDIT SIMPLE ERROR  ") + withNumber(e)
+        say(QStringLiteral("mnuEDIT SIMPLE ERROR  ") + withNumber(e)
              + QStringLiteral(" files addnew.txt, add2.txt and addnew.bak. Nothing was changed."));
     }
 }
@@ -171,9 +166,9 @@ void frmAdd::mnuEditDetailed_Click()
 {
     try {
         entry::useDetailedQuestions(folder());
-        tell(QStringLiteral("Done"));
+        say(QStringLiteral("Done"));
     } catch (const Error &e) {
-        tell(QStringLiteral("mnuEDIT DETAIL ERROR  ") + withNumber(e) + QStringLiteral(" file addnew.bak"));
+        say(QStringLiteral("mnuEDIT DETAIL ERROR  ") + withNumber(e) + QStringLiteral(" file addnew.bak"));
     }
 }
 
@@ -199,24 +194,24 @@ void frmAdd::mnuEditlist_Click()
             if (s.fieldname[i] == answer)
                 category = s.fieldname[i];
         if (category.isEmpty()) {
-            tell(QStringLiteral("There is no field/category ") + answer
+            say(QStringLiteral("There is no field/category ") + answer
                  + QStringLiteral(" in this database. Enter a field number from 1 to") + blankLed(s.fieldcount)
                  + QStringLiteral(" or the exact name of a field."));
             return;
         }
         const entry::ChoiceList list(folder(), category);
         fileName = list.fileName();
-        tell(QStringLiteral("You will be presented the list of items (in your wordprocessor screen-Look in your task "
+        say(QStringLiteral("You will be presented the list of items (in your wordprocessor screen-Look in your task "
                             "bar) to limit your data to when entering information for this field.  Put each item on "
                             "a separate line. Delete ones you don't want."));
         // The editor needs a file to open; an empty list limits nothing.
         if (!list.exists())
             textfile::writeBytes(list.path(), QByteArray());
         if (!services().shell->edit(list.path()))
-            tell(QStringLiteral("cannot find rules file$=") + fileName
+            say(QStringLiteral("cannot find rules file$=") + fileName
                  + QStringLiteral(" or cannot start the system's text editor"));
     } catch (const Error &e) {
-        tell(QStringLiteral("frmAdd.mnuEditList.click program error error$=") + withNumber(e));
+        say(QStringLiteral("frmAdd.mnuEditList.click program error error$=") + withNumber(e));
     }
 }
 
@@ -229,7 +224,7 @@ void frmAdd::addinstructions()
         List1->clear();
         List1->addItems(lines);
     } catch (const Error &e) {
-        tell(QStringLiteral("frmAdd.sub addinstructions program error   error$=") + withNumber(e));
+        say(QStringLiteral("frmAdd.sub addinstructions program error   error$=") + withNumber(e));
     }
 }
 
@@ -256,7 +251,7 @@ void frmAdd::getfontsizes()
             font.setFamily(saved->face);
         applyEntryFont(font, saved->color);
     } catch (const Error &e) {
-        tell(QStringLiteral("error in getfontsizes for this manual add screen  error is ") + e.description());
+        say(QStringLiteral("error in getfontsizes for this manual add screen  error is ") + e.description());
     }
 }
 
@@ -288,7 +283,7 @@ void frmAdd::mnuHelpFontSize_Click()
         saved.color = choice.color;
         entry::writeEntryFont(folder(), saved);
     } catch (const Error &e) {
-        tell(QStringLiteral("error in setting font size on manual add screen .  ") + e.description()
+        say(QStringLiteral("error in setting font size on manual add screen .  ") + e.description()
              + QStringLiteral(" line = ") + blankLed(step));
     }
 }
@@ -298,7 +293,7 @@ void frmAdd::mnuHelpFontSize_Click()
 void frmAdd::mnuHelpTextLen_Click()
 {
     const int length = txtdata->maxLength() >= 32767 ? 0 : txtdata->maxLength();
-    tell(QStringLiteral("Max Length for this category/field [") + Combo1->currentText() + QStringLiteral("] = ")
+    say(QStringLiteral("Max Length for this category/field [") + Combo1->currentText() + QStringLiteral("] = ")
          + blankLed(length));
 }
 
@@ -309,22 +304,22 @@ void frmAdd::mnuOptionAutocomplete_Click()
         if (!textfile::exists(path)) {
             textfile::writeLines(path, {datetext::mmddyyyy(services().clock->today())});
             autoflag = 0;
-            tell(QStringLiteral("Autocomplete is turned off now"));
+            say(QStringLiteral("Autocomplete is turned off now"));
         } else {
             if (!QFile::remove(path))
                 throw Error(err::PathFileAccessError, QStringLiteral("Path/File access error"), path);
             autoflag = 1;
-            tell(QStringLiteral("Autocomplete is turned ON now"));
+            say(QStringLiteral("Autocomplete is turned ON now"));
         }
     } catch (const Error &e) {
-        tell(QStringLiteral("program error in autocomplete manual ON off   error is ") + e.description()
+        say(QStringLiteral("program error in autocomplete manual ON off   error is ") + e.description()
              + QStringLiteral(" Program will try to continue now.  Report this error to ") + maker::supportEmail());
     }
 }
 
 void frmAdd::mnuPadID_Click()
 {
-    tell(QStringLiteral("Exit this page and go to the main search grid of the program and choose Setup/Maintenance "
+    say(QStringLiteral("Exit this page and go to the main search grid of the program and choose Setup/Maintenance "
                         "and then choose Pad my ID from the menu list for more information"));
 }
 
@@ -339,7 +334,7 @@ void frmAdd::mnuHelpAdd_Click()
 void frmAdd::cmdcddb_Click()
 {
     // The audio CD window is not part of this version: say so and stay.
-    tell(QStringLiteral("Getting track listings from an audio CD is not available in this version. Please type "
+    say(QStringLiteral("Getting track listings from an audio CD is not available in this version. Please type "
                         "the songs in this window."));
 }
 

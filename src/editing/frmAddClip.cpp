@@ -19,11 +19,6 @@ namespace corvane {
 
 namespace {
 
-void tell(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 QString folder()
 {
     return services().programFolder;
@@ -73,7 +68,7 @@ void frmAdd::clipstate()
             insertSorted(List2, line);
         List2->show();
     } catch (const Error &e) {
-        tell(QStringLiteral("error checking if clipboard is On or Off ") + e.description());
+        say(QStringLiteral("error checking if clipboard is On or Off ") + e.description());
     }
 }
 
@@ -82,14 +77,14 @@ void frmAdd::cmdCopy_Click()
     try {
         const QString text = entry::trimBlanks(txtdata->text());
         if (text.isEmpty()) {
-            tell(QStringLiteral("nothing to save to clipboard"));
+            say(QStringLiteral("nothing to save to clipboard"));
             return;
         }
         entry::storeClipboardItem(folder(), text);
         insertSorted(List2, text);
         txtdata->setFocus();
     } catch (const Error &e) {
-        tell(QStringLiteral("error saving data to list2 box below ") + e.description());
+        say(QStringLiteral("error saving data to list2 box below ") + e.description());
     }
 }
 
@@ -98,12 +93,12 @@ void frmAdd::List2_DblClick()
     const QListWidgetItem *current = List2->currentItem();
     const QString chosen = current && current->isSelected() ? current->text() : QString();
     if (entry::trimBlanks(chosen).isEmpty()) {
-        tell(QStringLiteral("no item selected"));
+        say(QStringLiteral("no item selected"));
         return;
     }
     const std::optional<QString> added = entry::withItemAdded(txtdata->text(), chosen);
     if (!added) {
-        tell(chosen + QStringLiteral("\rwas already added to this item. I will not add it again"));
+        say(chosen + QStringLiteral("\rwas already added to this item. I will not add it again"));
         return;
     }
     if (txtdata->isVisible()) {
@@ -120,7 +115,7 @@ void frmAdd::List2_KeyDown(int keyCode, int shift)
         return;
     const QListWidgetItem *current = List2->currentItem();
     if (current && current->isSelected() && !current->text().isEmpty())
-        tell(current->text());
+        say(current->text());
 }
 
 void frmAdd::mnuClipOn_Click()
@@ -129,11 +124,11 @@ void frmAdd::mnuClipOn_Click()
         entry::turnClipboardOn(folder(), services().clock->today());
         clipstate();
         showClipboard(true);
-        tell(QStringLiteral("To add items just click the button Copy to Clipboard.  To copy from the clipboard just "
+        say(QStringLiteral("To add items just click the button Copy to Clipboard.  To copy from the clipboard just "
                             "dbl-click an item from the window at the bottom of this screen."));
     } catch (const Error &e) {
         showClipboard(true);
-        tell(QStringLiteral("error turning ON clipboard ") + e.description());
+        say(QStringLiteral("error turning ON clipboard ") + e.description());
     }
 }
 
@@ -143,7 +138,7 @@ void frmAdd::mnuClipboardOnOff_Click()
         entry::turnClipboardOff(folder());
         showClipboard(false);
     } catch (const Error &e) {
-        tell(QStringLiteral("error turning OFF clipboard ") + e.description());
+        say(QStringLiteral("error turning OFF clipboard ") + e.description());
     }
 }
 
@@ -151,16 +146,16 @@ void frmAdd::mnuclipdelete_Click()
 {
     try {
         if (!entry::deleteClipboardItems(folder()))
-            tell(QStringLiteral("deleted"));
+            say(QStringLiteral("deleted"));
         List2->clear();
     } catch (const Error &e) {
-        tell(QStringLiteral("program error in deleting clip.txt ") + e.description());
+        say(QStringLiteral("program error in deleting clip.txt ") + e.description());
     }
 }
 
 void frmAdd::mnucliphelp_Click()
 {
-    tell(QStringLiteral("It copies whatever is in the text box at the moment to memory to a clipboard memory "
+    say(QStringLiteral("It copies whatever is in the text box at the moment to memory to a clipboard memory "
                         "location.  Then when you need it for another entry you can copy it OUT of the clipboard "
                         "by double-clicking on the item you want. It saves a lot of typing the same data over and "
                         "over"));
@@ -181,7 +176,7 @@ void frmAdd::fillFrequentItems()
         if (entry::frequentBoxEnabled(frequentSwitchPath()))
             Combo2->show();
     } catch (const Error &e) {
-        tell(QStringLiteral("program error in form ADD   sub=frequent   ") + e.description()
+        say(QStringLiteral("program error in form ADD   sub=frequent   ") + e.description()
              + QStringLiteral(" line=") + QStringLiteral(" 3"));
     }
 }
@@ -192,7 +187,7 @@ void frmAdd::mnuEditAddItems_Click()
     try {
         entry::enableFrequentBox(frequentSwitchPath());
     } catch (const Error &e) {
-        tell(QStringLiteral("The frequently used items box could not be kept enabled for next time: ")
+        say(QStringLiteral("The frequently used items box could not be kept enabled for next time: ")
              + e.description());
     }
 }
@@ -202,16 +197,16 @@ void frmAdd::mnuEditAddF_Click()
     const QString answer = entry::trimBlanks(services().dialogs->inputBox(
         QStringLiteral("What artist or item to add to your frequently used items list")));
     if (answer.isEmpty()) {
-        tell(QStringLiteral("nothing added"));
+        say(QStringLiteral("nothing added"));
         return;
     }
     try {
         entry::storeFrequentItem(folder(), answer);
     } catch (const Error &e) {
-        tell(QStringLiteral("The item was not added to your frequently used items list: ") + e.description());
+        say(QStringLiteral("The item was not added to your frequently used items list: ") + e.description());
         return;
     }
-    tell(QStringLiteral("added ") + answer);
+    say(QStringLiteral("added ") + answer);
     insertSorted(Combo2, answer);
     Combo2->show();
 }

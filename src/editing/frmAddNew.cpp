@@ -23,11 +23,6 @@ template <class T> T *named(T *w, const char *name)
     return w;
 }
 
-void tell(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 QString questionListPath()
 {
     return state().catalogFile(QStringLiteral("_addnew.txt"));
@@ -91,7 +86,7 @@ void frmAddNew::Form_Load()
     try {
         List2->addItems(entry::chooserQuestions(questionListPath(), categories));
     } catch (const Error &e) {
-        tell(QStringLiteral("program error frmaddnew.load ") + e.description());
+        say(QStringLiteral("program error frmaddnew.load ") + e.description());
     }
 }
 
@@ -113,7 +108,7 @@ void frmAddNew::cmdAdd_Click()
     for (int i = 0; i < List2->count(); ++i) {
         if (List2->item(i)->text() == category) {
             List2->setCurrentRow(i);
-            tell(QStringLiteral("already in the list"));
+            say(QStringLiteral("already in the list"));
             return;
         }
     }
@@ -132,7 +127,7 @@ void frmAddNew::cmdRemove_Click()
 {
     const int row = List2->currentRow();
     if (row < 0 || !List2->item(row)->isSelected()) {
-        tell(QStringLiteral("you need to select an item first in the box on the right"));
+        say(QStringLiteral("you need to select an item first in the box on the right"));
         return;
     }
     delete List2->takeItem(row);
@@ -154,7 +149,7 @@ void frmAddNew::cmdExit_Click()
     try {
         entry::saveQuestionList(questionListPath(), questions());
     } catch (const Error &e) {
-        tell(QStringLiteral("error frmaddnew.click ") + e.description());
+        say(QStringLiteral("error frmaddnew.click ") + e.description());
         return;
     }
     Forms::show<frmAdd>();
@@ -165,7 +160,7 @@ void frmAddNew::Form_Unload(int &cancel)
 {
     (void)cancel;
     Forms::show<frmAdd>();
-    tell(QStringLiteral("Click add new songs button to refresh the categories"));
+    say(QStringLiteral("Click add new songs button to refresh the categories"));
 }
 
 } // namespace corvane

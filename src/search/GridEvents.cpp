@@ -30,11 +30,6 @@ constexpr int kF4 = 115, kF5 = 116, kF6 = 117, kF7 = 118, kF12 = 123;
 constexpr int kEnd = 35, kHome = 36, kC = 67;
 constexpr int kCtrl = 2;
 
-void msg(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 // Trim of a field value; Null cannot be trimmed, as the program always found.
 QString trimmedValue(const QVariant &v)
 {
@@ -96,7 +91,7 @@ void GridEvents::DBGrid1_HeadClick(int colIndex)
         at = 1;
         dao::Recordset &rs = currentSet(a.frmData);
         if (rs.bof() && rs.eof()) {
-            msg(QStringLiteral("search for an item first before you can click on a column name to sort the results"));
+            say(QStringLiteral("search for an item first before you can click on a column name to sort the results"));
             return;
         }
         if (s.sql[3].isEmpty())
@@ -104,7 +99,7 @@ void GridEvents::DBGrid1_HeadClick(int colIndex)
         at = 5;
         const QString field = a.DBGrid1->columns(colIndex).dataField();
         if (field.trimmed().isEmpty()) {
-            msg(QStringLiteral("Can't seem to find the data associated with this column. relay this to the programmer "
+            say(QStringLiteral("Can't seem to find the data associated with this column. relay this to the programmer "
                                "or re-run the program.  error 992ab "));
             return;
         }
@@ -120,17 +115,17 @@ void GridEvents::DBGrid1_HeadClick(int colIndex)
     } catch (...) {
         const Error e = currentError();
         if (at.is(e, dao::jeterr::MemoCannotBeSorted, 200)) {
-            msg(QStringLiteral("Note: You can't sort on a category that has over 255 characters as it's setting such "
+            say(QStringLiteral("Note: You can't sort on a category that has over 255 characters as it's setting such "
                                "as a MEMO field.  NON-FATAL ERROR.  Just sort on a different column."));
             return;
         }
         if (at.is(e, err::InvalidProcedureCall, 210)) {
-            msg(QStringLiteral("error 5 in line 210. I will reset the numbersongs counter.  This is not a critical "
+            say(QStringLiteral("error 5 in line 210. I will reset the numbersongs counter.  This is not a critical "
                                "error."));
             return;
         }
         if (e.number() == dao::jeterr::DiskFull)
-            msg(QStringLiteral("ERROR 3026   SQL=") + s.sql[3]
+            say(QStringLiteral("ERROR 3026   SQL=") + s.sql[3]
                 + QStringLiteral("               Please call our support department to fix this error at ")
                 + maker::supportPhone() + QStringLiteral(" TOLL FREE US and Canada  (other areas ")
                 + maker::supportEmail() + QStringLiteral(")"));
@@ -206,18 +201,18 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
         setHourglass(false);
         if (at == 520) {
             if (e.number() == err::FileNotFound)
-                msg(QStringLiteral("can't locate ") + path
+                say(QStringLiteral("can't locate ") + path
                     + QStringLiteral(" to open it. File does not exist or your network connection to that file is "
                                      "not active (if you are on a network)"));
             else if (e.number() == err::PermissionDenied)
-                msg(QStringLiteral("The file is currently in use-->") + path
+                say(QStringLiteral("The file is currently in use-->") + path
                     + QStringLiteral("-----Press OK and then F4 to try again"));
             else
-                msg(QStringLiteral("problem opening this file -->") + path + QStringLiteral("  The software says ->")
+                say(QStringLiteral("problem opening this file -->") + path + QStringLiteral("  The software says ->")
                     + e.description());
             return;
         }
-        msg(QStringLiteral("F4 key error in playing or opening a file called-->") + path + QStringLiteral(" or code=")
+        say(QStringLiteral("F4 key error in playing or opening a file called-->") + path + QStringLiteral(" or code=")
             + blankLed(e.number()) + QStringLiteral(" line=") + blankLed(at.erl()));
         reportError(QStringLiteral("frmmusic.headclick"), e, at, QStringLiteral("f4 key error-"));
     }
@@ -229,7 +224,7 @@ void GridEvents::dragList(Step &at)
     dao::Recordset &rs = currentSet(a.frmData);
     const int f = a.f4field->isEmpty() ? -1 : fieldNamed(rs, a.f4field->toLower());
     if (f < 0) {
-        msg(QStringLiteral("You need to go to grid options and add a category called location to the search grid OR if "
+        say(QStringLiteral("You need to go to grid options and add a category called location to the search grid OR if "
                            "you do not have a category called location - then add one using SETUP menu - add new "
                            "categories"));
         return;
@@ -244,7 +239,7 @@ void GridEvents::openFile(Step &at, QString &path)
     dao::Recordset &rs = currentSet(a.frmData);
     const int f = fieldNamed(rs, a.f4field->toLower());
     if (f < 0) {
-        msg(QStringLiteral("can't find the field/category named ") + *a.f4field);
+        say(QStringLiteral("can't find the field/category named ") + *a.f4field);
         a.f4field->clear();
         askF4Category(at);
         return;
@@ -252,7 +247,7 @@ void GridEvents::openFile(Step &at, QString &path)
     at = 510;
     const QVariant v = rs.value(f);
     if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) {
-        msg(QStringLiteral("no data pointing to the filename to open/play for this selection"));
+        say(QStringLiteral("no data pointing to the filename to open/play for this selection"));
         return;
     }
     path = v.toString().trimmed();
@@ -264,7 +259,7 @@ void GridEvents::openFile(Step &at, QString &path)
     at = 530;
     if (!isOpenableSongFile(path)) {
         setHourglass(false);
-        msg(QStringLiteral("Sorry, ") + path
+        say(QStringLiteral("Sorry, ") + path
             + QStringLiteral(" is not a song or document file, so it will not be opened. Only an existing file that "
                              "is not a program can be opened or played with the F4 key."));
         return;
@@ -291,12 +286,12 @@ void GridEvents::askF4Category(Step &at)
     for (int i = 1; i <= s.fieldcount; ++i) {
         if (s.fieldname[i].compare(*a.f4field, Qt::CaseInsensitive) == 0) {
             textfile::writeLines(f4FilePath(), {*a.f4field});
-            msg(QStringLiteral("Your selection of a category has now been saved.  Please press OK then Press F4 to "
+            say(QStringLiteral("Your selection of a category has now been saved.  Please press OK then Press F4 to "
                                "open/play the selected item on the grid in the future"));
             return;
         }
     }
-    msg(QStringLiteral("Sorry, ") + *a.f4field
+    say(QStringLiteral("Sorry, ") + *a.f4field
         + QStringLiteral(" is not a valid category/field name containing the path or location to your file you want "
                          "to open.  For a list of valid names go to Grid Settings and choose change categories (in "
                          "there you will see a list of all your categories in the left window)"));
@@ -346,7 +341,7 @@ void GridEvents::DBGrid1_MouseDown(int button, int /*shift*/, double /*x*/, doub
         }
     } catch (...) {
         const Error e = currentError();
-        msg(e.description());
+        say(e.description());
     }
 }
 
@@ -368,7 +363,7 @@ void GridEvents::DBGrid1_OLEStartDrag(DBGridDragData &data, int & /*allowedEffec
         data.files << path;
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("ERROR olestartdrag ") + e.description());
+        say(QStringLiteral("ERROR olestartdrag ") + e.description());
     }
 }
 
@@ -418,7 +413,7 @@ void GridEvents::DBGrid1_FetchCellStyle(int /*row*/, int col, const QString &tex
     } catch (...) {
         const Error e = currentError();
         (void)e;
-        msg(QStringLiteral("error in dbgrid1 fetchcellstyle  report this to programmer at ") + maker::supportEmail()
+        say(QStringLiteral("error in dbgrid1 fetchcellstyle  report this to programmer at ") + maker::supportEmail()
             + QStringLiteral("     you can probably continue the program just fine at this point."));
     }
 }

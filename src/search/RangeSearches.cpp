@@ -24,11 +24,6 @@ namespace corvane::search {
 
 namespace {
 
-void msg(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 QString isoDate(QDate d)
 {
     return QLatin1Char('#') + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('#');
@@ -119,7 +114,7 @@ void RangeSearches::searchBPM()
     Step at;
     try {
         if (t.contains(QLatin1Char('\''))) {
-            msg(QStringLiteral("can't have an apostrophy within your search text. try again "));
+            say(QStringLiteral("can't have an apostrophy within your search text. try again "));
             return;
         }
         if (!t.contains(QLatin1Char('-'))) {
@@ -152,7 +147,7 @@ void RangeSearches::searchBPM()
     } catch (...) {
         const Error e = currentError();
         if (e.number() == dao::jeterr::NoCurrentRecord) {
-            msg(QStringLiteral("no results found"));
+            say(QStringLiteral("no results found"));
             return;
         }
         reportError(QStringLiteral("frmmusic.searchBPM"), e, at, state().sql[0]);
@@ -166,12 +161,12 @@ void RangeSearches::searchdaterange()
     Step at;
     try {
         if (t.contains(QLatin1Char('\''))) {
-            msg(QStringLiteral("can't have an apostrophy within your search text. try again "));
+            say(QStringLiteral("can't have an apostrophy within your search text. try again "));
             return;
         }
         const auto start = datetext::parseDateTime(t);
         if (!start) {
-            msg(QStringLiteral("date must be a valid calendar date.  re-enter"));
+            say(QStringLiteral("date must be a valid calendar date.  re-enter"));
             return;
         }
         at = 100;
@@ -186,7 +181,7 @@ void RangeSearches::searchdaterange()
             end = datetext::parseDateTime(answer);
             if (end)
                 break;
-            msg(QStringLiteral("ending date is not valid.  re-enter "));
+            say(QStringLiteral("ending date is not valid.  re-enter "));
         }
         const QString m = services().dialogs->inputBox(
             QStringLiteral("Enter the type of music to limit your search to or <ENTER> for all types "));
@@ -198,7 +193,7 @@ void RangeSearches::searchdaterange()
     } catch (...) {
         const Error e = currentError();
         if (e.number() == dao::jeterr::NoCurrentRecord) {
-            msg(QStringLiteral("no results found"));
+            say(QStringLiteral("no results found"));
             return;
         }
         reportError(QStringLiteral("frmmusic.searchdaterange"), e, at, QStringLiteral("-"));
@@ -216,7 +211,7 @@ void RangeSearches::mnuBPM_Click()
             if (a.DBGrid1->columns(i).dataField() == QLatin1String("BPM"))
                 found = i;
         if (found < 0) {
-            msg(QStringLiteral("Database needs a category called BPM for this to work."));
+            say(QStringLiteral("Database needs a category called BPM for this to work."));
             return;
         }
         at = 5;
@@ -241,7 +236,7 @@ void RangeSearches::mnuBPM_Click()
              QStringLiteral("BPM"));
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("error in MENUBPM.click ") + e.description() + QStringLiteral(" QRY=") + state().sql[0]
+        say(QStringLiteral("error in MENUBPM.click ") + e.description() + QStringLiteral(" QRY=") + state().sql[0]
             + QStringLiteral(" LINE NUMBER=") + blankLed(at.erl()) + QStringLiteral(" ERROR NUMBER=")
             + blankLed(e.number()));
     }
@@ -290,7 +285,7 @@ void RangeSearches::mnuTracksByTimeFrame_Click()
                     if (a.DBGrid1->columns(i).dataField() == n)
                         column = i;
                 if (column < 0) {
-                    msg(QStringLiteral("Can't find a field displaying on the grid with the name of ") + n
+                    say(QStringLiteral("Can't find a field displaying on the grid with the name of ") + n
                         + QStringLiteral(" Please try this option again to be asked which field is the TIME field"));
                     QFile::remove(timeFieldFile());
                     n.clear();
@@ -316,7 +311,7 @@ void RangeSearches::mnuTracksByTimeFrame_Click()
                     time = readTrackTime(answer);
                     if (time)
                         break;
-                    msg(QStringLiteral("Error in time format. Must be HH:MM:SS or MM:SS format only"));
+                    say(QStringLiteral("Error in time format. Must be HH:MM:SS or MM:SS format only"));
                 }
                 at = 8;
                 // Kept within the day, so a time near midnight still finds its neighbours.
@@ -347,7 +342,7 @@ void RangeSearches::mnuTracksByTimeFrame_Click()
                 }
                 if (!chosen) {
                     at = 600;
-                    msg(QStringLiteral("SORRY, no field in the format of date/time was found in your database. "
+                    say(QStringLiteral("SORRY, no field in the format of date/time was found in your database. "
                                        "Create a new field and make sure the format is TIME so that this function "
                                        "can work."));
                     return;
@@ -361,7 +356,7 @@ void RangeSearches::mnuTracksByTimeFrame_Click()
         }
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("error in Track Time Search +- 5 seconds range  error = ") + e.description()
+        say(QStringLiteral("error in Track Time Search +- 5 seconds range  error = ") + e.description()
             + QStringLiteral(" line=") + blankLed(at.erl()) + QStringLiteral(" relay to programmer at ")
             + maker::supportEmail());
     }

@@ -22,11 +22,6 @@ namespace corvane::search {
 
 namespace {
 
-void msg(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 QString today()
 {
     return datetext::mmddyyyy(services().clock->today());
@@ -64,7 +59,7 @@ void SearchOptions::mnuGridYDel_Click()
         *a.clearsearchflag = 1;
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("error in program ") + e.description());
+        say(QStringLiteral("error in program ") + e.description());
     }
 }
 
@@ -78,21 +73,21 @@ void SearchOptions::mnuSearchND_Click()
         }
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("error in program ") + e.description());
+        say(QStringLiteral("error in program ") + e.description());
     }
 }
 
 void SearchOptions::mnuScreenMax_Click()
 {
     try {
-        msg(QStringLiteral("All the screens will be maximized now."));
+        say(QStringLiteral("All the screens will be maximized now."));
         textfile::writeLines(mainfiles::programFile(QStringLiteral("max.txt")), {today()});
         state().maxflag = 1;
         if (a.maximizeWindow)
             a.maximizeWindow();
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("program error in trying to make the screen max all time time error=") + e.description()
+        say(QStringLiteral("program error in trying to make the screen max all time time error=") + e.description()
             + QStringLiteral(" Program will continue fine at this point."));
     }
 }
@@ -102,10 +97,10 @@ void SearchOptions::mnuMaxResize_Click()
     try {
         removeFile(mainfiles::programFile(QStringLiteral("max.txt")));
         state().maxflag = 0;
-        msg(QStringLiteral("All the screens can be resizable now."));
+        say(QStringLiteral("All the screens can be resizable now."));
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("program error in trying to make the screen resizable   error=") + e.description()
+        say(QStringLiteral("program error in trying to make the screen resizable   error=") + e.description()
             + QStringLiteral(" Program will continue fine at this point."));
     }
 }
@@ -126,7 +121,7 @@ void SearchOptions::mnuPadID_Click()
                                               QStringLiteral("Change the way ID's are entered"))
                                    .trimmed();
         if (answer.isEmpty()) {
-            msg(QStringLiteral("No change to ID structure."));
+            say(QStringLiteral("No change to ID structure."));
             return;
         }
         at = 2;
@@ -134,7 +129,7 @@ void SearchOptions::mnuPadID_Click()
         textfile::writeLines(state().catalogFile(QStringLiteral("_id.txt")), {QString::number(width)});
         at = 3;
         state().idpad = width;
-        msg(QStringLiteral("All ID's when entered in the future will be ") + QString::number(width)
+        say(QStringLiteral("All ID's when entered in the future will be ") + QString::number(width)
             + QStringLiteral(" characters wide padded with ZEROS to the left of the number.  To CHANGE existing "
                              "numbers go to changing data and then add 0 or 00 prior to ID option and type the same # "
                              "you typed in this section and you will be set."));
@@ -155,7 +150,7 @@ void SearchOptions::mnuPrintCountAlbums_Click()
             if (s.fieldname[i].toLower() == QLatin1String("album title"))
                 name = s.fieldname[i];
         if (name.isEmpty()) {
-            msg(QStringLiteral("Sorry, you need a field or category called Album Title to make this feature work"));
+            say(QStringLiteral("Sorry, you need a field or category called Album Title to make this feature work"));
             return;
         }
         remembered = a.frmData->recordSource();
@@ -165,7 +160,7 @@ void SearchOptions::mnuPrintCountAlbums_Click()
         int count = 0;
         if (dao::Recordset *rs = a.frmData->recordset())
             count = rs->fullCount();
-        msg(QStringLiteral("Total number of albums in this collection is ")
+        say(QStringLiteral("Total number of albums in this collection is ")
             + (count == 0 ? QString() : QString::number(count)));
         a.frmData->setRecordSource(remembered);
         switched = false;
@@ -181,7 +176,7 @@ void SearchOptions::mnuPrintCountAlbums_Click()
                 (void)currentError();
             }
         }
-        msg(QStringLiteral("program error ") + e.description() + QStringLiteral("   report this to programmer at ")
+        say(QStringLiteral("program error ") + e.description() + QStringLiteral("   report this to programmer at ")
             + maker::supportEmail());
     }
 }
@@ -207,7 +202,7 @@ void SearchOptions::mnuLastItem_Click()
 void SearchOptions::mnuSetupResetF4_Click()
 {
     a.f4field->clear();
-    msg(QStringLiteral("press OK and then select an item in the grid.  Then press F4 and re-select your field or "
+    say(QStringLiteral("press OK and then select an item in the grid.  Then press F4 and re-select your field or "
                        "category used for storing the path and filename to your data"));
 }
 

@@ -19,8 +19,6 @@
 
 namespace corvane::gridedit {
 
-using batch::askYes;
-using batch::say;
 
 namespace {
 

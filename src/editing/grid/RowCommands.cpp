@@ -23,8 +23,6 @@
 
 namespace corvane::gridedit {
 
-using batch::askYes;
-using batch::say;
 
 namespace {
 

@@ -17,8 +17,6 @@
 
 namespace corvane::gridedit {
 
-using batch::askYes;
-using batch::say;
 
 namespace {
 
@@ -54,6 +52,20 @@ QString currentCategory(const DBGrid &grid)
 bool isBlankWord(const QString &answer)
 {
     return answer.compare(QLatin1String("BLANK"), Qt::CaseInsensitive) == 0;
+}
+
+// "E" (any case) or an empty answer ends a value change, with its message.
+bool answerEndsChange(const QString &answer)
+{
+    if (answer.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0) {
+        say(QStringLiteral("no changes made"));
+        return true;
+    }
+    if (answer.isEmpty()) {
+        say(QStringLiteral("nothing changed"));
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -130,14 +142,8 @@ void ValueChanges::mnuChangedatawithinsearchresultsonly_Click()
                                                   + promptTail(category, matched),
                                               {}, matched)
                                    .trimmed();
-        if (answer.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0) {
-            say(QStringLiteral("no changes made"));
+        if (answerEndsChange(answer))
             return;
-        }
-        if (answer.isEmpty()) {
-            say(QStringLiteral("nothing changed"));
-            return;
-        }
         at = 400;
         if (answer == matched) {
             say(QStringLiteral("no changes made"));
@@ -225,14 +231,8 @@ void ValueChanges::mnuchangewithindatabase_Click()
                                                   + promptTail(category, matched),
                                               {}, matched)
                                    .trimmed();
-        if (answer.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0) {
-            say(QStringLiteral("no changes made"));
+        if (answerEndsChange(answer))
             return;
-        }
-        if (answer.isEmpty()) {
-            say(QStringLiteral("nothing changed"));
-            return;
-        }
         at = 400;
         if (!askYes(QStringLiteral("ARE you REALLY SURE you want to do make these changes?"))) {
             say(QStringLiteral("stopped. no changes made"));

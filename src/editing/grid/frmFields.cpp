@@ -18,11 +18,6 @@ namespace corvane {
 
 namespace {
 
-void say(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 QPushButton *button(QWidget *parent, QPushButton *&member, const char *name, const char *text, int x, int y)
 {
     member = new QPushButton(QString::fromUtf8(text), parent);

@@ -144,4 +144,15 @@ struct Services {
 Services &services();
 void installServices(const Services &s);
 
+// The two message boxes most procedures need: a message with an OK button,
+// and a Yes/No question (true on Yes).
+inline void say(const QString &text, const QString &title = {})
+{
+    services().dialogs->msgBox(text, Buttons::OK, Icon::None, title);
+}
+inline bool askYes(const QString &question)
+{
+    return services().dialogs->msgBox(question, Buttons::YesNo) == Answer::Yes;
+}
+
 } // namespace corvane
