@@ -97,18 +97,24 @@ void CDWindowController::closeDoor()
     m_control.closeDoor(ui.drive);
 }
 
+bool CDWindowController::takeListing(const CDTrackListing &listing)
+{
+    ui.tracks = listing.lines;
+    if (!listing.failed)
+        return true;
+    emit changed();
+    say(listing.failure);
+    return false;
+}
+
 void CDWindowController::fillDiscTracks()
 {
     ui.tracks.clear();
     ui.track = -1;
     try {
         const CDTrackListing listing = listDiscTracks(m_control, ui.drive);
-        ui.tracks = listing.lines;
-        if (listing.failed) {
-            emit changed();
-            say(listing.failure);
+        if (!takeListing(listing))
             return;
-        }
         if (!listing.ready) {
             ui.waitVisible = true;
             emit changed();
@@ -134,12 +140,8 @@ void CDWindowController::fillDatabaseTracks(int answerDrive)
     ui.track = -1;
     ui.addVisible = true;
     const CDTrackListing listing = listDatabaseTracks(m_control, ui.drive, answerDrive);
-    ui.tracks = listing.lines;
-    if (listing.failed) {
-        emit changed();
-        say(listing.failure);
+    if (!takeListing(listing))
         return;
-    }
     if (!listing.ready) {
         emit changed();
         say(QStringLiteral("CD drive not ready"));

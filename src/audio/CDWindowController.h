@@ -24,6 +24,8 @@
 
 namespace corvane::audio {
 
+struct CDTrackListing;
+
 inline const QString kCdWaitCaption = QStringLiteral("WAITING for CDROM to be ready to read.  CLICK HERE to cancel");
 inline const QString kCdWindowCaption = QStringLiteral("Add Audio CD track information from physical CD");
 inline const QString kNoSoundOutput =
@@ -106,6 +108,8 @@ signals:
 
 private:
     void pause();
+    // Lists the lines; a failure of the control is shown (false).
+    bool takeListing(const CDTrackListing &listing);
     cd::CdControl &m_control;
 };
 

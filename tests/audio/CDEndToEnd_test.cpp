@@ -24,15 +24,10 @@ TEST(CDEndToEnd, ListChangesFromTheDiscNamesToTheDatabaseTitles)
     const ImageDisc image{{{235, "Cd Text One", {}}, {150, "Cd Text Two", {}}, {305, {}, {}}}, "Album", "Artist"};
     qputenv(cd::kImageVariable, writeCueImage(dir.path(), QStringLiteral("disc"), image).toUtf8());
     CddbTestServer server;
-    CddbEntry entry;
-    entry.discId = QStringLiteral("0e000903");
-    entry.artist = QStringLiteral("Loopback Band");
-    entry.title = QStringLiteral("Loopback Album");
+    CddbEntry entry = imageEntry(image, "0e000903", "Loopback Band", "Loopback Album",
+                                 {"Served One", "Served Two", "Served Three"});
     entry.year = QStringLiteral("2001");
     entry.genre = QStringLiteral("Electronic");
-    entry.tracks = {"Served One", "Served Two", "Served Three"};
-    entry.offsets = imageOffsets(image);
-    entry.seconds = imageSeconds(image);
     server.add(entry);
     env.settings.values = {{"CddbServer", "127.0.0.1"}, {"CddbPort", QString::number(server.port())},
                            {"CddbTimeout", "2"}};

@@ -132,6 +132,21 @@ int CddbTestServer::closedPort()
     return port;
 }
 
+CddbEntry imageEntry(const ImageDisc &disc, const QString &discId, const QString &artist, const QString &title,
+                     const QStringList &tracks)
+{
+    CddbEntry e;
+    e.discId = discId;
+    e.artist = artist;
+    e.title = title;
+    e.year = QStringLiteral("1998");
+    e.genre = QStringLiteral("Synth Pop");
+    e.tracks = tracks;
+    e.offsets = imageOffsets(disc);
+    e.seconds = imageSeconds(disc);
+    return e;
+}
+
 QByteArray xmcdEntry(const CddbEntry &e)
 {
     QByteArray out = "# xmcd\r\n#\r\n# Track frame offsets:\r\n";

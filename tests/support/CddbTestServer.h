@@ -15,6 +15,8 @@
 //     server.setSilent(true);            // accepts, never answers
 //     cd::CddbServer s{"127.0.0.1", server.port(), "/~cddb/cddb.cgi", 2};
 
+#include "support/CdTestImage.h"
+
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -44,6 +46,11 @@ struct CddbRequest {
     QString command;           // the decoded cmd parameter
     QString proto;
 };
+
+// An entry for a test image: its frame offsets and length, category
+// "rock", year "1998", genre "Synth Pop" unless changed afterwards.
+CddbEntry imageEntry(const ImageDisc &disc, const QString &discId, const QString &artist, const QString &title,
+                     const QStringList &tracks);
 
 // The xmcd entry of a read reply ("# xmcd" ... "# Revision:" ... "DISCID=").
 QByteArray xmcdEntry(const CddbEntry &entry);

@@ -35,17 +35,11 @@ protected:
     }
     void TearDown() override { qunsetenv(cd::kImageVariable); }
 
-    void addEntry(QStringList tracks)
+    void addEntry(const QStringList &tracks)
     {
-        CddbEntry e;
-        e.discId = QStringLiteral("0e000903");
-        e.artist = QStringLiteral("Server Artist");
-        e.title = QStringLiteral("Server Album");
+        CddbEntry e = imageEntry(kDisc, QStringLiteral("0e000903"), "Server Artist", "Server Album", tracks);
         e.year = QStringLiteral("0");
         e.genre = QStringLiteral("Pop");
-        e.tracks = std::move(tracks);
-        e.offsets = imageOffsets(kDisc);
-        e.seconds = imageSeconds(kDisc);
         server.add(e);
     }
 

@@ -18,18 +18,10 @@ namespace {
 // offsets 150, 385, 535; 11 seconds; disc ID 0e000903
 const ImageDisc kDisc{{{235, "One", {}}, {150, "Two", {}}, {305, {}, {}}}, {}, {}};
 
-CddbEntry entry(const QString &category, const QString &artist, const QString &title, QStringList tracks)
+CddbEntry entry(const QString &category, const QString &artist, const QString &title, const QStringList &tracks)
 {
-    CddbEntry e;
+    CddbEntry e = imageEntry(kDisc, QStringLiteral("0e000903"), artist, title, tracks);
     e.category = category;
-    e.discId = QStringLiteral("0e000903");
-    e.artist = artist;
-    e.title = title;
-    e.year = QStringLiteral("1998");
-    e.genre = QStringLiteral("Synth Pop");
-    e.tracks = std::move(tracks);
-    e.offsets = imageOffsets(kDisc);
-    e.seconds = imageSeconds(kDisc);
     return e;
 }
 
