@@ -4,6 +4,7 @@
 #include "audio/CDTrackList.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
+#include "platform/core/TextFile.h"
 
 #include <QCoreApplication>
 
@@ -40,6 +41,51 @@ void CDWindowController::pause()
     emit changed();
     if (yield)
         yield();
+}
+
+CDWindowController::LoadEnd CDWindowController::load(const CDLoadSteps &steps)
+{
+    int label = 0;
+    const auto run = [](const std::function<void()> &step) {
+        if (step)
+            step();
+    };
+    try {
+        run(steps.showWindow);
+        pause();
+        label = 1;
+        run(steps.readProxySettings);
+        label = 5;
+        try {
+            textfile::checkReadable(steps.importSpecPath);
+        } catch (const Error &e) {
+            if (e.number() != err::FileNotFound)
+                throw;
+            // First opening for this catalogue: match the categories.
+            run(steps.showMatching);
+            pause();
+        }
+        label = 10;
+        if (startUp() == StartUp::NoDrive)
+            return LoadEnd::CloseWindow;
+        label = 15;
+        ui.addVisible = false;
+        ui.deleteVisible = false;
+        emit changed();
+        run(steps.closeManualEntry);
+        label = 20;
+        run(steps.readDelimiters);
+        label = 30;
+        run(steps.readCounter);
+        label = 90;
+        run(steps.bindData);
+        pause();
+    } catch (const Error &e) {
+        emit changed();
+        say(cdLoadErrorMessage(e, label));
+        return LoadEnd::Stopped;
+    }
+    return LoadEnd::Done;
 }
 
 CDWindowController::StartUp CDWindowController::startUp()

@@ -57,6 +57,20 @@ struct CDWindowControls {
     QString year;                  // txtYear
 };
 
+// The window's own parts of its load, run by CDWindowController::load in
+// their order. Each may be left empty; a step that fails throws
+// corvane::Error.
+struct CDLoadSteps {
+    std::function<void()> showWindow;          // shown before the slow steps
+    std::function<void()> readProxySettings;   // label 1
+    QString importSpecPath;                    // label 5: dbbase + "_cdimport.txt"
+    std::function<void()> showMatching;        // label 5, no specification: frmcdi
+    std::function<void()> closeManualEntry;    // label 15
+    std::function<void()> readDelimiters;      // label 20
+    std::function<void()> readCounter;         // label 30
+    std::function<void()> bindData;            // label 90: Data1 on the catalogue
+};
+
 class CDWindowController : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +84,17 @@ public:
     std::function<void()> yield;
 
     cd::CdControl &control() { return m_control; }
+
+    enum class LoadEnd {
+        Done,        // every step ran
+        Stopped,     // a step failed: its message was shown, the window stays with what was done
+        CloseWindow, // no CD drive: only this window closes
+    };
+    // The window's load (Form_Load) in its labelled steps, with the error
+    // table: no CD import specification shows the matching window and goes
+    // on; any other failure shows the general message with the step's
+    // label and ends the load.
+    LoadEnd load(const CDLoadSteps &steps);
 
     enum class StartUp { Ready, NoDrive };
     // The control's start-up and the drive list (the load's label 10):

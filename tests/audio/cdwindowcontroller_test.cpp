@@ -4,6 +4,8 @@
 #include "support/FakeCdControl.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -315,4 +317,93 @@ TEST(CDWindowLoad, GeneralMessage)
     EXPECT_EQ(cdLoadErrorMessage(Error(62, "Input past end of file"), 1),
               "program error fdiscid.form.load Input past end of file err= 62 line= 1");
     EXPECT_EQ(cdLoadErrorMessage(Error(-5, "odd"), 30), "program error fdiscid.form.load odd err=-5 line= 30");
+}
+
+TEST_F(CDWindowControllerTest, LoadRunsItsStepsInOrder)
+{
+    QStringList steps;
+    const auto step = [&](const char *name) { return [&steps, name] { steps << name; }; };
+    CDLoadSteps load{step("show"), step("proxy"), env.path("music_cdimport.txt"), step("match"),
+                     step("close manual entry"), step("delimiters"), step("counter"), step("bind")};
+    controller.yield = [&] { steps << "yield"; };
+
+    struct Case {
+        const char *name;
+        bool spec;
+        int drives;
+        QStringList steps;
+        CDWindowController::LoadEnd end;
+        QStringList messages;
+    };
+    const QStringList filled{"yield", "yield"}; // the track list's two yields
+    const QList<Case> cases = {
+        {"first opening: no specification",
+         false, 2,
+         QStringList{"show", "yield", "proxy", "match", "yield"} + filled
+             + QStringList{"close manual entry", "delimiters", "counter", "bind", "yield"},
+         CDWindowController::LoadEnd::Done, {}},
+        {"specification in place",
+         true, 2,
+         QStringList{"show", "yield", "proxy"} + filled
+             + QStringList{"close manual entry", "delimiters", "counter", "bind", "yield"},
+         CDWindowController::LoadEnd::Done, {}},
+        {"no CD drive: only the window closes",
+         true, 0, {"show", "yield", "proxy"}, CDWindowController::LoadEnd::CloseWindow, {kNoCdDrive}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        steps.clear();
+        env.dialogs.clear();
+        if (c.spec)
+            env.write("music_cdimport.txt", "DISCID=ID\r\n");
+        control.drives.resize(c.drives, {"/dev/sr9", "X", fakeDisc(1)});
+        controller.ui.addVisible = true;
+        EXPECT_EQ(controller.load(load), c.end);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(env.dialogs.messages(), c.messages);
+        if (c.end == CDWindowController::LoadEnd::Done) {
+            // The list is filled, yet the add button waits for the next fill.
+            EXPECT_FALSE(controller.ui.tracks.isEmpty());
+            EXPECT_FALSE(controller.ui.addVisible);
+            EXPECT_FALSE(controller.ui.deleteVisible);
+        }
+    }
+}
+
+TEST_F(CDWindowControllerTest, LoadStopsAtAFailingStepWithItsLabel)
+{
+    const auto fail = [](int number) {
+        return [number] { throw Error(number, runtimeErrorText(number)); };
+    };
+    struct Case {
+        const char *name;
+        CDLoadSteps steps;
+        QString message;
+        bool drivesListed;
+    };
+    QList<Case> cases = {
+        {"proxy settings", {}, "program error fdiscid.form.load Input past end of file err= 62 line= 1", false},
+        {"the control", {}, "program error fdiscid.form.load Invalid procedure call or argument err= 5 line= 10",
+         false},
+        {"the counter", {}, "program error fdiscid.form.load Type mismatch err= 13 line= 30", true},
+        {"the catalogue", {}, "program error fdiscid.form.load Path not found err= 76 line= 90", true},
+        {"the specification unreadable", {}, "program error fdiscid.form.load Path/File access error err= 75 line= 5",
+         false},
+    };
+    cases[0].steps.readProxySettings = fail(62);
+    cases[2].steps.readCounter = fail(13);
+    cases[3].steps.bindData = fail(76);
+    QDir(env.folder()).mkdir("folder_cdimport.txt");
+    for (int i = 0; i < cases.size(); ++i) {
+        Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        env.dialogs.clear();
+        env.write("music_cdimport.txt", "DISCID=ID\r\n");
+        c.steps.importSpecPath = env.path(i == 4 ? "folder_cdimport.txt" : "music_cdimport.txt");
+        control.failing = i == 1 ? QSet<QString>{"start"} : QSet<QString>{};
+        controller.ui.drives.clear();
+        EXPECT_EQ(controller.load(c.steps), CDWindowController::LoadEnd::Stopped);
+        EXPECT_EQ(env.dialogs.messages(), QStringList{c.message});
+        EXPECT_EQ(!controller.ui.drives.isEmpty(), c.drivesListed);
+    }
 }
