@@ -38,7 +38,9 @@ QString writeCueImage(const QString &folder, const QString &name, const ImageDis
     int start = 0;
     for (int i = 0; i < disc.tracks.size(); ++i) {
         const ImageTrack &t = disc.tracks[i];
-        cue << QStringLiteral("  TRACK %1 AUDIO").arg(i + 1, 2, 10, QLatin1Char('0'));
+        cue << QStringLiteral("  TRACK %1 %2")
+                   .arg(i + 1, 2, 10, QLatin1Char('0'))
+                   .arg(t.data ? QStringLiteral("MODE1/2352") : QStringLiteral("AUDIO"));
         if (!t.title.isEmpty())
             cue << QStringLiteral("    TITLE ") + quotedCue(t.title);
         if (!t.performer.isEmpty())

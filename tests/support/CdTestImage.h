@@ -14,6 +14,7 @@ struct ImageTrack {
     int frames = 75;           // 75 frames a second
     QString title;             // CD-TEXT TITLE of the track; empty: none
     QString performer;
+    bool data = false;         // a data track (MODE1/2352) instead of audio
 };
 
 struct ImageDisc {

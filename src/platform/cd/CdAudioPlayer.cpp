@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cd/CdAudioPlayer.h"
 
+#include "platform/cd/CdioSource.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QFile>
 #include <QIODevice>
 #include <QMediaDevices>
 
 #include <cdio/cdio.h>
-#include <cdio/logging.h>
 #include <cdio/read.h>
 
 #include <cstring>
@@ -96,10 +96,7 @@ bool CdAudioPlayer::load(const QString &source, const Track &track)
     unload();
     if (!track.audio || track.sectors <= 0)
         return false;
-    cdio_loglevel_default = CDIO_LOG_ERROR;
-    const QByteArray path = QFile::encodeName(source);
-    CdIo_t *cdio = isImagePath(source) ? cdio_open(path.constData(), DRIVER_UNKNOWN)
-                                       : cdio_open(path.constData(), DRIVER_DEVICE);
+    CdIo_t *cdio = openCdio(source);
     if (!cdio)
         return false;
     m_source = std::make_unique<CdSectorSource>(cdio, track, [this](double l, double r) { emit level(l, r); });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cd/CdDisc.h"
 
+#include "platform/cd/CdioSource.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -37,6 +39,9 @@ void quietLibcdio()
     (void)once;
 }
 
+// Lead-out and lead-in between the sessions of a multi-session CD, in sectors.
+constexpr int kSessionGap = 11400;
+
 driver_id_t driverFor(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -47,16 +52,6 @@ driver_id_t driverFor(const QString &path)
     if (suffix == QLatin1String("toc"))
         return DRIVER_CDRDAO;
     return DRIVER_DEVICE;
-}
-
-CdioHandle openSource(const QString &source)
-{
-    quietLibcdio();
-    const QByteArray path = QFile::encodeName(source);
-    driver_id_t driver = driverFor(source);
-    if (driver == DRIVER_BINCUE && source.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
-        return CdioHandle(cdio_open_bincue(path.constData()));
-    return CdioHandle(cdio_open(path.constData(), driver));
 }
 
 QString fromCdText(const char *text)
@@ -80,6 +75,16 @@ QString deviceDescription(const QString &device)
 }
 
 } // namespace
+
+CdIo_t *openCdio(const QString &source)
+{
+    quietLibcdio();
+    const QByteArray path = QFile::encodeName(source);
+    const driver_id_t driver = driverFor(source);
+    if (driver == DRIVER_BINCUE && source.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
+        return cdio_open_bincue(path.constData());
+    return cdio_open(path.constData(), driver);
+}
 
 bool isImagePath(const QString &path)
 {
@@ -117,7 +122,7 @@ const Track *DiscContents::audioTrack(int t) const
 DiscContents readDisc(const QString &source)
 {
     DiscContents disc;
-    CdioHandle p = openSource(source);
+    CdioHandle p(openCdio(source));
     if (!p)
         return disc;
     const track_t first = cdio_get_first_track_num(p.get());
@@ -137,8 +142,13 @@ DiscContents readDisc(const QString &source)
         disc.tracks.append(t);
     }
     for (int i = 0; i < disc.tracks.size(); ++i) {
-        const int next = i + 1 < disc.tracks.size() ? disc.tracks[i + 1].startLsn : leadOut;
-        disc.tracks[i].sectors = qMax(0, next - disc.tracks[i].startLsn);
+        Track &t = disc.tracks[i];
+        const bool last = i + 1 == disc.tracks.size();
+        t.sectors = qMax(0, (last ? leadOut : disc.tracks[i + 1].startLsn) - t.startLsn);
+        // On a CD with a data session after the audio, the gap between the
+        // sessions is no part of the last audio track.
+        if (!last && t.audio && !disc.tracks[i + 1].audio && t.sectors > kSessionGap)
+            t.sectors -= kSessionGap;
     }
 
     cdtext_t *text = cdio_get_cdtext(p.get());

@@ -63,6 +63,16 @@ TEST(CdDisc, ImagesGiveTracksLengthsNamesAndDiscId)
          0x0e000903},
         // offsets 2, 4 ... 24 s (digit sum 57), lead-out 1950 (26 s): 39 0018 0c
         {"twelve tracks", {twelveTwoSecondTracks(), {}, {}}, QList<int>(12, 2), twelveNames(), {}, {}, 0x3900180c},
+        // a data session after the audio: the gap between the sessions is
+        // not the last audio track's; the ID counts the data track too:
+        // offsets 2, 4, 157 s (digit sum 19), lead-out 11925 (159 s): 13 009d 03
+        {"audio and a data track",
+         {{{150, "A", {}}, {11400 + 75, "B", {}}, {150, {}, {}, true}}, {}, {}},
+         {2, 1},
+         {"A", "B"},
+         {},
+         {},
+         0x13009d03},
     };
     for (const ImageCase &c : cases) {
         SCOPED_TRACE(c.name);
