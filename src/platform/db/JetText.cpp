@@ -78,8 +78,10 @@ const char32_t *baseTable()
 
 inline char32_t baseChar(char32_t c) { return c < 0x10000 ? baseTable()[c] : foldChar(c); }
 
+// sawWide, when given, is set when either text had a character past ASCII
+// on the way (only meaningful when the pass found the texts equal).
 template <bool Base>
-int comparePass(const char *a, int lenA, const char *b, int lenB)
+int comparePass(const char *a, int lenA, const char *b, int lenB, bool *sawWide = nullptr)
 {
     auto pa = reinterpret_cast<const unsigned char *>(a), ea = pa + lenA;
     auto pb = reinterpret_cast<const unsigned char *>(b), eb = pb + lenB;
@@ -89,6 +91,8 @@ int comparePass(const char *a, int lenA, const char *b, int lenB)
             ca = foldChar(*pa++);
             cb = foldChar(*pb++);
         } else {
+            if (sawWide)
+                *sawWide = true;
             ca = next(pa, ea);
             cb = next(pb, eb);
             ca = Base ? baseChar(ca) : foldChar(ca);
@@ -110,8 +114,13 @@ int comparePass(const char *a, int lenA, const char *b, int lenB)
 // decide; letter case never does.
 int compareFolded(const char *a, int lenA, const char *b, int lenB)
 {
-    if (const int r = comparePass<true>(a, lenA, b, lenB))
+    bool wide = false;
+    if (const int r = comparePass<true>(a, lenA, b, lenB, &wide))
         return r;
+    // Equal on the first pass means both texts were read to their ends; when
+    // all of it was plain ASCII the accents have nothing left to decide.
+    if (!wide)
+        return 0;
     return comparePass<false>(a, lenA, b, lenB);
 }
 
