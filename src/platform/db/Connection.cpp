@@ -3,6 +3,7 @@
 
 #include "platform/db/Dao.h"
 #include "platform/db/SqlFunctions.h"
+#include "platform/db/SqliteValues.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -163,40 +164,7 @@ Statement::~Statement()
 
 void Statement::bind(int index, const QVariant &v)
 {
-    int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(m_stmt, index, v.toBool() ? -1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-            rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), sqlite3_uint64(b.size()),
-                                     SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray u = v.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, u.constData(), sqlite3_uint64(u.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        }
-    }
+    const int rc = bindValue(m_stmt, index, v);
     if (rc != SQLITE_OK)
         m_conn->fail(rc, m_sql, m_ctx);
 }
@@ -245,25 +213,7 @@ QString Statement::columnTableName(int i) const
     return fromUtf8OrEmpty(sqlite3_column_table_name(m_stmt, i));
 }
 
-QVariant Statement::value(int i) const
-{
-    switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, i));
-    case SQLITE_TEXT: {
-        auto p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)));
-    }
-    case SQLITE_BLOB: {
-        auto p = static_cast<const char *>(sqlite3_column_blob(m_stmt, i));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, i)));
-    }
-    default:
-        return QVariant();
-    }
-}
+QVariant Statement::value(int i) const { return columnValue(m_stmt, i); }
 
 qint64 Statement::int64(int i) const { return sqlite3_column_int64(m_stmt, i); }
 bool Statement::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
