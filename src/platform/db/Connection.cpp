@@ -5,6 +5,7 @@
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqliteValues.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 
@@ -177,6 +178,7 @@ void Statement::bindAll(const QVariantList &values)
 
 bool Statement::step()
 {
+    m_conn->beforeStep(m_stmt);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -194,6 +196,8 @@ void Statement::run()
     while (step()) {
     }
 }
+
+void Statement::reset() { sqlite3_reset(m_stmt); }
 
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
 
@@ -240,6 +244,12 @@ void Connection::setBusyTimeout(int ms)
             sqlite3_busy_timeout(c->m_db, ms);
 }
 
+int Connection::busyTimeout()
+{
+    QMutexLocker lock(&g_registryMutex);
+    return g_busyTimeoutMs;
+}
+
 void Connection::configure()
 {
     sqlite3_extended_result_codes(m_db, 1);
@@ -248,6 +258,7 @@ void Connection::configure()
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerFunctions(m_db);
+    applySortThreads(m_db);
     if (m_path.isEmpty())
         return;
     // Rollback journal (catalogues may sit on network shares where WAL does not
@@ -330,8 +341,104 @@ std::shared_ptr<Connection> Connection::createMemory()
     return c;
 }
 
+void Connection::checkNotServing(const QString &sql) const
+{
+    if (m_serving)
+        throw corvane::Error(jeterr::LockedFile,
+                             QStringLiteral("The catalogue is busy with a long change; try again when it is done."),
+                             sql);
+}
+
+void Connection::beforeStep(sqlite3_stmt *s)
+{
+    if (m_serving)
+        checkNotServing(QString::fromUtf8(sqlite3_sql(s)));
+    if (!m_backgroundReads.empty() && !sqlite3_stmt_readonly(s)) {
+        auto reads = std::move(m_backgroundReads);
+        m_backgroundReads.clear();
+        for (const auto &weak : reads)
+            if (auto read = weak.lock())
+                read->finishReading();
+    }
+}
+
+void Connection::addBackgroundRead(std::weak_ptr<BackgroundRead> read)
+{
+    std::erase_if(m_backgroundReads, [](const auto &w) { return w.expired(); });
+    m_backgroundReads.push_back(std::move(read));
+}
+
+namespace {
+struct Serving {
+    const std::function<bool()> *progress = nullptr;
+    bool *serving = nullptr;
+    qint64 intervalNs = 0;
+    QElapsedTimer clock;
+    qint64 lastNs = 0;
+    bool stopAsked = false;
+    std::exception_ptr failure;
+};
+
+// Never interrupts the statement: an interrupted write makes SQLite roll back
+// the whole transaction around it, the rows done before included. A stop or
+// a failure of the callback takes effect when the statement has ended.
+int serveProgress(void *p)
+{
+    auto *s = static_cast<Serving *>(p);
+    if (s->stopAsked || s->failure)
+        return 0;
+    const qint64 now = s->clock.nsecsElapsed();
+    if (now - s->lastNs < s->intervalNs)
+        return 0;
+    s->lastNs = now;
+    *s->serving = true;
+    try {
+        s->stopAsked = !(*s->progress)();
+    } catch (...) {
+        s->failure = std::current_exception(); // nothing may unwind through SQLite
+    }
+    *s->serving = false;
+    return 0;
+}
+} // namespace
+
+bool Connection::runServing(Statement &s, const std::function<bool()> &progress, int intervalMs)
+{
+    Serving serving;
+    serving.progress = &progress;
+    serving.serving = &m_serving;
+    serving.intervalNs = qint64(intervalMs) * 1000000;
+    serving.clock.start();
+    // Called often enough that the clock is looked at every few milliseconds.
+    sqlite3_progress_handler(m_db, 1000, serveProgress, &serving);
+    try {
+        s.run();
+    } catch (...) {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    if (serving.failure)
+        std::rethrow_exception(serving.failure);
+    return !serving.stopAsked;
+}
+
+Statement Connection::prepareKept(const QString &sql, Context ctx)
+{
+    checkNotServing(sql);
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, sql, ctx);
+    if (!st)
+        failWith(SQLITE_ERROR, QStringLiteral("syntax error: empty statement"), sql, ctx);
+    return Statement(*this, st, sql, ctx, -1);
+}
+
 Statement Connection::prepare(const QString &sql, Context ctx)
 {
+    checkNotServing(sql);
     ++m_useClock;
     for (size_t i = 0; i < m_cache.size(); ++i) {
         auto &c = m_cache[i];
@@ -400,10 +507,12 @@ int Connection::schemaVersion()
 
 void Connection::begin()
 {
-    if (m_depth == 0)
+    if (m_depth == 0) {
         exec(QStringLiteral("BEGIN IMMEDIATE"));
-    else
+        ++m_transactionSerial;
+    } else {
         exec(QStringLiteral("SAVEPOINT corvane_t%1").arg(m_depth));
+    }
     ++m_depth;
 }
 
