@@ -108,11 +108,9 @@ int comparePass(const char *a, int lenA, const char *b, int lenB, bool *sawWide 
     return 0;
 }
 
-} // namespace
-
-// Letters first without their accents (so Ä sorts with A), then the accents
-// decide; letter case never does.
-int compareFolded(const char *a, int lenA, const char *b, int lenB)
+// The two passes, from where the texts leave ASCII; kept out of line so the
+// ASCII loop of compareFolded stays small.
+[[gnu::noinline]] int compareWide(const char *a, int lenA, const char *b, int lenB)
 {
     bool wide = false;
     if (const int r = comparePass<true>(a, lenA, b, lenB, &wide))
@@ -122,6 +120,42 @@ int compareFolded(const char *a, int lenA, const char *b, int lenB)
     if (!wide)
         return 0;
     return comparePass<false>(a, lenA, b, lenB);
+}
+
+} // namespace
+
+// Letters first without their accents (so Ä sorts with A), then the accents
+// decide; letter case never does.
+int compareFolded(const char *a, int lenA, const char *b, int lenB)
+{
+    // Plain ASCII, as most catalogue texts are, is compared here in one
+    // pass. Where the texts leave ASCII both passes start from there: the
+    // prefix before it is equal in both.
+    auto pa = reinterpret_cast<const unsigned char *>(a);
+    auto pb = reinterpret_cast<const unsigned char *>(b);
+    const int n = lenA < lenB ? lenA : lenB;
+    int i = 0;
+    // Equal ASCII eight bytes at a time (sorted texts share long beginnings).
+    for (; i + 8 <= n; i += 8) {
+        uint64_t wa, wb;
+        std::memcpy(&wa, pa + i, 8);
+        std::memcpy(&wb, pb + i, 8);
+        if (wa != wb || (wa & 0x8080808080808080ull))
+            break;
+    }
+    for (; i < n; ++i) {
+        const unsigned ca = pa[i], cb = pb[i];
+        if ((ca | cb) >= 0x80)
+            break;
+        if (ca == cb)
+            continue;
+        const unsigned fa = ca + (ca - 'A' < 26u ? 32u : 0u), fb = cb + (cb - 'A' < 26u ? 32u : 0u);
+        if (fa != fb)
+            return fa < fb ? -1 : 1;
+    }
+    if (i == n)
+        return lenA == lenB ? 0 : lenA < lenB ? -1 : 1;
+    return compareWide(a + i, lenA - i, b + i, lenB - i);
 }
 
 LikePattern::LikePattern(const char *utf8, int len)
