@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <system_error>
+
 namespace dao::detail {
 
 std::shared_ptr<KeysetFill> KeysetFill::start(Connection &c, const QString &sql)
@@ -28,7 +30,11 @@ std::shared_ptr<KeysetFill> KeysetFill::start(Connection &c, const QString &sql)
     if (sqlite3_prepare_v2(fill->m_db, u.constData(), int(u.size()), &fill->m_stmt, nullptr) != SQLITE_OK
         || !fill->m_stmt)
         return {};
-    fill->m_thread = std::thread([f = fill.get()] { f->run(); });
+    try {
+        fill->m_thread = std::thread([f = fill.get()] { f->run(); });
+    } catch (const std::system_error &) { // no thread to be had
+        return {};
+    }
     c.addBackgroundRead(fill);
     return fill;
 }
