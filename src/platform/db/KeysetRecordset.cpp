@@ -133,7 +133,6 @@ void KeysetRecordset::loadSorted() const
 {
     std::vector<qint64> keys;
     const std::shared_ptr<KeysetFill> fill = std::move(m_fill);
-    m_fill.reset();
     if (!fill || !fill->take(keys)) {
         // Sorted here: also how a failed background read gets its own error.
         keys.clear();
@@ -448,7 +447,7 @@ void KeysetRecordset::edit()
 
 // Inside one transaction nobody else can change the table (the write lock
 // is ours from its start) and our own changes move schemaEpoch, so a walk
-// reads the definition once; a write of its own checks every time.
+// reads the definition once; a write outside a transaction checks each time.
 const TableDefInfo &KeysetRecordset::definition(Connection &c)
 {
     if (c.transactionDepth() == 0)
