@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -403,6 +404,16 @@ const char *sqliteFunctionFor(const char *jetNameLower)
     return "";
 }
 
+namespace {
+std::atomic<int> g_sortThreads{2};
+} // namespace
+
+void applySortThreads(sqlite3 *db)
+{
+    const QByteArray pragma = "PRAGMA threads=" + QByteArray::number(g_sortThreads.load());
+    sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+}
+
 void registerFunctions(sqlite3 *db)
 {
     sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collate, nullptr);
@@ -416,3 +427,5 @@ void registerFunctions(sqlite3 *db)
 }
 
 } // namespace dao::detail
+
+void dao::setSortThreads(int threads) { detail::g_sortThreads = qMax(0, threads); }

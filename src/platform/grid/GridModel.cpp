@@ -17,6 +17,8 @@ constexpr int CachedRows = 4000;
 constexpr int FirstRows = 256;
 // The count comes after the first screen has been painted.
 constexpr int CountDelayMs = 50;
+// How often to look whether a sorted result read in the background is whole.
+constexpr int CompletingPollMs = 25;
 } // namespace
 
 GridModel::GridModel(DBGrid &grid) : QAbstractTableModel(&grid), m_grid(grid)
@@ -55,12 +57,23 @@ void GridModel::resetAll(dao::Recordset *rs)
     }
     mapFields();
     endResetModel();
-    if (!m_counted) {
-        QTimer::singleShot(CountDelayMs, this, [this, generation = m_generation] {
-            if (generation == m_generation)
-                completeCount();
-        });
-    }
+    if (!m_counted)
+        countLater(CountDelayMs);
+}
+
+// A sorted result still being read in the background is counted when it is
+// whole, so the window never waits for it; a row past the first screen still
+// asks for the count at once (and waits).
+void GridModel::countLater(int delayMs)
+{
+    QTimer::singleShot(delayMs, this, [this, generation = m_generation] {
+        if (generation != m_generation || m_counted)
+            return;
+        if (const dao::Recordset *rs = live(); rs && rs->completing())
+            countLater(CompletingPollMs);
+        else
+            completeCount();
+    });
 }
 
 dao::Recordset *GridModel::live() const

@@ -8,8 +8,9 @@
 //
 // Counting a large unsorted result means reading all its row ids, so a new
 // recordset first shows a screenful of rows and the full count follows from
-// the event loop a moment later; anything that needs the count at once
-// (DBGrid::rowCount, a row past the first screenful) completes it first.
+// the event loop a moment later (for a large sorted result, once the engine
+// has read it whole in the background); anything that needs the count at
+// once (DBGrid::rowCount, a row past the first screenful) completes it first.
 
 #include <QAbstractTableModel>
 #include <QCache>
@@ -61,6 +62,7 @@ public:
 private:
     using Row = QVector<QVariant>;
     const Row *fetch(int row) const;
+    void countLater(int delayMs);
     void mapFields();
     dao::Recordset *live() const;
 
