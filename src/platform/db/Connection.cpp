@@ -321,6 +321,11 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
         if (!fi.exists())
             throw corvane::Error(jeterr::FileNotFound,
                                  QStringLiteral("Could not find file '%1'.").arg(path));
+        // A folder named like a catalogue is no catalogue, however it came
+        // to be chosen.
+        if (fi.isDir())
+            throw corvane::Error(jeterr::UnrecognizedFormat,
+                                 QStringLiteral("Unrecognized database format '%1': it is a folder.").arg(path), path);
         quint64 dev = 0, ino = 0;
         statFile(key, dev, ino);
         auto it = g_registry.find(key);
@@ -353,6 +358,9 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
     }
     if (!c->m_fileReadOnly && sqlite3_db_readonly(c->m_db, "main") == 1)
         c->m_fileReadOnly = true;
+    // Wait for another program's write from the first read on: the schema
+    // read below meets its lock as any later statement would.
+    sqlite3_busy_timeout(c->m_db, g_busyTimeoutMs);
     // Reading the schema is what tells an SQLite file from anything else.
     {
         sqlite3_stmt *st = nullptr;
