@@ -14,3 +14,7 @@ foreach(user corvane_testsupport bench_sources_bench)
     add_dependencies(${user} ollinar-mdbread)
   endif()
 endforeach()
+if(TARGET bench_sources_bench)
+  target_compile_definitions(bench_sources_bench PRIVATE
+    CORVANE_JET_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures/jet")
+endif()
