@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Access reader (ollinar-mdbread): the program reads genuine Access files
 # only through it, in a process of its own with time and memory limits. It
 # is built beside ollinar, where the program looks for it; the tests get its

@@ -225,7 +225,8 @@ qint64 runAccessReader(const QString &source, const QString &target, AccessCopyK
     // uses; its own allocator limit stands in for the address-space limit.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ASAN_OPTIONS"),
-               QStringLiteral("hard_rss_limit_mb=%1:allocator_may_return_null=1").arg(limits.memoryBytes >> 20));
+               QStringLiteral("hard_rss_limit_mb=%1:allocator_may_return_null=1:detect_leaks=0")
+                   .arg(limits.memoryBytes >> 20));
     reader.setProcessEnvironment(env);
 #endif
     reader.setChildProcessModifier([memory = limits.memoryBytes, seconds, copyBytes] {
