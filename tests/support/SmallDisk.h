@@ -20,6 +20,8 @@
 // Where the system lets no test process mount a file system (no user
 // namespaces), available is false.
 
+#include "support/ErrorNumber.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,8 +42,5 @@ void fillUp(const QString &disk, const QString &name = QStringLiteral("filler"))
 
 // The names in a folder, hidden ones too, sorted.
 QStringList entriesOf(const QString &folder);
-
-// The error number a call throws as corvane::Error (0 when it throws none).
-int errorNumberOf(const std::function<void()> &f);
 
 } // namespace corvane::test
