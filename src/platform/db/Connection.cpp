@@ -377,6 +377,58 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
     return c;
 }
 
+void Connection::followReplacedFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return;
+    const QString key = fi.canonicalFilePath();
+    QMutexLocker lock(&g_registryMutex);
+    const auto it = g_registry.find(key);
+    if (it == g_registry.end())
+        return;
+    const std::shared_ptr<Connection> c = it->second.lock();
+    quint64 dev = 0, ino = 0;
+    if (!c || c->m_depth > 0 || !statFile(key, dev, ino) || (c->m_dev == dev && c->m_ino == ino))
+        return;
+    for (const auto &cached : c->m_cache)
+        if (cached.inUse)
+            return; // a statement is running on the old file: left as it is
+
+    const QByteArray native = QFile::encodeName(key);
+    sqlite3 *db = nullptr;
+    bool readOnly = false;
+    int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        readOnly = true;
+        rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return; // the next open of the path gets a connection of its own
+    }
+    for (auto &cached : c->m_cache)
+        sqlite3_finalize(cached.stmt);
+    c->m_cache.clear();
+    sqlite3_close_v2(c->m_db);
+    c->m_db = db;
+    c->m_fileReadOnly = readOnly || sqlite3_db_readonly(db, "main") == 1;
+    c->m_dev = dev;
+    c->m_ino = ino;
+    // Nothing known of the old file holds for the new one.
+    c->tableDefs.clear();
+    c->tableDefsVersion = -1;
+    c->checkedPasswords.clear();
+    c->touched();
+    try {
+        c->configure();
+    } catch (const corvane::Error &) {
+        // Not a catalogue after all: statements on it fail as on any such file.
+    }
+}
+
 std::shared_ptr<Connection> Connection::createMemory()
 {
     std::shared_ptr<Connection> c(new Connection);

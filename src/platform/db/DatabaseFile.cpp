@@ -3,6 +3,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/TextFile.h"
+#include "platform/db/Connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,6 +276,8 @@ void copyDatabaseFile(const QString &src, const QString &dst)
     backupIntoNewFile(source.get(), dst);
     if (target)
         sqlite3_exec(target.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    target.reset();
+    detail::Connection::followReplacedFile(dst);
 }
 
 void removeJournalFiles(const QString &path)

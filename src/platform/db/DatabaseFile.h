@@ -36,9 +36,9 @@ bool holdsMusicTable(const QString &path);
 // and moved over dst only once complete, after leftover journal files of
 // dst are removed: a failed copy (a full disk) leaves dst as it was and
 // nothing beside it. A catalogue at dst that another program is writing is
-// left to it (70). Connections of this process still open on the old dst
-// keep reading it; opening dst again gives the copy. src and dst must not be
-// the same file (refused with 75).
+// left to it (70). Database objects of this process open on dst go over to
+// the copy; other programs still holding the old file open keep it. src and
+// dst must not be the same file (refused with 75).
 void copyDatabaseFile(const QString &src, const QString &dst);
 
 // Removes the rollback journal and write-ahead log files of path, if any.

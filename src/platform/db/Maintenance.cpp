@@ -56,6 +56,7 @@ void replaceFile(const QString &from, const QString &to)
         removeWork(from);
         throw corvane::Error(3044, QStringLiteral("Could not put the new file in place of '%1'.").arg(to), to);
     }
+    detail::Connection::followReplacedFile(to);
 }
 
 QString tempBeside(const QString &path, const char *tag)

@@ -3,6 +3,7 @@
 // holding the file, passwords, repair, compact and the backup copy.
 #include "CatalogueFixture.h"
 
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/DatabaseImpl.h"
 #include "support/SmallDisk.h"
 
@@ -82,6 +83,25 @@ TEST_F(CatalogueTest, AFullDiskGives3026AndEveryCommittedRowSurvives)
     EXPECT_EQ(rowsIn(m_path), committed);
     dao::Database::repairDatabase(m_path);
     EXPECT_FALSE(QFile::exists(m_path + QStringLiteral(".damaged"))); // nothing needed repair
+}
+
+// A restore puts a new file in place of the catalogue while the program
+// still has it open: what is open goes over to the restored file, so nothing
+// is read from or written into the file the restore replaced.
+TEST_F(CatalogueTest, WhatIsOpenOnACatalogueFollowsItsRestoredFile)
+{
+    const QString backup = m_dir.filePath(QStringLiteral("backup.mdb"));
+    db->backupTo(backup);
+    db->execute(QStringLiteral("DELETE * FROM MUSIC WHERE ID > 'A01'"));
+    EXPECT_EQ(db->openRecordset(QStringLiteral("MUSIC"))->fullCount(), 1);
+
+    dao::copyDatabaseFile(backup, m_path);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("MUSIC"))->fullCount(), 7);
+    db->execute(QStringLiteral("UPDATE MUSIC SET [BPM] = 5"));
+    db->close();
+    db.reset();
+    auto fresh = dao::Database::open(m_path);
+    EXPECT_EQ(fresh->openRecordset(QStringLiteral("SELECT * FROM MUSIC WHERE BPM = 5"))->fullCount(), 7);
 }
 
 TEST_F(CatalogueTest, BackupAndCompactThatFindTheDiskFullLeaveNothingBehind)
