@@ -278,8 +278,15 @@ void Backup::mnuRepairDB_Click()
     const QString safety = programFile(QStringLiteral("backup/")
                                        + backupnames::repairSafetyCopy(state().dbbase, services().clock->now()));
     try {
-        Maintenance(catalogue(), safety).run();
+        Maintenance maintenance(catalogue(), safety);
+        maintenance.run();
         setHourglass(false);
+        if (!maintenance.refused().isEmpty())
+            dialogs().msgBox(QStringLiteral("The repair of ") + state().dbfile
+                             + QStringLiteral(" left out what it could not make again safely: ")
+                             + maintenance.refused().join(QStringLiteral(", "))
+                             + QStringLiteral(".  The damaged database is kept beside it, its name ending in "
+                                              ".damaged."));
         dialogs().msgBox(QStringLiteral("Maintenance Completed of ") + state().dbfile);
         cmdMonthly->setEnabled(true);
     } catch (const StepError &s) {

@@ -282,6 +282,11 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
         if (!fi.exists())
             throw corvane::Error(jeterr::FileNotFound,
                                  QStringLiteral("Could not find file '%1'.").arg(path));
+        // A folder named like a catalogue is no catalogue, however it came
+        // to be chosen.
+        if (fi.isDir())
+            throw corvane::Error(jeterr::UnrecognizedFormat,
+                                 QStringLiteral("Unrecognized database format '%1': it is a folder.").arg(path), path);
         quint64 dev = 0, ino = 0;
         statFile(key, dev, ino);
         auto it = g_registry.find(key);
@@ -314,6 +319,9 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
     }
     if (!c->m_fileReadOnly && sqlite3_db_readonly(c->m_db, "main") == 1)
         c->m_fileReadOnly = true;
+    // Wait for another program's write from the first read on: the schema
+    // read below meets its lock as any later statement would.
+    sqlite3_busy_timeout(c->m_db, g_busyTimeoutMs);
     // Reading the schema is what tells an SQLite file from anything else.
     {
         sqlite3_stmt *st = nullptr;
@@ -328,6 +336,58 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
     statFile(key, c->m_dev, c->m_ino);
     g_registry[key] = c;
     return c;
+}
+
+void Connection::followReplacedFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return;
+    const QString key = fi.canonicalFilePath();
+    QMutexLocker lock(&g_registryMutex);
+    const auto it = g_registry.find(key);
+    if (it == g_registry.end())
+        return;
+    const std::shared_ptr<Connection> c = it->second.lock();
+    quint64 dev = 0, ino = 0;
+    if (!c || c->m_depth > 0 || !statFile(key, dev, ino) || (c->m_dev == dev && c->m_ino == ino))
+        return;
+    for (const auto &cached : c->m_cache)
+        if (cached.inUse)
+            return; // a statement is running on the old file: left as it is
+
+    const QByteArray native = QFile::encodeName(key);
+    sqlite3 *db = nullptr;
+    bool readOnly = false;
+    int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        readOnly = true;
+        rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return; // the next open of the path gets a connection of its own
+    }
+    for (auto &cached : c->m_cache)
+        sqlite3_finalize(cached.stmt);
+    c->m_cache.clear();
+    sqlite3_close_v2(c->m_db);
+    c->m_db = db;
+    c->m_fileReadOnly = readOnly || sqlite3_db_readonly(db, "main") == 1;
+    c->m_dev = dev;
+    c->m_ino = ino;
+    // Nothing known of the old file holds for the new one.
+    c->tableDefs.clear();
+    c->tableDefsVersion = -1;
+    c->checkedPasswords.clear();
+    c->touched();
+    try {
+        c->configure();
+    } catch (const corvane::Error &) {
+        // Not a catalogue after all: statements on it fail as on any such file.
+    }
 }
 
 std::shared_ptr<Connection> Connection::createMemory()

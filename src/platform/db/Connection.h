@@ -84,6 +84,12 @@ public:
     static std::shared_ptr<Connection> createMemory();
     static void setBusyTimeout(int ms);
     static int busyTimeout();
+    // After a new file was moved in place of path (a restore, a copy back):
+    // the connection of this process still open on the old file goes over to
+    // the new one, so every Database object on it reads and writes the file
+    // now at path, not one no folder holds any more. Called with no
+    // transaction open on it (the replacing copy holds the file's write lock).
+    static void followReplacedFile(const QString &path);
 
     sqlite3 *handle() const { return m_db; }
     const QString &path() const { return m_path; }

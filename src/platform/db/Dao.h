@@ -128,7 +128,11 @@ public:
 
     // Integrity check and, when it fails, salvage of every readable row into a
     // fresh file that replaces the original; the original is kept beside it.
-    static void repairDatabase(const QString &path);
+    // The tables and indexes are made again from the file's own definitions,
+    // one CREATE statement each and nothing else; returns the entries refused
+    // ("table NAME", "index NAME": another statement, anything after it, a
+    // view or trigger), whose rows are then only in the kept original.
+    static QStringList repairDatabase(const QString &path);
     // Writes a compacted copy of src to dst (dst must not exist).
     static void compactDatabase(const QString &src, const QString &dst);
 

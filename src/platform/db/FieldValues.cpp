@@ -120,7 +120,8 @@ QVariant fromStorage(int type, const QVariant &raw)
             const QDateTime d = jetdate::fromStorage(raw.toString());
             return d.isValid() ? QVariant(d) : raw;
         }
-        return jetdate::fromDayNumber(raw.toDouble());
+        const QDateTime d = jetdate::fromDayNumber(raw.toDouble());
+        return d.isValid() ? QVariant(d) : QVariant();
     }
     case dbText:
     case dbMemo:
@@ -196,8 +197,12 @@ QVariant toStorage(const FieldInfo &f, const QVariant &v)
             return jetdate::toStorage(v.toDate());
         if (v.typeId() == QMetaType::QTime)
             return jetdate::toStorage(jetdate::fromDayNumber(0).addSecs(QTime(0, 0).secsTo(v.toTime())));
-        if (isNumeric(v))
-            return jetdate::toStorage(jetdate::fromDayNumber(v.toDouble()));
+        if (isNumeric(v)) {
+            const QDateTime d = jetdate::fromDayNumber(v.toDouble());
+            if (!d.isValid())
+                overflow(f);
+            return jetdate::toStorage(d);
+        }
         auto d = jetdate::parseUserText(v.toString(), userDateFormat());
         if (!d)
             conversion(f, v);

@@ -280,9 +280,15 @@ void toDate(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        resultText(ctx, jetdate::toStorage(jetdate::fromDayNumber(sqlite3_value_double(argv[0]))));
+    case SQLITE_FLOAT: {
+        const QDateTime d = jetdate::fromDayNumber(sqlite3_value_double(argv[0]));
+        if (!d.isValid()) {
+            sqlite3_result_error(ctx, "Data type conversion error.", -1);
+            return;
+        }
+        resultText(ctx, jetdate::toStorage(d));
         return;
+    }
     default:
         break;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/TextFile.h"
 
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -165,4 +166,40 @@ TEST(TextFiles, CopyReplacesTheTarget)
     env.write("b.bin", "older and longer");
     copyFile(env.path("a.bin"), env.path("b.bin"));
     EXPECT_EQ(env.read("b.bin"), QByteArray("\x00\x01\x02", 3));
+}
+
+// Every kind of write on a disk with no room left: 61 (never 57 or 75), the
+// old file as it was, no half line appended, nothing left beside them.
+TEST(TextFiles, AFullDiskGives61AndKeepsWhatWasThere)
+{
+    const test::SmallDiskRun run = test::onSmallDisk(64 * 1024, [](const QString &disk) {
+        const auto path = [&](const char *name) { return QDir(disk).filePath(QLatin1String(name)); };
+        writeBytes(path("keep.txt"), "old\r\n");
+        writeBytes(path("log.txt"), "first\r\n");
+        test::fillUp(disk);
+        const QByteArray big(100000, 'n');
+        struct Case {
+            const char *what;
+            std::function<void()> op;
+        };
+        const Case cases[] = {
+            {"a short file", [&] { writeLines(path("keep.txt"), {QStringLiteral("new")}); }},
+            {"a long file", [&] { writeBytes(path("keep.txt"), big); }},
+            {"a new file", [&] { writeLines(path("new.txt"), {QStringLiteral("x")}); }},
+            // More than the last page of the file still holds.
+            {"an append", [&] { appendLines(path("log.txt"), QStringList(300, QString(40, QLatin1Char('a')))); }},
+            {"a copy", [&] { copyFile(QStringLiteral(CORVANE_SOURCE_DIR "/LICENSE"), path("keep.txt")); }},
+        };
+        QStringList seen;
+        for (const Case &c : cases)
+            seen << QStringLiteral("%1: %2").arg(QLatin1String(c.what)).arg(test::errorNumberOf(c.op));
+        seen << QStringLiteral("keep.txt %1").arg(readBytes(path("keep.txt")) == "old\r\n" ? "kept" : "changed");
+        seen << QStringLiteral("log.txt %1").arg(readBytes(path("log.txt")) == "first\r\n" ? "kept" : "changed");
+        seen << test::entriesOf(disk).join(QLatin1Char(' '));
+        return seen;
+    });
+    if (!run.available)
+        GTEST_SKIP() << run.why.toStdString();
+    EXPECT_EQ(run.lines, (QStringList{"a short file: 61", "a long file: 61", "a new file: 61", "an append: 61",
+                                      "a copy: 61", "keep.txt kept", "log.txt kept", "filler keep.txt log.txt"}));
 }

@@ -2,7 +2,9 @@
 #include "platform/grid/GridLayoutFile.h"
 
 #include "platform/core/Error.h"
+#include "support/SmallDisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -156,4 +158,26 @@ TEST_F(GridLayoutFileTest, SavingIntoAMissingFolderFailsWithoutPretending)
     } catch (const Error &e) {
         EXPECT_EQ(e.number(), err::PathFileAccessError);
     }
+}
+
+TEST(GridLayoutFileOnAFullDisk, SavingGives61AndKeepsTheSavedLayouts)
+{
+    const test::SmallDiskRun run = test::onSmallDisk(64 * 1024, [](const QString &disk) {
+        const QString file = QDir(disk).filePath(QStringLiteral("music_gridx_col.grx"));
+        GridLayoutFile::save(file, sampleLayout(QStringLiteral("first")));
+        test::fillUp(disk);
+        // A file that fails as it is written, and one that fails only when
+        // it is put in place.
+        GridLayout wide = sampleLayout(QStringLiteral("wide"));
+        for (int i = 0; i < 200; ++i)
+            wide.columns << wide.columns.front();
+        QStringList seen;
+        for (const GridLayout &layout : {sampleLayout(QStringLiteral("second")), wide})
+            seen << QString::number(test::errorNumberOf([&] { GridLayoutFile::save(file, layout); }));
+        seen << GridLayoutFile::names(file).join(QLatin1Char(',')) << test::entriesOf(disk).join(QLatin1Char(' '));
+        return seen;
+    });
+    if (!run.available)
+        GTEST_SKIP() << run.why.toStdString();
+    EXPECT_EQ(run.lines, (QStringList{"61", "61", "first", "filler music_gridx_col.grx"}));
 }

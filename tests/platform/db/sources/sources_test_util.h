@@ -12,8 +12,8 @@
 
 namespace sourcestest {
 
-// The shared fixtures; CORVANE_FIXTURES_DIR in the environment overrides the
-// build's path (a build outside the main checkout).
+// The repository's test fixtures (tests/fixtures); CORVANE_FIXTURES_DIR in
+// the environment overrides the build's path.
 inline QString jetFixture(const char *name)
 {
     return qEnvironmentVariable("CORVANE_FIXTURES_DIR", QStringLiteral(CORVANE_FIXTURES_DIR))
