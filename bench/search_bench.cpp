@@ -12,7 +12,7 @@
 // Run it headless with QT_QPA_PLATFORM=offscreen.
 
 #include "BenchSupport.h"
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/RealServices.h"

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainMenuCommands.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "app/Welcome.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -170,7 +171,7 @@ void download(bool full, const std::function<void()> &unloadMainWindow)
     Step at;
     try {
         at = 15;
-        textfile::copyFile(Welcome::executablePath(), Welcome::programFile(QStringLiteral("ollinar_") + state().version));
+        textfile::copyFile(Welcome::executablePath(), programFile(QStringLiteral("ollinar_") + state().version));
         at = 20;
         if (full)
             say(QStringLiteral("I will connect to the Internet to get the latest full version. THIS WILL NOT DELETE "

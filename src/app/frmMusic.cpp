@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmMusic.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/ChooseCatalogue.h"
-#include "app/ErrorReport.h"
+#include "app/shared/ErrorReport.h"
 #include "app/MainMenuCommands.h"
-#include "app/PermissionFlags.h"
+#include "app/shared/PermissionFlags.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Step.h"
 #include "editing/frmAdd.h"

@@ -5,12 +5,12 @@
 #include "app/frmMusic.h"
 
 #include "app/AccessCatalogue.h"
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
-#include "app/MainWindowFiles.h"
-#include "app/OpenCatalog.h"
-#include "app/PermissionFlags.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MakerInfo.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/OpenCatalog.h"
+#include "app/shared/PermissionFlags.h"
 #include "app/SettingsMigration.h"
 #include "app/getfields.h"
 #include "editing/frmAddField.h"
@@ -22,7 +22,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
-#include "playlists/PlaylistLogin.h"
+#include "app/shared/PlaylistLogin.h"
 #include "search/MusicSearch.h"
 
 #include <QAction>
@@ -36,8 +36,6 @@
 namespace corvane {
 
 namespace {
-
-using mainfiles::programFile;
 
 // Unloads a window of another part of the program when it is loaded,
 // without needing its class.

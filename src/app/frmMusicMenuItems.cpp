@@ -6,13 +6,13 @@
 // the work; items whose windows are still to come say so.
 #include "app/frmMusic.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/CategoriesReport.h"
 #include "app/DeleteAllSongs.h"
-#include "app/ErrorReport.h"
+#include "app/shared/ErrorReport.h"
 #include "app/Locks.h"
 #include "app/MainMenuCommands.h"
-#include "app/PermissionFlags.h"
+#include "app/shared/PermissionFlags.h"
 #include "app/frmOpenDB.h"
 #include "app/frmPermissions.h"
 #include "platform/core/Runtime.h"

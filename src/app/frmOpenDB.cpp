@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmOpenDB.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/CatalogueList.h"
 #include "app/frmMusic.h"
 #include "platform/core/Runtime.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmPermissions.h"
 
-#include "app/AppState.h"
-#include "app/PermissionFlags.h"
+#include "app/shared/AppState.h"
+#include "app/shared/PermissionFlags.h"
 #include "app/frmMusic.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"

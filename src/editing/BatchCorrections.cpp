@@ -2,9 +2,9 @@
 #include "editing/BatchCorrections.h"
 #include "editing/BatchWalk.h"
 
-#include "app/AppState.h"
-#include "app/MakerInfo.h"
-#include "app/ErrorReport.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MakerInfo.h"
+#include "app/shared/ErrorReport.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"

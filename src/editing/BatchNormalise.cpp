@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The mass corrections that normalise values and remove duplicates.
+#include "app/shared/MainWindowFiles.h"
 #include "editing/BatchCorrections.h"
 #include "editing/BatchWalk.h"
 
-#include "app/AppState.h"
-#include "app/MakerInfo.h"
-#include "app/ErrorReport.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MakerInfo.h"
+#include "app/shared/ErrorReport.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
@@ -141,7 +142,7 @@ void BatchCorrections::removeDuplicates()
                         const QDateTime now = services().clock->now();
                         reportName = QStringLiteral("deleted duplicates report for ") +
                                      now.date().toString(QStringLiteral("MM_dd_yyyy")) + QStringLiteral(".txt");
-                        textfile::appendLines(QDir(services().programFolder).filePath(reportName),
+                        textfile::appendLines(programFile(reportName),
                                               {reference.text() + QStringLiteral(" DELETED ON ") +
                                                datetext::mmddyyyy(now.date()) + QLatin1Char(' ') +
                                                datetext::hhmmss(now.time())});

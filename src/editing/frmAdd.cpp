@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/frmAdd.h"
 
-#include "app/AppState.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "app/frmMusic.h"
 #include "editing/AnswerCheck.h"
 #include "editing/EntryCategories.h"
@@ -209,7 +210,7 @@ void frmAdd::Form_Load()
         kept().lastentry.useCatalogue(state().catalogPath());
 
         autoflag = 1;
-        if (QFileInfo::exists(QDir(services().programFolder).filePath(QStringLiteral("autocomplete.txt"))))
+        if (QFileInfo::exists(programFile(QStringLiteral("autocomplete.txt"))))
             autoflag = 0;
 
         lblHelp->clear();
@@ -271,7 +272,7 @@ void frmAdd::cmdAddNewSongs_Click()
         const entry::CategoryList categories = entry::CategoryList::fromState();
         const entry::QuestionLoad load = entry::loadQuestions(
             state().catalogFile(QStringLiteral("_addnew.txt")),
-            QDir(services().programFolder).filePath(QStringLiteral("addnew.txt")), categories);
+            programFile(QStringLiteral("addnew.txt")), categories);
         if (load.kind == entry::QuestionLoad::NoQuestionFiles) {
             Command1_Click();
             return;

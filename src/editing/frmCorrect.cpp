@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/frmCorrect.h"
 
-#include "app/AppState.h"
-#include "app/OpenCatalog.h"
+#include "app/shared/AppState.h"
+#include "app/shared/OpenCatalog.h"
 #include "app/frmMusic.h"
 #include "platform/core/Services.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/GridEvents.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MainWindowFiles.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -58,7 +58,7 @@ dao::Recordset &currentSet(dao::DataControl *control)
 
 QString f4FilePath()
 {
-    return mainfiles::programFile(state().dbfile + QStringLiteral("_pfld.txt"));
+    return programFile(state().dbfile + QStringLiteral("_pfld.txt"));
 }
 
 bool isOpenableSongFile(const QString &path)

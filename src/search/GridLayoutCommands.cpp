@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/GridLayoutCommands.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -23,11 +24,6 @@ namespace {
 void msg(const QString &text)
 {
     services().dialogs->msgBox(text);
-}
-
-QString programFile(const QString &name)
-{
-    return QDir(services().programFolder).filePath(name);
 }
 
 // Deletes a file of the program folder; a missing file is passed over.

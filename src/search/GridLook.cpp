@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/GridLook.h"
 
-#include "app/ErrorReport.h"
+#include "app/shared/ErrorReport.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/RangeSearches.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MainWindowFiles.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
@@ -36,7 +36,7 @@ QString timeLiteral(QTime t)
 
 QString timeFieldFile()
 {
-    return mainfiles::programFile(QStringLiteral("timefield.txt"));
+    return programFile(QStringLiteral("timefield.txt"));
 }
 
 bool isDateCategory(const QString &name)

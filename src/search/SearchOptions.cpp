@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchOptions.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MainWindowFiles.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
@@ -55,7 +55,7 @@ SearchOptions::SearchOptions(OptionsArea area) : a(std::move(area)) {}
 void SearchOptions::mnuGridYDel_Click()
 {
     try {
-        textfile::appendLines(mainfiles::programFile(QStringLiteral("clearsearch.txt")), {today()});
+        textfile::appendLines(programFile(QStringLiteral("clearsearch.txt")), {today()});
         *a.clearsearchflag = 1;
     } catch (...) {
         const Error e = currentError();
@@ -66,7 +66,7 @@ void SearchOptions::mnuGridYDel_Click()
 void SearchOptions::mnuSearchND_Click()
 {
     try {
-        const QString path = mainfiles::programFile(QStringLiteral("clearsearch.txt"));
+        const QString path = programFile(QStringLiteral("clearsearch.txt"));
         if (textfile::exists(path)) {
             removeFile(path);
             *a.clearsearchflag = 0;
@@ -81,7 +81,7 @@ void SearchOptions::mnuScreenMax_Click()
 {
     try {
         say(QStringLiteral("All the screens will be maximized now."));
-        textfile::writeLines(mainfiles::programFile(QStringLiteral("max.txt")), {today()});
+        textfile::writeLines(programFile(QStringLiteral("max.txt")), {today()});
         state().maxflag = 1;
         if (a.maximizeWindow)
             a.maximizeWindow();
@@ -95,7 +95,7 @@ void SearchOptions::mnuScreenMax_Click()
 void SearchOptions::mnuMaxResize_Click()
 {
     try {
-        removeFile(mainfiles::programFile(QStringLiteral("max.txt")));
+        removeFile(programFile(QStringLiteral("max.txt")));
         state().maxflag = 0;
         say(QStringLiteral("All the screens can be resizable now."));
     } catch (...) {

@@ -9,7 +9,7 @@
 // category list; every value the user typed reaches the SQL only through
 // dao::quoteText, and every name through dao::bracket.
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/frmCustom.h"
 
-#include "app/AppState.h"
-#include "app/MainWindowFiles.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "app/frmMusic.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
@@ -35,7 +35,7 @@ void msg(const QString &text)
 
 QString favoritesFile()
 {
-    return mainfiles::programFile(QStringLiteral("favorite.txt"));
+    return programFile(QStringLiteral("favorite.txt"));
 }
 
 template <class W> W *named(W *w, const char *name)

@@ -3,7 +3,7 @@
 // 14:07:09) and a real catalogue in a temporary folder.
 #include "app/Backup.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/BackupFiles.h"
 #include "catalogue_fixture.h"
 #include "support/TestEnvironment.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/ChooseCatalogue.h"
 #include "support/TestEnvironment.h"
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"
 #include "editing/frmAddField.h"
 #include "platform/core/LockDigest.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
-#include "playlists/PlaylistLogin.h"
+#include "app/shared/PlaylistLogin.h"
 #include "support/TestEnvironment.h"
 #include "app/mainwindow_fixture.h"
 

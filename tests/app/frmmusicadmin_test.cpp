@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's items that open the backup and new-catalogue windows.
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/Backup.h"
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search area and the grid layout items of the main window, driven
 // through its controls on the demo catalogue.
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/frmMusic.h"
 #include "search/frmCustom.h"
 #include "platform/db/Dao.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmNewDB.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "catalogue_fixture.h"
 #include "support/TestEnvironment.h"
 

@@ -5,7 +5,7 @@
 // demo catalogue as the current catalogue, the first-load marker, a recent
 // backup date and the settings migration done.
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/DemoCatalogue.h"
 #include "support/CatalogueSetup.h"
 #include "support/TestEnvironment.h"

@@ -4,7 +4,7 @@
 // The main window loaded on the demo catalogue, with helpers to search it,
 // give songs a file and read what the grid shows.
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/frmMusic.h"
 #include "app/mainwindow_fixture.h"
 #include "platform/db/Dao.h"

@@ -6,7 +6,7 @@
 // wires them: the search procedures run on real widgets, a real data control
 // and a real grid.
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/getfields.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"

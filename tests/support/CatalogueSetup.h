@@ -5,7 +5,7 @@
 // folder: the run-wide names pointing at "music.mdb" there, and a field
 // definition in one line.
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "support/TestEnvironment.h"
 

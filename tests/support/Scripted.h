@@ -30,7 +30,6 @@
 
 #include "platform/core/Services.h"
 
-#include <QDialog>
 #include <QList>
 #include <QMap>
 
@@ -64,6 +63,11 @@ public:
     ScriptedDialogs &cancelPrinter();
     ScriptedDialogs &exec(int result, std::function<void(QDialog *)> action = {});
     ScriptedDialogs &modal(std::function<void(QWidget *)> action = {});
+
+    // How a window shown modally without a script entry is put away so the
+    // test goes on (it is hidden). The tests of windows install it; the
+    // other tests never show a window.
+    static void setUnscriptedWindowCloser(std::function<void(QWidget *)> close);
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/grid/AlbumCommands.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/PermissionFlags.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/PermissionFlags.h"
 #include "editing/BatchWalk.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"

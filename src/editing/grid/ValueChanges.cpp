@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/grid/ValueChanges.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
-#include "app/PermissionFlags.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
+#include "app/shared/PermissionFlags.h"
 #include "editing/BatchWalk.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -108,7 +109,7 @@ bool ValueChanges::checksPass(Step &at)
 void ValueChanges::finish(int count, const QString &category, const QString &matched, const QString &answer, Step &at)
 {
     at = 600;
-    const QString log = QDir(services().programFolder).filePath(QStringLiteral("changesmade.txt"));
+    const QString log = programFile(QStringLiteral("changesmade.txt"));
     say(QStringLiteral("DONE!  ") + QString::number(count)
         + QStringLiteral(" changes were made.  A LOG of these changes can be found at ") + QDir::toNativeSeparators(log));
     at = 610;

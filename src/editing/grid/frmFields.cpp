@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/grid/frmFields.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/frmMusic.h"
 #include "editing/grid/FieldOrder.h"
 #include "platform/core/Runtime.h"

@@ -5,7 +5,7 @@
 // a cell of the result grid and read the catalogue back.
 
 #include "../../app/mainwindow_fixture.h"
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/frmMusic.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"

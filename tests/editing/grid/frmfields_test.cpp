@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../../app/mainwindow_fixture.h"
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/frmMusic.h"
 #include "editing/grid/frmFields.h"
 #include "platform/grid/DBGrid.h"

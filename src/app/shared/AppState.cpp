@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 
+#include "app/shared/MainWindowFiles.h"
 #include "platform/core/Services.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ QString AppState::catalogPath() const
 
 QString AppState::catalogFile(const QString &suffix) const
 {
-    return QDir(services().programFolder).filePath(dbbase + suffix);
+    return programFile(dbbase + suffix);
 }
 
 } // namespace corvane

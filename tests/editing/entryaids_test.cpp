@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/EntryAids.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "editing/frmAdd.h"
 #include "platform/db/Dao.h"
 #include "platform/ui/HelpViewer.h"

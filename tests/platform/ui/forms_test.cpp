@@ -201,4 +201,4 @@ TEST_F(FormsTest, ModalShowingGoesThroughTheDialogService)
     EXPECT_FALSE(Forms::isLoaded<frmProbe>());
 }
 
-#include "Forms_test.moc"
+#include "forms_test.moc"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ErrorReport.h"
+#include "app/shared/ErrorReport.h"
 
-#include "app/AppState.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MakerInfo.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/frmCorrect.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/mainwindow_fixture.h"
 #include "app/frmMusic.h"
 #include "platform/db/Dao.h"

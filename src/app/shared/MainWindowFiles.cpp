@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/MainWindowFiles.h"
+#include "app/shared/MainWindowFiles.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Error.h"
 #include "platform/core/Services.h"
@@ -9,12 +9,16 @@
 
 #include <QDir>
 
-namespace corvane::mainfiles {
+namespace corvane {
 
 QString programFile(const QString &name)
 {
     return QDir(services().programFolder).filePath(name);
 }
+
+} // namespace corvane
+
+namespace corvane::mainfiles {
 
 QString gridLockFile()
 {

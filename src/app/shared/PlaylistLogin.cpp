@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "playlists/PlaylistLogin.h"
+#include "app/shared/PlaylistLogin.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 
 namespace corvane {
 

@@ -14,10 +14,15 @@
 
 #include <optional>
 
-namespace corvane::mainfiles {
+namespace corvane {
 
-// Path of a file in the program folder.
+// Path of a file in the program folder: the one way the program names the
+// files it keeps beside the catalogues.
 QString programFile(const QString &name);
+
+} // namespace corvane
+
+namespace corvane::mainfiles {
 
 // The grid-lock file (inside the program folder).
 QString gridLockFile();

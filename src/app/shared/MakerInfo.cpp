@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/MakerInfo.h"
+#include "app/shared/MakerInfo.h"
 
 #include "platform/core/Services.h"
 

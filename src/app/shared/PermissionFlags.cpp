@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/PermissionFlags.h"
+#include "app/shared/PermissionFlags.h"
 
-#include "app/AppState.h"
-#include "app/MainWindowFiles.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowFiles.h"
 
 namespace corvane::permissions {
 

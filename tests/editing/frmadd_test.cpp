@@ -2,7 +2,7 @@
 #include "editing/frmAdd.h"
 #include "editing/frmAddNew.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"
 #include "app/getfields.h"

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ErrorReport.h"
+#include "app/shared/ErrorReport.h"
 
-#include "app/AppState.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
@@ -142,7 +143,7 @@ void errorhandler(QString &location, QString &errtext, const Error &error, int l
                                               s.erremail, location, errtext, blankLed(error.number()),
                                               blankLed(line), s.version, detail}
                                       .join(u'|');
-            textfile::appendLines(QDir(services().programFolder).filePath(QStringLiteral("error.txt")), {entry});
+            textfile::appendLines(programFile(QStringLiteral("error.txt")), {entry});
         }))
         return;
     if (send != Answer::Yes)

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Shared main of the test executables of windows: a headless QApplication,
+// the window layer's part of every test world, then GoogleTest.
+#include "platform/ui/Forms.h"
+#include "platform/ui/HelpViewer.h"
+#include "support/Scripted.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    using namespace corvane;
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    // Each test starts with no window loaded and fresh kept window values,
+    // counts the unloads that leave no window (a real run would end there)
+    // and ends with every window gone.
+    test::setWindowWorld({[](test::TestEnvironment &env) {
+                              Forms::destroyAll();
+                              resetKeptState();
+                              Forms::setLastUnloadedHandler([&env] { ++env.lastUnloadedCount; });
+                          },
+                          [](test::TestEnvironment &) {
+                              delete HelpWindow::instance();
+                              Forms::destroyAll();
+                              Forms::setLastUnloadedHandler({});
+                              resetKeptState();
+                          }});
+    test::ScriptedDialogs::setUnscriptedWindowCloser([](QWidget *window) { window->hide(); });
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
