@@ -88,12 +88,8 @@ bool frmMusic::eventFilter(QObject *watched, QEvent *event)
     }
     if ((watched == txtC || watched == txtC2) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        int code = 0;
-        if (key->key() == Qt::Key_Escape)
-            code = 27;
-        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            code = 13;
-        if (code != 0) {
+        int code = vbKeyCode(key->key());
+        if (code == vbKeyEscape || code == vbKeyReturn) {
             if (watched == txtC)
                 txtC_KeyPress(code);
             else

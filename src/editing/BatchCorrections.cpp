@@ -11,6 +11,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 
 #include <QDir>
@@ -65,32 +66,6 @@ void BatchCorrections::refreshOn(dao::DataControl &control, const QString &sourc
 {
     control.setRecordSource(source);
     control.refresh();
-}
-
-QString BatchCorrections::valueText(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDateTime:
-        return datetext::dateTimeText(v.toDateTime());
-    case QMetaType::QDate:
-        return datetext::dateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return numText(v.toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UChar:
-        return numText(v.toLongLong());
-    default:
-        return v.toString();
-    }
 }
 
 QString BatchCorrections::likeLiteral(const QString &typed)
@@ -221,7 +196,7 @@ void BatchCorrections::copyWhole(const QString &source, const QString &mode, con
                 bool skip = false;
                 if (!userInput) {
                     const QVariant sv = rs->value(src);
-                    const QString text = valueText(sv);
+                    const QString text = valueText(sv, ValueFormat::Program);
                     if (text.isEmpty())
                         skip = true;
                     v = text.trimmed();
@@ -230,7 +205,7 @@ void BatchCorrections::copyWhole(const QString &source, const QString &mode, con
                 if (!skip && !v.isEmpty()) {
                     rs->edit();
                     at = 310;
-                    const QString old = valueText(rs->value(tgt));
+                    const QString old = valueText(rs->value(tgt), ValueFormat::Program);
                     if (mode == QLatin1String("add to front of"))
                         rs->setValue(tgt, v + separator + old);
                     else if (mode == QLatin1String("add to end of"))
@@ -309,7 +284,7 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
             WalkWrites writes(m_frmData);
             at = 300;
             while (!rs->eof()) {
-                const QString text = valueText(rs->value(src));
+                const QString text = valueText(rs->value(src), ValueFormat::Program);
                 if (!text.isEmpty()) {
                     at = 302;
                     QString v = text.trimmed();
@@ -413,7 +388,7 @@ void BatchCorrections::searchReplace(const QString &search, const QString &categ
                     store(*rs);
                     writes.stored();
                 } else {
-                    const QString v = valueText(rs->value(c));
+                    const QString v = valueText(rs->value(c), ValueFormat::Program);
                     const qsizetype p = v.indexOf(search, 0, Qt::CaseInsensitive);
                     // A row the query found without the text as typed has no
                     // occurrence to replace: it is left alone.
@@ -537,8 +512,8 @@ void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
                 const QVariant dv = rs->value(fd);
                 const QVariant ov = rs->value(fo);
                 if (!dv.isNull() && dv.isValid() && !ov.isNull() && ov.isValid()) {
-                    const QString dt = valueText(dv);
-                    const QString v = valueText(ov);
+                    const QString dt = valueText(dv, ValueFormat::Program);
+                    const QString v = valueText(ov, ValueFormat::Program);
                     at = 205;
                     const qsizetype p = v.indexOf(dt, 0, Qt::CaseInsensitive);
                     if (dt.toLower().trimmed() != v.toLower().trimmed() && p >= 0) {
@@ -638,7 +613,7 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
                 const QVariant cv = rs->value(c);
                 at = 205;
                 if (cv.isValid() && !cv.isNull()) {
-                    const QString v = valueText(cv).trimmed();
+                    const QString v = valueText(cv, ValueFormat::Program).trimmed();
                     if (v.toLower() != w.toLower()) {
                         bool change = false;
                         QString changed;

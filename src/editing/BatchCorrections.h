@@ -88,8 +88,6 @@ public:
     // The rules themselves, for the tests and the benchmark.
     static QString titleCase(const QString &v);
     static QString applyCase(const QString &v, const QString &mode);
-    // Value of a record as the program shows it as text; Null gives "".
-    static QString valueText(const class QVariant &v);
     // A Jet LIKE pattern that matches text as typed: the pattern characters
     // *, ?, # and [ are bracketed.
     static QString likeLiteral(const QString &typed);

@@ -13,6 +13,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 
 #include <QDir>
@@ -67,9 +68,9 @@ DuplicateKey keyOf(dao::Recordset &rs, int title, int artist, int id)
     if (t.isNull() || !t.isValid() || a.isNull() || !a.isValid() || i.isNull() || !i.isValid())
         return k;
     k.empty = false;
-    k.title = leftTrimmed(BatchCorrections::valueText(t)).toLower();
-    k.artist = BatchCorrections::valueText(a).toLower();
-    k.id = rightTrimmed(BatchCorrections::valueText(i)).toLower();
+    k.title = leftTrimmed(valueText(t, ValueFormat::Program)).toLower();
+    k.artist = valueText(a, ValueFormat::Program).toLower();
+    k.id = rightTrimmed(valueText(i, ValueFormat::Program)).toLower();
     // A key that is nothing but its separators after trimming is still a key
     // (as "--"), so three empty texts are compared like any other values.
     return k;
@@ -216,11 +217,11 @@ void BatchCorrections::changeCase(const QString &category, const QString &mode)
             long long n = 0;
             while (!rs->eof()) {
                 const QVariant stored = rs->value(c);
-                const QString v = valueText(stored).trimmed();
+                const QString v = valueText(stored, ValueFormat::Program).trimmed();
                 // Null and empty values are left as they are.
                 if (!v.isEmpty()) {
                     const QString changed = applyCase(v, mode);
-                    if (changed != valueText(stored)) {
+                    if (changed != valueText(stored, ValueFormat::Program)) {
                         at = 110;
                         storeValue(*rs, c, changed, writes);
                     }
@@ -265,7 +266,7 @@ void BatchCorrections::fillWithZeros(dao::Recordset &rs, int field, double width
             doEvents();
             v = rs.value(field);
         }
-        QString s = valueText(v).trimmed();
+        QString s = valueText(v, ValueFormat::Program).trimmed();
         detail = QStringLiteral("id$=") + s;
         if (s.size() < width) {
             if (zeroStaysZero && val(s) == 0) {
@@ -397,8 +398,8 @@ void BatchCorrections::trimTitlesAndArtists()
                 const QVariant t = rs->value(ft);
                 const QVariant a = rs->value(fa);
                 // Null stays Null: only values with blanks around them change.
-                const bool titleChanges = t.isValid() && !t.isNull() && valueText(t) != valueText(t).trimmed();
-                const bool artistChanges = a.isValid() && !a.isNull() && valueText(a) != valueText(a).trimmed();
+                const bool titleChanges = t.isValid() && !t.isNull() && valueText(t, ValueFormat::Program) != valueText(t, ValueFormat::Program).trimmed();
+                const bool artistChanges = a.isValid() && !a.isNull() && valueText(a, ValueFormat::Program) != valueText(a, ValueFormat::Program).trimmed();
                 if (setCaption && (++n % 200 == 0 || titleChanges || artistChanges)) {
                     captionTouched = true;
                     const QDateTime now = services().clock->now();
@@ -409,9 +410,9 @@ void BatchCorrections::trimTitlesAndArtists()
                     at = 110;
                     rs->edit();
                     if (titleChanges)
-                        rs->setValue(ft, valueText(t).trimmed());
+                        rs->setValue(ft, valueText(t, ValueFormat::Program).trimmed());
                     if (artistChanges)
-                        rs->setValue(fa, valueText(a).trimmed());
+                        rs->setValue(fa, valueText(a, ValueFormat::Program).trimmed());
                     store(*rs);
                     writes.stored();
                 }

@@ -154,12 +154,8 @@ bool frmAdd::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtdata) {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            int keyAscii = 0;
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                keyAscii = 13;
-            else if (key->key() == Qt::Key_Escape)
-                keyAscii = 27;
-            if (keyAscii != 0) {
+            int keyAscii = vbKeyCode(key->key());
+            if (keyAscii == vbKeyReturn || keyAscii == vbKeyEscape) {
                 txtdata_KeyPress(keyAscii);
                 return keyAscii == 0;
             }
@@ -319,19 +315,19 @@ void frmAdd::Command1_Click()
 
 void frmAdd::txtdata_KeyPress(int &keyAscii)
 {
-    if (keyAscii == 13)
+    if (keyAscii == vbKeyReturn)
         txtdata->setText(entry::trimBlanks(txtdata->text()));
-    if (keyAscii == 13 && questionText() == QLatin1String(kClosingItem)) {
+    if (keyAscii == vbKeyReturn && questionText() == QLatin1String(kClosingItem)) {
         keyAscii = 0;
         cmdSave_Click();
         return;
     }
-    if (keyAscii == 27) {
+    if (keyAscii == vbKeyEscape) {
         keyAscii = 0;
         txtdata->clear();
         return;
     }
-    if (keyAscii == 13) {
+    if (keyAscii == vbKeyReturn) {
         keyAscii = 0;
         if (txtdata->text().isEmpty())
             txtdata->setText(QStringLiteral("*"));

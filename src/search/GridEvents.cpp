@@ -5,6 +5,7 @@
 #include "app/shared/ErrorReport.h"
 #include "app/shared/MainWindowFiles.h"
 #include "app/shared/MakerInfo.h"
+#include "platform/core/KeyCodes.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -25,10 +26,6 @@
 namespace corvane::search {
 
 namespace {
-
-constexpr int kF4 = 115, kF5 = 116, kF6 = 117, kF7 = 118, kF12 = 123;
-constexpr int kEnd = 35, kHome = 36, kC = 67;
-constexpr int kCtrl = 2;
 
 // Trim of a field value; Null cannot be trimmed, as the program always found.
 QString trimmedValue(const QVariant &v)
@@ -141,13 +138,13 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
     QString path;
     const int key = keyCode;
     try {
-        if (key == kF12) {
+        if (key == vbKeyF12) {
             keyCode = 0;
             if (a.m3uAdd)
                 a.m3uAdd();
             return;
         }
-        if (key == kEnd && shift == kCtrl) {
+        if (key == vbKeyEnd && shift == vbCtrlMask) {
             keyCode = 0;
             dao::Recordset &rs = currentSet(a.frmData);
             if (!rs.eof()) {
@@ -156,7 +153,7 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
             }
             return;
         }
-        if (key == kHome && shift == kCtrl) {
+        if (key == vbKeyHome && shift == vbCtrlMask) {
             keyCode = 0;
             dao::Recordset &rs = currentSet(a.frmData);
             if (!rs.bof()) {
@@ -165,25 +162,25 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
             }
             return;
         }
-        if (key == kC && shift == kCtrl) {
+        if (key == vbKeyC && shift == vbCtrlMask) {
             keyCode = 0;
             QClipboard *clip = QGuiApplication::clipboard();
             clip->clear();
             clip->setText(a.DBGrid1->text());
             return;
         }
-        if (key == kF5) {
+        if (key == vbKeyF5) {
             keyCode = 0;
             dragList(at);
             return;
         }
-        if (key == kF7) {
+        if (key == vbKeyF7) {
             keyCode = 0;
             if (a.textPlaylist)
                 a.textPlaylist();
             return;
         }
-        if (key == kF4) {
+        if (key == vbKeyF4) {
             keyCode = 0;
             if (!a.f4field->isEmpty())
                 openFile(at, path);
@@ -191,7 +188,7 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
                 askF4Category(at);
             return;
         }
-        if (key == kF6) {
+        if (key == vbKeyF6) {
             keyCode = 0;
             dragImage(at);
             return;

@@ -21,11 +21,6 @@ namespace corvane::search {
 
 namespace {
 
-void msg(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 // Deletes a file of the program folder; a missing file is passed over.
 void removeIfPresent(const QString &name)
 {
@@ -99,14 +94,14 @@ void GridLayoutCommands::importcol()
     } catch (...) {
         const Error e = currentError();
         setHourglass(false);
-        msg(programErrorText(e, at));
+        say(programErrorText(e, at));
         if (e.number() == err::FileNotFound)
             return;
         if (e.number() != err::SubscriptOutOfRange) {
-            msg(QStringLiteral("program error importing columns") + e.description()
+            say(QStringLiteral("program error importing columns") + e.description()
                 + QStringLiteral(" programmer code y=") + blankLed(counter) + QStringLiteral(" LINE=")
                 + blankLed(int(at)) + QStringLiteral("  code=") + blankLed(e.number()));
-            msg(QStringLiteral("I will now try to reset the columns to display properly"));
+            say(QStringLiteral("I will now try to reset the columns to display properly"));
         }
         resetAfterFailedLoad();
     }
@@ -146,11 +141,11 @@ void GridLayoutCommands::resetAfterFailedLoad()
         removeIfPresent(dbbase + QStringLiteral("_col.txt"));
         removeIfPresent(dbbase + QStringLiteral("_gridx_col.grx"));
         removeIfPresent(dbbase + QStringLiteral("_search.ord"));
-        msg(QStringLiteral("columns reset now. Grid will need to be resized manually if you like. Please re-start "
+        say(QStringLiteral("columns reset now. Grid will need to be resized manually if you like. Please re-start "
                            "the program"));
     } catch (...) {
         const Error e = currentError();
-        msg(programErrorText(e, 9000));
+        say(programErrorText(e, 9000));
         reportError(QStringLiteral("frmmusic.importcol"), e, 9000, QStringLiteral("-"));
     }
 }
@@ -180,7 +175,7 @@ void GridLayoutCommands::mnuSetupGridReset_Click()
             QStringLiteral("if you are sure you want to reset the columns to original program settings type YES "
                            "and press <enter>"));
         if (answer.toLower() != QLatin1String("yes")) {
-            msg(QStringLiteral("not deleted. nothing changed"));
+            say(QStringLiteral("not deleted. nothing changed"));
             return;
         }
         const QString dbbase = state().dbbase;
@@ -189,7 +184,7 @@ void GridLayoutCommands::mnuSetupGridReset_Click()
         at = 10;
         removeIfPresent(dbbase + QStringLiteral("_gridx_col.grx"));
         at = 20;
-        msg(QStringLiteral("deleted and reset grid. It will now import all fields from the database. PROGRAM WILL "
+        say(QStringLiteral("deleted and reset grid. It will now import all fields from the database. PROGRAM WILL "
                            "NOW END. Run the program again to see the changes."));
         services().programEnd->end();
     } catch (...) {
@@ -203,13 +198,13 @@ void GridLayoutCommands::mnuGridOrder_Click()
         a.showCategoryChooser();
         return;
     }
-    msg(QStringLiteral("This item is not available yet."));
+    say(QStringLiteral("This item is not available yet."));
 }
 
 void GridLayoutCommands::mnuGridTutorial_Click()
 {
     try {
-        msg(QStringLiteral("Connect to the Internet and then click OK.  You will be connected to our FAQ-Frequently "
+        say(QStringLiteral("Connect to the Internet and then click OK.  You will be connected to our FAQ-Frequently "
                            "asked questions page.  Then scroll down to GRID TUTORIAL."));
         services().shell->open(maker::webSite() + QStringLiteral("/faq.htm"));
     } catch (...) {
@@ -219,13 +214,13 @@ void GridLayoutCommands::mnuGridTutorial_Click()
 
 void GridLayoutCommands::mnuGridWhat_Click()
 {
-    msg(QStringLiteral("The grid is the search results box that displays the search results in a 'GRID' form so we "
+    say(QStringLiteral("The grid is the search results box that displays the search results in a 'GRID' form so we "
                        "called it the Grid"));
 }
 
 void GridLayoutCommands::mnugridTaller_Click()
 {
-    msg(QStringLiteral("Just place your mouse cursor between the column names (there is a black line between the "
+    say(QStringLiteral("Just place your mouse cursor between the column names (there is a black line between the "
                        "names). Then HOLD the LEFT BUTTON down and slide your mouse the direction you want to change "
                        "the column.  This works on the TOP columns and the size where you may want more information "
                        "to display vertically."));
@@ -233,7 +228,7 @@ void GridLayoutCommands::mnugridTaller_Click()
 
 void GridLayoutCommands::mnuSetupF_Click()
 {
-    msg(QStringLiteral("A field is the same as a category in your database. Examples are ARTIST   TITLE    YEAR    "
+    say(QStringLiteral("A field is the same as a category in your database. Examples are ARTIST   TITLE    YEAR    "
                        "NOTES"));
 }
 

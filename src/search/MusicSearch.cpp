@@ -3,6 +3,7 @@
 
 #include "app/shared/AppState.h"
 #include "app/shared/ErrorReport.h"
+#include "platform/core/KeyCodes.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
@@ -21,14 +22,7 @@ namespace corvane::search {
 
 namespace {
 
-constexpr int kKeyEsc = 27;
-constexpr int kKeyEnter = 13;
 constexpr int kInvalidPropertyValue = 380;
-
-void msg(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
 
 // Walks box from its first entry to the entry whose text is wanted, one
 // selection at a time as the program always did; a text that is no longer an
@@ -88,14 +82,14 @@ void MusicSearch::searchit()
         a.txtC2->setText(a.txtC2->text().trimmed());
         at = 25;
         if (a.txtC2->text().contains(QLatin1Char('\'')))
-            msg(QStringLiteral("sorry...apostrophe's are not allowed in search box #2 at this time. If you still "
+            say(QStringLiteral("sorry...apostrophe's are not allowed in search box #2 at this time. If you still "
                                "need to search with an apostrophe in this category USE 2 next to each other."));
         at = 30;
         const SearchFiles f = files();
         if (!f.firstSearchMarked()) {
             at = 40;
             f.markFirstSearch(services().clock->today());
-            msg(QStringLiteral("Note: After the search results display in the grid below you can CLICK on the name "
+            say(QStringLiteral("Note: After the search results display in the grid below you can CLICK on the name "
                                "of a column to sort the results"));
         }
         at = 50;
@@ -103,7 +97,7 @@ void MusicSearch::searchit()
         at = 60;
         const int idx = findCategory(st, a.Combo1->currentText());
         if (idx == 0) {
-            msg(QStringLiteral("cannot locate the field named ") + a.Combo1->currentText()
+            say(QStringLiteral("cannot locate the field named ") + a.Combo1->currentText()
                 + QStringLiteral(" in the database for some reason.  error frmmusic.searchit subroutine"));
             return;
         }
@@ -120,13 +114,13 @@ void MusicSearch::searchit()
             const ApostropheResult box1 = applyApostropheRule(saved);
             a.txtC->setText(box1.text);
             if (box1.refused) {
-                msg(QStringLiteral("can't search with an APOSTROPHY as the starting character"));
+                say(QStringLiteral("can't search with an APOSTROPHY as the starting character"));
                 return;
             }
             at = 205;
             const ApostropheResult box2 = applyApostropheRule(a.txtC2->text());
             if (box2.refused) {
-                msg(QStringLiteral("can't search with an APOSTROPHY as the starting character"));
+                say(QStringLiteral("can't search with an APOSTROPHY as the starting character"));
                 return;
             }
             a.txtC2->setText(box2.text);
@@ -145,7 +139,7 @@ void MusicSearch::searchit()
             st.sql[0] = plan.query;
             at = 265;
             if (plan.secondFilterRefused) {
-                msg(QStringLiteral("To search using the 2nd boxes you need to select a category to search for "
+                say(QStringLiteral("To search using the 2nd boxes you need to select a category to search for "
                                    "first.  SELECT a category by clicking the box just to the right of the word AND "
                                    "in the search area of the screen."));
                 a.Combo2->setFocus();
@@ -174,7 +168,7 @@ void MusicSearch::searchit()
             at = 300;
             const YesNoPlan plan = buildYesNoSearch(st.selectlist, category, a.txtC->text());
             if (plan.refused) {
-                msg(QStringLiteral("you need to enter y  for yes  or  n for no in search box"));
+                say(QStringLiteral("you need to enter y  for yes  or  n for no in search box"));
                 a.txtC->setText(QStringLiteral("y"));
                 return;
             }
@@ -194,10 +188,10 @@ void MusicSearch::searchit()
             return;
         case SearchKind::Currency:
             at = 600;
-            msg(QStringLiteral("not programmed yet"));
+            say(QStringLiteral("not programmed yet"));
             return;
         case SearchKind::Unsupported:
-            msg(QStringLiteral("frmmusic.searchit   error   not supported field type at this time ")
+            say(QStringLiteral("frmmusic.searchit   error   not supported field type at this time ")
                 + st.fieldtype[idx]);
             return;
         }
@@ -208,7 +202,7 @@ void MusicSearch::searchit()
     } catch (...) {
         const Error e = currentError();
         if (e.number() == dao::jeterr::NoCurrentRecord) {
-            msg(QStringLiteral("no results found"));
+            say(QStringLiteral("no results found"));
             return;
         }
         reportError(QStringLiteral("frmmusic.searchit"), e, at, QStringLiteral("QRY=") + st.sql[0]);
@@ -283,19 +277,19 @@ void MusicSearch::checkBoxColumns()
 
 int MusicSearch::boxKeyPress(QLineEdit *box, int key)
 {
-    if (key == kKeyEsc)
+    if (key == vbKeyEscape)
         box->clear();
-    if (key == kKeyEnter)
+    if (key == vbKeyReturn)
         box->setText(box->text().trimmed());
-    if (key == kKeyEnter && box->text() == QLatin1String("e"))
+    if (key == vbKeyReturn && box->text() == QLatin1String("e"))
         services().programEnd->end(); // at once: the main window's closing steps do not run
-    if (key == kKeyEnter)
+    if (key == vbKeyReturn)
         searchit();
-    if (key == kKeyEsc) {
+    if (key == vbKeyEscape) {
         box->clear();
         return 0;
     }
-    return key == kKeyEnter ? 0 : key;
+    return key == vbKeyReturn ? 0 : key;
 }
 
 int MusicSearch::txtC_KeyPress(int key)
@@ -333,7 +327,7 @@ void MusicSearch::Command9_Click()
         numbersongs();
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("ERROR in COMMAND9 ") + e.description());
+        say(QStringLiteral("ERROR in COMMAND9 ") + e.description());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "editing/BatchCorrections.h"
 
 #include "app/shared/AppState.h"
+#include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 #include "support/TestEnvironment.h"
 
@@ -92,7 +93,7 @@ protected:
         QStringList out;
         while (!rs->eof()) {
             const QVariant v = rs->value(0);
-            out << (v.isNull() || !v.isValid() ? QStringLiteral("<null>") : BatchCorrections::valueText(v));
+            out << (v.isNull() || !v.isValid() ? QStringLiteral("<null>") : valueText(v, ValueFormat::Program));
             rs->moveNext();
         }
         return out;

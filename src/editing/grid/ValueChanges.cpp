@@ -11,6 +11,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 
@@ -27,11 +28,6 @@ QString onlyTextMessage()
 {
     return QStringLiteral("currently you can only change text fields (not number fields) Contact ") + maker::supportEmail()
            + QStringLiteral(" to see if there is an update to this function. No changes made");
-}
-
-QString valueText(const QVariant &v)
-{
-    return batch::isNull(v) ? QString() : v.toString();
 }
 
 QString promptTail(const QString &category, const QString &value)
@@ -177,7 +173,7 @@ void ValueChanges::mnuChangedatawithinsearchresultsonly_Click()
                     return;
                 }
                 at = 455;
-                if (valueText(rs.value(pos)).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+                if (valueText(rs.value(pos), ValueFormat::Grid).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
                     at = 456;
                     rs.edit();
                     rs.setValue(pos, clear ? QVariant() : QVariant(answer));
