@@ -197,32 +197,6 @@ void download(bool full, const std::function<void()> &unloadMainWindow)
     }
 }
 
-void notAvailable(const QString &caption)
-{
-    QString item = caption;
-    item.remove(QLatin1Char('&'));
-    say(QStringLiteral("\"") + item.trimmed()
-        + QStringLiteral("\" is not available in this version of the program yet."));
-}
-
-bool cdLookupByArtistExplained()
-{
-    return services().dialogs->msgBox(
-               QStringLiteral(
-                   "On the next screen after this you can click on the MANUAL LOOKUP button in the top middle of the "
-                   "screen to lookup albums by putting in an artist and a single song from that album and the program "
-                   "will then go get the matching albums from the CDDB internet database and allow you to select one "
-                   "to import track listings into your database."),
-               Buttons::OKCancel)
-           == Answer::OK;
-}
-
-void textImportWarning()
-{
-    say(QStringLiteral("Please backup your database before running this as sometimes people make mistakes on this "
-                       "feature."));
-}
-
 void choosePrinter()
 {
     // The grid's printing reads the same setting.

@@ -3,8 +3,8 @@
 #include "editing/BatchWalk.h"
 
 #include "app/shared/AppState.h"
-#include "app/shared/MakerInfo.h"
 #include "app/shared/ErrorReport.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
@@ -15,7 +15,6 @@
 #include "platform/db/Dao.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 
 namespace corvane {
 
@@ -41,6 +40,21 @@ bool isWordChar(QChar c)
 BatchCorrections::BatchCorrections(dao::DataControl &frmData, dao::DataControl &data1)
     : m_frmData(frmData), m_data1(data1)
 {
+}
+
+Progress &BatchCorrections::progress()
+{
+    return m_progress ? *m_progress : m_ownProgress;
+}
+
+bool BatchCorrections::walkStopped(dao::BatchedWrites &writes, Hourglass &hourglass)
+{
+    writes.commit();
+    if (!progress().isCancelled())
+        return false;
+    hourglass.release();
+    say(stoppedMessage(writes.rows()));
+    return true;
 }
 
 void BatchCorrections::report(const QString &location, const Error &e, int erl, const QString &detail)
@@ -142,6 +156,7 @@ QString BatchCorrections::applyCase(const QString &v, const QString &mode)
 void BatchCorrections::copyWhole(const QString &source, const QString &mode, const QString &target)
 {
     Step at;
+    dao::BatchedWrites writes;
     QString typed;
     QString separator;
     try {
@@ -187,11 +202,10 @@ void BatchCorrections::copyWhole(const QString &source, const QString &mode, con
         }
         rs->moveFirst();
         Hourglass hourglass;
-        Breather breathe;
         {
-            WalkWrites writes(m_frmData);
+            writes.begin(m_frmData.database());
             at = 300;
-            while (!rs->eof()) {
+            while (!rs->eof() && !progress().isCancelled()) {
                 QString v = typed;
                 bool skip = false;
                 if (!userInput) {
@@ -213,20 +227,20 @@ void BatchCorrections::copyWhole(const QString &source, const QString &mode, con
                     else
                         rs->setValue(tgt, v);
                     at = 320;
-                    store(*rs);
-                    writes.stored();
-                    breathe();
+                    writes.store(*rs);
+                    progress().breathe();
                 }
                 at = 349;
                 rs->moveNext();
             }
-            writes.finish();
+            if (walkStopped(writes, hourglass))
+                return;
         }
         hourglass.release();
         say(QStringLiteral("DONE! "));
         refreshOn(m_frmData, saved);
     } catch (...) {
-        const Error e = currentError();
+        const Error e = writes.commitAfterError(m_frmData.recordset());
         report(QStringLiteral("frmcorrect.cmdcopy1.click"), e, at, QStringLiteral("-"));
     }
 }
@@ -236,6 +250,7 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
 {
     focusMax = false;
     Step at;
+    dao::BatchedWrites writes;
     try {
         at = 50;
         const QString saved = m_frmData.recordSource();
@@ -281,9 +296,9 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
         Hourglass hourglass;
         const qsizetype keep = qsizetype(n);
         {
-            WalkWrites writes(m_frmData);
+            writes.begin(m_frmData.database());
             at = 300;
-            while (!rs->eof()) {
+            while (!rs->eof() && !progress().isCancelled()) {
                 const QString text = valueText(rs->value(src), ValueFormat::Program);
                 if (!text.isEmpty()) {
                     at = 302;
@@ -307,17 +322,15 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
                                 rs->edit();
                                 rs->setValue(tgt, QDateTime(datetext::zeroDate(), when->time()));
                                 at = 420;
-                                store(*rs);
-                                writes.stored();
+                                writes.store(*rs);
                             }
                         } else if (targetField.type == dao::dbText) {
                             rs->edit();
                             rs->setValue(tgt, v);
                             at = 420;
-                            store(*rs);
-                            writes.stored();
+                            writes.store(*rs);
                         } else {
-                            writes.finish();
+                            writes.commit();
                             hourglass.release();
                             say(QStringLiteral("INVALID FIELD CONVERSION TYPE=") + blankLed(targetField.type) +
                                 QStringLiteral("  Please notify ") + maker::supportEmail() +
@@ -329,13 +342,14 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
                 at = 549;
                 rs->moveNext();
             }
-            writes.finish();
+            if (walkStopped(writes, hourglass))
+                return;
         }
         hourglass.release();
         say(QStringLiteral("DONE! You may need to re-start the database to see the changes."));
         refreshOn(m_frmData, saved);
     } catch (...) {
-        const Error e = currentError();
+        const Error e = writes.commitAfterError(m_frmData.recordset());
         report(QStringLiteral("frmcorrect.cmdcopy2.click"), e, at, QStringLiteral("-"));
     }
 }
@@ -346,6 +360,7 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
 void BatchCorrections::searchReplace(const QString &search, const QString &category, QString &replaceText)
 {
     Step at;
+    dao::BatchedWrites writes;
     try {
         at = 1;
         if (search.trimmed().isEmpty()) {
@@ -375,18 +390,16 @@ void BatchCorrections::searchReplace(const QString &search, const QString &categ
             return;
         at = 150;
         Hourglass hourglass;
-        Breather breathe;
         const int c = fieldOf(*rs, category);
         {
-            WalkWrites writes(m_frmData);
-            while (!rs->eof()) {
+            writes.begin(m_frmData.database());
+            while (!rs->eof() && !progress().isCancelled()) {
                 at = 200;
                 if (all) {
                     rs->edit();
                     rs->setValue(c, r.trimmed());
                     at = 233;
-                    store(*rs);
-                    writes.stored();
+                    writes.store(*rs);
                 } else {
                     const QString v = valueText(rs->value(c), ValueFormat::Program);
                     const qsizetype p = v.indexOf(search, 0, Qt::CaseInsensitive);
@@ -399,14 +412,14 @@ void BatchCorrections::searchReplace(const QString &search, const QString &categ
                         at = 230;
                         rs->setValue(c, changed);
                         at = 233;
-                        store(*rs);
-                        writes.stored();
+                        writes.store(*rs);
                     }
                 }
-                breathe();
+                progress().breathe();
                 rs->moveNext();
             }
-            writes.finish();
+            if (walkStopped(writes, hourglass))
+                return;
         }
         hourglass.release();
         at = 300;
@@ -416,7 +429,7 @@ void BatchCorrections::searchReplace(const QString &search, const QString &categ
         at = 310;
         say(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = currentError();
+        const Error e = writes.commitAfterError(m_frmData.recordset());
         report(QStringLiteral("frmcorrect.cmdGo1.click"), e, at, QStringLiteral("-"));
     }
 }
@@ -426,6 +439,7 @@ void BatchCorrections::conditionalChange(const QString &search, const QString &a
 {
     focusSearch = false;
     Step at;
+    dao::BatchedWrites writes;
     try {
         at = 1;
         if (search.trimmed().isEmpty()) {
@@ -463,25 +477,25 @@ void BatchCorrections::conditionalChange(const QString &search, const QString &a
         }
         at = 150;
         Hourglass hourglass;
-        Breather breathe;
         const int target = fieldOf(*rs, b);
         const QString value = newValue.trimmed();
         {
-            WalkWrites writes(m_frmData);
+            writes.begin(m_frmData.database());
             at = 230;
-            while (!rs->eof()) {
+            while (!rs->eof() && !progress().isCancelled()) {
                 storeValue(*rs, target, value, writes);
-                breathe();
+                progress().breathe();
                 rs->moveNext();
             }
-            writes.finish();
+            if (walkStopped(writes, hourglass))
+                return;
         }
         hourglass.release();
         at = 300;
         refreshOn(m_frmData, all ? QStringLiteral("SELECT * from [music]") : QStringLiteral("SELECT * from [music]") + where);
         say(QStringLiteral("DONE!"));
     } catch (...) {
-        const Error e = currentError();
+        const Error e = writes.commitAfterError(m_frmData.recordset());
         report(QStringLiteral("frmcorrect.cmdGo99.click"), e, at, QStringLiteral("-"));
     }
 }
@@ -489,6 +503,7 @@ void BatchCorrections::conditionalChange(const QString &search, const QString &a
 void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
 {
     Step at;
+    dao::BatchedWrites writes;
     try {
         if (d == o) {
             say(QStringLiteral("can't be same category"));
@@ -502,12 +517,11 @@ void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
             return;
         at = 150;
         Hourglass hourglass;
-        Breather breathe;
         const int fo = fieldOf(*rs, o);
         const int fd = fieldOf(*rs, d);
         {
-            WalkWrites writes(m_frmData);
-            while (!rs->eof()) {
+            writes.begin(m_frmData.database());
+            while (!rs->eof() && !progress().isCancelled()) {
                 at = 200;
                 const QVariant dv = rs->value(fd);
                 const QVariant ov = rs->value(fo);
@@ -530,16 +544,17 @@ void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
                     }
                 }
                 at = 240;
-                breathe();
+                progress().breathe();
                 rs->moveNext();
             }
-            writes.finish();
+            if (walkStopped(writes, hourglass))
+                return;
         }
         hourglass.release();
         at = 310;
         say(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = currentError();
+        const Error e = writes.commitAfterError(m_frmData.recordset());
         report(QStringLiteral("frmcorrect.command4.click"), e, at, QStringLiteral("-"));
     }
 }
@@ -548,6 +563,7 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
 {
     focusWord = false;
     Step at;
+    dao::BatchedWrites writes;
     try {
         at = 5;
         word = word.trimmed();
@@ -604,11 +620,10 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
             return;
         }
         at = 150;
-        Breather breathe;
         const int c = fieldOf(*rs, category);
         {
-            WalkWrites writes(m_frmData);
-            while (!rs->eof()) {
+            writes.begin(m_frmData.database());
+            while (!rs->eof() && !progress().isCancelled()) {
                 at = 200;
                 const QVariant cv = rs->value(c);
                 at = 205;
@@ -647,16 +662,17 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
                     }
                 }
                 at = 240;
-                breathe();
+                progress().breathe();
                 rs->moveNext();
             }
-            writes.finish();
+            if (walkStopped(writes, hourglass))
+                return;
         }
         hourglass.release();
         at = 310;
         say(QStringLiteral("DONE!  YOU WILL NEED TO CLICK THE LIST ALL SONGS BUTTON TO REFRESH THE SCREEN on the search page after you exit this one."));
     } catch (...) {
-        const Error e = currentError();
+        const Error e = writes.commitAfterError(m_frmData.recordset());
         report(QStringLiteral("frmcorrect.command6.click"), e, at, QStringLiteral("-"));
     }
 }

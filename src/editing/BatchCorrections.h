@@ -10,26 +10,34 @@
 //
 // Walks keep the program's per-row rules (first occurrence only, letter case
 // ignored when finding a position, whole words where asked) and store every
-// changed row through the recordset. The writes are grouped in transactions
-// of the engine for speed; when a walk stops on an error, the rows already
-// changed are committed before the error is reported, so nothing the user
-// saw changing is lost and nothing half-written remains.
+// changed row through the recordset. They are long runs: the writes are
+// grouped in transactions of the engine (dao::BatchedWrites), and each walk
+// reports to the Progress it is given (its step text, the duplicate
+// removal's count shown in the window's caption) and stops at the next row
+// once that Progress is cancelled. When a walk stops, by an error or by the
+// user, the rows already changed are committed first, so nothing the user
+// saw changing is lost and nothing half-written remains; a stopped walk
+// says how many rows it changed and ends there.
 //
-// Owned by the window that runs it; not reentrant (the window refuses a
-// second command while one runs).
+// Owned by the window that runs it; not reentrant (the window runs one
+// command at a time, see LongRun).
 
 #include "platform/core/Error.h"
+#include "platform/core/Progress.h"
 
 #include <QString>
 
 #include <functional>
 
 namespace dao {
+class BatchedWrites;
 class DataControl;
 class Recordset;
 } // namespace dao
 
 namespace corvane {
+
+class Hourglass;
 
 class BatchCorrections {
 public:
@@ -38,9 +46,9 @@ public:
     // own data control on the whole song table.
     BatchCorrections(dao::DataControl &frmData, dao::DataControl &data1);
 
-    // Caption of the window, shown as progress by the long walks.
-    std::function<QString()> caption;
-    std::function<void(const QString &)> setCaption;
+    // Where the walks report and are stopped (the window's long run); a
+    // walk without one shows nothing and runs to its end.
+    void setProgress(Progress *progress) { m_progress = progress; }
 
     // Copies a category (or "USER INPUT") into another: mode "replace",
     // "add to front of" or "add to end of".
@@ -100,10 +108,17 @@ private:
     // message) when it finds no rows.
     dao::Recordset *walkOn(class Step &at, const QString &query, const QString &emptyMessage);
     void refreshOn(dao::DataControl &control, const QString &source);
-    void fillWithZeros(dao::Recordset &rs, int field, double width, bool zeroStaysZero, QString &detail);
+    void fillWithZeros(dao::Recordset &rs, int field, double width, bool zeroStaysZero, QString &detail,
+                       dao::BatchedWrites &writes);
+    Progress &progress();
+    // The end of a walk's loop: commits what is done; when the walk was
+    // stopped, says so and returns true.
+    bool walkStopped(dao::BatchedWrites &writes, Hourglass &hourglass);
 
     dao::DataControl &m_frmData;
     dao::DataControl &m_data1;
+    Progress *m_progress = nullptr;
+    Progress m_ownProgress;
 };
 
 } // namespace corvane

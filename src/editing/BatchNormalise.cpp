@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The mass corrections that normalise values and remove duplicates.
-#include "app/shared/MainWindowFiles.h"
 #include "editing/BatchCorrections.h"
 #include "editing/BatchWalk.h"
 
 #include "app/shared/AppState.h"
-#include "app/shared/MakerInfo.h"
 #include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
@@ -94,8 +94,7 @@ int countNamed(const QStringList &names)
 void BatchCorrections::removeDuplicates()
 {
     Step at;
-    const QString savedCaption = caption ? caption() : QString();
-    bool captionTouched = false;
+    dao::BatchedWrites writes;
     try {
         say(QStringLiteral("There is no UNDO for this option. Please make a backup before you run this part of the program. "));
         if (countNamed({QStringLiteral("song title"), QStringLiteral("artist"), QStringLiteral("id")}) != 3) {
@@ -127,9 +126,9 @@ void BatchCorrections::removeDuplicates()
         QString reportName;
         DuplicateKey reference;
         {
-            WalkWrites writes(m_data1);
+            writes.begin(m_data1.database());
             at = 100;
-            while (!rs->eof()) {
+            while (!rs->eof() && !progress().isCancelled()) {
                 bool removed = false;
                 if (!reference.empty) {
                     at = 110;
@@ -147,28 +146,25 @@ void BatchCorrections::removeDuplicates()
                                               {reference.text() + QStringLiteral(" DELETED ON ") +
                                                datetext::mmddyyyy(now.date()) + QLatin1Char(' ') +
                                                datetext::hhmmss(now.time())});
-                        doEvents();
+                        progress().events();
                         removed = true;
                     }
                 }
                 if (!removed)
                     reference = keyOf(*rs, ft, fa, fi);
                 ++visited;
-                if (setCaption) {
-                    captionTouched = true;
-                    setCaption(padded(deleted, 5) + QStringLiteral(" duplicates removed: Checking ") +
-                               padded(visited, 6) + QStringLiteral(" of ") + padded(total, 6) +
-                               QStringLiteral(" items"));
-                }
-                if (visited % 200 == 0)
-                    doEvents();
+                progress().setCount(visited, total);
+                progress().setStep(padded(deleted, 5) + QStringLiteral(" duplicates removed: Checking ") +
+                                   padded(visited, 6) + QStringLiteral(" of ") + padded(total, 6) +
+                                   QStringLiteral(" items"));
+                progress().breathe();
                 rs->moveNext();
             }
-            writes.finish();
+            if (walkStopped(writes, hourglass))
+                return;
         }
         hourglass.release();
-        if (setCaption)
-            setCaption(savedCaption);
+        progress().setStep({});
         if (deleted > 0) {
             const QDate today = services().clock->now().date();
             say(QStringLiteral("I deleted ") + QString::number(deleted) +
@@ -182,9 +178,8 @@ void BatchCorrections::removeDuplicates()
             say(QStringLiteral("Completed: NO DUPLICATES FOUND"));
         }
     } catch (...) {
-        const Error e = currentError();
-        if (captionTouched && setCaption)
-            setCaption(savedCaption);
+        const Error e = writes.commitAfterError(m_data1.recordset());
+        progress().setStep({});
         report(QStringLiteral("frmcorrect.cmdRemDups.click"), e, at, QStringLiteral("-"));
     }
 }
@@ -195,6 +190,7 @@ void BatchCorrections::removeDuplicates()
 void BatchCorrections::changeCase(const QString &category, const QString &mode)
 {
     Step at;
+    dao::BatchedWrites writes;
     try {
         at = 10;
         const QString saved = m_frmData.recordSource();
@@ -212,10 +208,9 @@ void BatchCorrections::changeCase(const QString &category, const QString &mode)
         Hourglass hourglass;
         const int c = fieldOf(*rs, category);
         {
-            WalkWrites writes(m_frmData);
+            writes.begin(m_frmData.database());
             at = 100;
-            long long n = 0;
-            while (!rs->eof()) {
+            while (!rs->eof() && !progress().isCancelled()) {
                 const QVariant stored = rs->value(c);
                 const QString v = valueText(stored, ValueFormat::Program).trimmed();
                 // Null and empty values are left as they are.
@@ -226,18 +221,18 @@ void BatchCorrections::changeCase(const QString &category, const QString &mode)
                         storeValue(*rs, c, changed, writes);
                     }
                 }
-                if (++n % 200 == 0)
-                    doEvents();
+                progress().breathe();
                 rs->moveNext();
             }
-            writes.finish();
+            if (walkStopped(writes, hourglass))
+                return;
         }
         hourglass.release();
         at = 200;
         refreshOn(m_frmData, saved);
         say(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = currentError();
+        const Error e = writes.commitAfterError(m_frmData.recordset());
         report(QStringLiteral("frmcorrect.cmdUpperLower.click"), e, at, QStringLiteral("-"));
     }
 }
@@ -256,14 +251,14 @@ void BatchCorrections::explainTrackFill()
 // becomes "0"; a value shorter than the width gets zeros in front. With
 // zeroStaysZero, a value that reads as no number (or 0) becomes one "0".
 void BatchCorrections::fillWithZeros(dao::Recordset &rs, int field, double width, bool zeroStaysZero,
-                                     QString &detail)
+                                     QString &detail, dao::BatchedWrites &writes)
 {
-    WalkWrites writes(m_data1);
-    while (!rs.eof()) {
+    writes.begin(m_data1.database());
+    while (!rs.eof() && !progress().isCancelled()) {
         QVariant v = rs.value(field);
         if (isNull(v)) {
             storeValue(rs, field, QStringLiteral("0"), writes);
-            doEvents();
+            progress().events();
             v = rs.value(field);
         }
         QString s = valueText(v, ValueFormat::Program).trimmed();
@@ -278,14 +273,16 @@ void BatchCorrections::fillWithZeros(dao::Recordset &rs, int field, double width
             storeValue(rs, field, s, writes);
         }
         rs.moveNext();
+        progress().breathe();
     }
-    writes.finish();
+    writes.commit();
 }
 
 void BatchCorrections::zeroFillIds()
 {
     Step at;
     QString detail;
+    dao::BatchedWrites writes;
     try {
         at = 10;
         const QString answer = ask(QStringLiteral(
@@ -305,11 +302,13 @@ void BatchCorrections::zeroFillIds()
         dao::Recordset *rs = m_data1.recordset();
         Hourglass hourglass;
         at = 100;
-        fillWithZeros(*rs, fieldOf(*rs, QStringLiteral("id")), n, false, detail);
+        fillWithZeros(*rs, fieldOf(*rs, QStringLiteral("id")), n, false, detail, writes);
+        if (walkStopped(writes, hourglass))
+            return;
         hourglass.release();
         say(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = currentError();
+        const Error e = writes.commitAfterError(m_data1.recordset());
         report(QStringLiteral("frmcorrect.command2.click"), e, at, detail);
     }
 }
@@ -318,6 +317,7 @@ void BatchCorrections::zeroFillTracks()
 {
     Step at;
     QString detail;
+    dao::BatchedWrites writes;
     try {
         at = 10;
         const QString name = ask(QStringLiteral(
@@ -361,11 +361,13 @@ void BatchCorrections::zeroFillTracks()
         }
         Hourglass hourglass;
         at = 100;
-        fillWithZeros(*rs, field, n, true, detail);
+        fillWithZeros(*rs, field, n, true, detail, writes);
+        if (walkStopped(writes, hourglass))
+            return;
         hourglass.release();
         say(QStringLiteral("DONE changing all track numbers to the new format. WHEN YOU RETURN TO THE MAIN SEARCH GRID PLEASE CLICK LIST ALL SONGS to refresh the data."));
     } catch (...) {
-        const Error e = currentError();
+        const Error e = writes.commitAfterError(m_data1.recordset());
         report(QStringLiteral("frmcorrect.command8.click"), e, at, detail);
     }
 }
@@ -373,8 +375,7 @@ void BatchCorrections::zeroFillTracks()
 void BatchCorrections::trimTitlesAndArtists()
 {
     Step at;
-    const QString savedCaption = caption ? caption() : QString();
-    bool captionTouched = false;
+    dao::BatchedWrites writes;
     try {
         if (countNamed({QStringLiteral("song title"), QStringLiteral("artist")}) != 2) {
             say(QStringLiteral("Currently requires categories named song title, and artist to duplicate space at front and end of the database."));
@@ -391,20 +392,19 @@ void BatchCorrections::trimTitlesAndArtists()
         const int ft = fieldOf(*rs, QStringLiteral("song title"));
         const int fa = fieldOf(*rs, QStringLiteral("Artist"));
         {
-            WalkWrites writes(m_data1);
+            writes.begin(m_data1.database());
             at = 100;
             long long n = 0;
-            while (!rs->eof()) {
+            while (!rs->eof() && !progress().isCancelled()) {
                 const QVariant t = rs->value(ft);
                 const QVariant a = rs->value(fa);
                 // Null stays Null: only values with blanks around them change.
                 const bool titleChanges = t.isValid() && !t.isNull() && valueText(t, ValueFormat::Program) != valueText(t, ValueFormat::Program).trimmed();
                 const bool artistChanges = a.isValid() && !a.isNull() && valueText(a, ValueFormat::Program) != valueText(a, ValueFormat::Program).trimmed();
-                if (setCaption && (++n % 200 == 0 || titleChanges || artistChanges)) {
-                    captionTouched = true;
+                if (++n % 200 == 0 || titleChanges || artistChanges) {
                     const QDateTime now = services().clock->now();
-                    setCaption(QStringLiteral("Changing data ") + datetext::mmddyyyy(now.date()) + QLatin1Char(' ') +
-                               datetext::hhmmss(now.time()));
+                    progress().setStep(QStringLiteral("Changing data ") + datetext::mmddyyyy(now.date()) +
+                                       QLatin1Char(' ') + datetext::hhmmss(now.time()));
                 }
                 if (titleChanges || artistChanges) {
                     at = 110;
@@ -413,23 +413,20 @@ void BatchCorrections::trimTitlesAndArtists()
                         rs->setValue(ft, valueText(t, ValueFormat::Program).trimmed());
                     if (artistChanges)
                         rs->setValue(fa, valueText(a, ValueFormat::Program).trimmed());
-                    store(*rs);
-                    writes.stored();
+                    writes.store(*rs);
                 }
-                if (n % 200 == 0)
-                    doEvents();
+                progress().breathe();
                 rs->moveNext();
             }
-            writes.finish();
+            if (walkStopped(writes, hourglass))
+                return;
         }
         hourglass.release();
-        if (setCaption)
-            setCaption(savedCaption);
+        progress().setStep({});
         say(QStringLiteral("completed"));
     } catch (...) {
-        const Error e = currentError();
-        if (captionTouched && setCaption)
-            setCaption(savedCaption);
+        const Error e = writes.commitAfterError(m_data1.recordset());
+        progress().setStep({});
         report(QStringLiteral("frmcorrect.command9.click"), e, at, QStringLiteral("-"));
     }
 }

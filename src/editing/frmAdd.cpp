@@ -2,9 +2,9 @@
 #include "editing/frmAdd.h"
 
 #include "app/shared/AppState.h"
+#include "app/shared/MainWindowLink.h"
 #include "app/shared/MainWindowFiles.h"
 #include "app/shared/MakerInfo.h"
-#include "app/frmMusic.h"
 #include "editing/AnswerCheck.h"
 #include "editing/EntryCategories.h"
 #include "editing/EntryText.h"
@@ -476,8 +476,8 @@ void frmAdd::cmdSave_Click()
 void frmAdd::refreshMainResults()
 {
     // The main window is hidden, not unloaded, while this window is up.
-    if (frmMusic *main = Forms::find<frmMusic>())
-        main->frmData->refresh();
+    if (MainWindowLink *main = loadedMainWindow())
+        main->frmData().refresh();
 }
 
 // --- leaving ---------------------------------------------------------------
@@ -490,7 +490,7 @@ void frmAdd::mnuExit_Click()
 void frmAdd::Form_Unload(int &cancel)
 {
     (void)cancel;
-    Forms::show<frmMusic>();
+    showMainWindow();
     try {
         refreshMainResults();
     } catch (const Error &e) {

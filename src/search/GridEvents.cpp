@@ -3,6 +3,7 @@
 
 #include "app/shared/AppState.h"
 #include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowLink.h"
 #include "app/shared/MainWindowFiles.h"
 #include "app/shared/MakerInfo.h"
 #include "platform/core/KeyCodes.h"
@@ -13,6 +14,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
+#include "search/SearchKept.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -86,7 +88,7 @@ void GridEvents::DBGrid1_HeadClick(int colIndex)
     Step at;
     try {
         at = 1;
-        dao::Recordset &rs = currentSet(a.frmData);
+        dao::Recordset &rs = currentSet(&a.main->frmData());
         if (rs.bof() && rs.eof()) {
             say(QStringLiteral("search for an item first before you can click on a column name to sort the results"));
             return;
@@ -94,19 +96,18 @@ void GridEvents::DBGrid1_HeadClick(int colIndex)
         if (s.sql[3].isEmpty())
             s.sql[3] = s.selectlist + QStringLiteral(" from MUSIC");
         at = 5;
-        const QString field = a.DBGrid1->columns(colIndex).dataField();
+        const QString field = a.main->DBGrid1().columns(colIndex).dataField();
         if (field.trimmed().isEmpty()) {
             say(QStringLiteral("Can't seem to find the data associated with this column. relay this to the programmer "
                                "or re-run the program.  error 992ab "));
             return;
         }
-        a.frmData->setRecordSource(s.sql[3] + QStringLiteral(" ORDER BY ") + dao::bracket(field));
+        a.main->frmData().setRecordSource(s.sql[3] + QStringLiteral(" ORDER BY ") + dao::bracket(field));
         at = 200;
-        s.sql[0] = a.frmData->recordSource();
-        a.frmData->refresh();
+        s.sql[0] = a.main->frmData().recordSource();
+        a.main->frmData().refresh();
         at = 210;
-        if (a.numbersongs)
-            a.numbersongs();
+        a.main->numbersongs();
         if (a.focusSearchBox)
             a.focusSearchBox();
     } catch (...) {
@@ -146,7 +147,7 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
         }
         if (key == vbKeyEnd && shift == vbCtrlMask) {
             keyCode = 0;
-            dao::Recordset &rs = currentSet(a.frmData);
+            dao::Recordset &rs = currentSet(&a.main->frmData());
             if (!rs.eof()) {
                 rs.moveLast();
                 doEvents();
@@ -155,7 +156,7 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
         }
         if (key == vbKeyHome && shift == vbCtrlMask) {
             keyCode = 0;
-            dao::Recordset &rs = currentSet(a.frmData);
+            dao::Recordset &rs = currentSet(&a.main->frmData());
             if (!rs.bof()) {
                 rs.moveFirst();
                 doEvents();
@@ -166,7 +167,7 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
             keyCode = 0;
             QClipboard *clip = QGuiApplication::clipboard();
             clip->clear();
-            clip->setText(a.DBGrid1->text());
+            clip->setText(a.main->DBGrid1().text());
             return;
         }
         if (key == vbKeyF5) {
@@ -182,7 +183,7 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
         }
         if (key == vbKeyF4) {
             keyCode = 0;
-            if (!a.f4field->isEmpty())
+            if (!kept().f4field.isEmpty())
                 openFile(at, path);
             else
                 askF4Category(at);
@@ -218,8 +219,8 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
 void GridEvents::dragList(Step &at)
 {
     at = 1000;
-    dao::Recordset &rs = currentSet(a.frmData);
-    const int f = a.f4field->isEmpty() ? -1 : fieldNamed(rs, a.f4field->toLower());
+    dao::Recordset &rs = currentSet(&a.main->frmData());
+    const int f = kept().f4field.isEmpty() ? -1 : fieldNamed(rs, kept().f4field.toLower());
     if (f < 0) {
         say(QStringLiteral("You need to go to grid options and add a category called location to the search grid OR if "
                            "you do not have a category called location - then add one using SETUP menu - add new "
@@ -233,11 +234,11 @@ void GridEvents::dragList(Step &at)
 void GridEvents::openFile(Step &at, QString &path)
 {
     at = 500;
-    dao::Recordset &rs = currentSet(a.frmData);
-    const int f = fieldNamed(rs, a.f4field->toLower());
+    dao::Recordset &rs = currentSet(&a.main->frmData());
+    const int f = fieldNamed(rs, kept().f4field.toLower());
     if (f < 0) {
-        say(QStringLiteral("can't find the field/category named ") + *a.f4field);
-        a.f4field->clear();
+        say(QStringLiteral("can't find the field/category named ") + kept().f4field);
+        kept().f4field.clear();
         askF4Category(at);
         return;
     }
@@ -271,34 +272,34 @@ void GridEvents::askF4Category(Step &at)
 {
     AppState &s = state();
     at = 5;
-    *a.f4field = services()
+    kept().f4field = services()
                      .dialogs
                      ->inputBox(QStringLiteral(
                          "You pressed the F4 key to open or play this file with the operating systems default "
                          "player. Please enter the category (or fieldname) that contains the filename (usually "
                          "named location) for opening/playing files."))
                      .trimmed();
-    if (a.f4field->isEmpty())
+    if (kept().f4field.isEmpty())
         return;
     for (int i = 1; i <= s.fieldcount; ++i) {
-        if (s.fieldname[i].compare(*a.f4field, Qt::CaseInsensitive) == 0) {
-            textfile::writeLines(f4FilePath(), {*a.f4field});
+        if (s.fieldname[i].compare(kept().f4field, Qt::CaseInsensitive) == 0) {
+            textfile::writeLines(f4FilePath(), {kept().f4field});
             say(QStringLiteral("Your selection of a category has now been saved.  Please press OK then Press F4 to "
                                "open/play the selected item on the grid in the future"));
             return;
         }
     }
-    say(QStringLiteral("Sorry, ") + *a.f4field
+    say(QStringLiteral("Sorry, ") + kept().f4field
         + QStringLiteral(" is not a valid category/field name containing the path or location to your file you want "
                          "to open.  For a list of valid names go to Grid Settings and choose change categories (in "
                          "there you will see a list of all your categories in the left window)"));
-    a.f4field->clear();
+    kept().f4field.clear();
 }
 
 void GridEvents::dragImage(Step &at)
 {
     at = 11;
-    dao::Recordset &rs = currentSet(a.frmData);
+    dao::Recordset &rs = currentSet(&a.main->frmData());
     a.img1->setToolTip(trimmedValue(rs.value(QStringLiteral("location"))));
     a.img1->setVisible(true);
 }
@@ -310,11 +311,11 @@ void GridEvents::DBGrid1_MouseDown(int button, int /*shift*/, double /*x*/, doub
     if (button != DBGrid::RightButton)
         return;
     try {
-        const int c = a.DBGrid1->col();
-        const QString field = a.DBGrid1->columns(c).dataField();
+        const int c = a.main->DBGrid1().col();
+        const QString field = a.main->DBGrid1().columns(c).dataField();
         if (field != QLatin1String("colorbox")) {
-            const QString cell = a.DBGrid1->text().toUpper();
-            dao::Recordset &rs = currentSet(a.frmData);
+            const QString cell = a.main->DBGrid1().text().toUpper();
+            dao::Recordset &rs = currentSet(&a.main->frmData());
             if (!rs.eof()) {
                 const int n = rs.recordCount();
                 if (n < 1)
@@ -344,13 +345,13 @@ void GridEvents::DBGrid1_MouseDown(int button, int /*shift*/, double /*x*/, doub
 
 void GridEvents::DBGrid1_DragCell(int, int, int)
 {
-    a.DBGrid1->startDrag();
+    a.main->DBGrid1().startDrag();
 }
 
 void GridEvents::DBGrid1_OLEStartDrag(DBGridDragData &data, int & /*allowedEffects*/)
 {
     try {
-        dao::Recordset &rs = currentSet(a.frmData);
+        dao::Recordset &rs = currentSet(&a.main->frmData());
         const QVariant v = rs.value(QStringLiteral("location"));
         const QString path = (v.isValid() && !v.isNull() ? v.toString() + QLatin1Char(' ') : QString()).trimmed();
         if (path.isEmpty())
@@ -375,7 +376,7 @@ void GridEvents::DBGrid1_ColResize(int, bool &)
 
 void GridEvents::DBGrid1_RowResize(bool &)
 {
-    if (a.lockword && !a.lockword->isEmpty())
+    if (a.main->controlsLocked())
         return;
     if (a.saveGrid)
         a.saveGrid();
@@ -386,7 +387,7 @@ void GridEvents::DBGrid1_BeforeColUpdate(int colIndex, const QVariant &, bool &)
 {
     const AppState &s = state();
     try {
-        DBGridColumn &col = a.DBGrid1->columns(colIndex);
+        DBGridColumn &col = a.main->DBGrid1().columns(colIndex);
         const QString field = col.dataField();
         for (int i = 1; i <= s.fieldcount; ++i) {
             if (s.fieldname[i] == field && s.fieldtype[i] == QLatin1String("3") && val(col.text()) == 0)
@@ -400,7 +401,7 @@ void GridEvents::DBGrid1_BeforeColUpdate(int colIndex, const QVariant &, bool &)
 void GridEvents::DBGrid1_FetchCellStyle(int /*row*/, int col, const QString &text, DBGridCellStyle &style)
 {
     try {
-        if (a.DBGrid1->columns(col).dataField() != QLatin1String("colorbox"))
+        if (a.main->DBGrid1().columns(col).dataField() != QLatin1String("colorbox"))
             return;
         // Each cell shows the colour it holds.
         if (text == QLatin1String("green"))
@@ -417,8 +418,8 @@ void GridEvents::DBGrid1_FetchCellStyle(int /*row*/, int col, const QString &tex
 
 void GridEvents::watchColorBoxColumns()
 {
-    for (int i = 0; i < a.DBGrid1->columnCount(); ++i) {
-        DBGridColumn &c = a.DBGrid1->columns(i);
+    for (int i = 0; i < a.main->DBGrid1().columnCount(); ++i) {
+        DBGridColumn &c = a.main->DBGrid1().columns(i);
         if (c.dataField() == QLatin1String("colorbox") && !c.fetchStyle())
             c.setFetchStyle(true);
     }

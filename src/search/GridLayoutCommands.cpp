@@ -3,6 +3,7 @@
 
 #include "app/shared/AppState.h"
 #include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowLink.h"
 #include "app/shared/MainWindowFiles.h"
 #include "app/shared/MakerInfo.h"
 #include "platform/core/Numbers.h"
@@ -67,19 +68,19 @@ void GridLayoutCommands::importcol()
     int counter = 0;
     try {
         at = 20;
-        a.DBGrid1->clearColumns();
-        a.frmData->refresh();
+        a.main->DBGrid1().clearColumns();
+        a.main->frmData().refresh();
         at = 50;
         if (QFileInfo(layoutFilePath()).isFile()) {
-            a.DBGrid1->setLayoutName(layoutName());
-            a.DBGrid1->setLayoutFileName(layoutFilePath());
-            a.DBGrid1->loadLayout();
+            a.main->DBGrid1().setLayoutName(layoutName());
+            a.main->DBGrid1().setLayoutFileName(layoutFilePath());
+            a.main->DBGrid1().loadLayout();
             at = 60;
-            a.DBGrid1->refresh();
-            checkBoxPass(a.DBGrid1, counter);
+            a.main->DBGrid1().refresh();
+            checkBoxPass(&a.main->DBGrid1(), counter);
             at = 70;
-            a.DBGrid1->setMultipleLines(0);
-            a.DBGrid1->rebind();
+            a.main->DBGrid1().setMultipleLines(0);
+            a.main->DBGrid1().rebind();
             at = 75;
             if (a.applyFlagsAfterLayout)
                 a.applyFlagsAfterLayout();
@@ -87,8 +88,8 @@ void GridLayoutCommands::importcol()
         }
         // No layout kept yet: default columns, one per category of the query.
         at = 1010;
-        checkBoxPass(a.DBGrid1, counter);
-        a.DBGrid1->setMultipleLines(0);
+        checkBoxPass(&a.main->DBGrid1(), counter);
+        a.main->DBGrid1().setMultipleLines(0);
         at = 1020;
         doEvents();
     } catch (...) {
@@ -110,7 +111,7 @@ void GridLayoutCommands::importcol()
 void GridLayoutCommands::restoreLayout()
 {
     try {
-        const dao::Recordset *rs = a.frmData->recordset();
+        const dao::Recordset *rs = a.main->frmData().recordset();
         if (!rs || !QFileInfo(layoutFilePath()).isFile())
             return;
         const GridLayout layout = GridLayoutFile::load(layoutFilePath(), layoutName());
@@ -121,13 +122,13 @@ void GridLayoutCommands::restoreLayout()
             columns << c.dataField;
         if (fields != columns)
             return;
-        a.DBGrid1->setLayoutName(layoutName());
-        a.DBGrid1->setLayoutFileName(layoutFilePath());
-        a.DBGrid1->applyLayout(layout);
+        a.main->DBGrid1().setLayoutName(layoutName());
+        a.main->DBGrid1().setLayoutFileName(layoutFilePath());
+        a.main->DBGrid1().applyLayout(layout);
         int counter = 0;
-        checkBoxPass(a.DBGrid1, counter);
-        a.DBGrid1->setMultipleLines(0);
-        a.DBGrid1->rebind();
+        checkBoxPass(&a.main->DBGrid1(), counter);
+        a.main->DBGrid1().setMultipleLines(0);
+        a.main->DBGrid1().rebind();
     } catch (const Error &) {
         // A layout file the grid cannot read is reported and reset by the
         // next load of the main window; until then the default columns stay.
@@ -155,13 +156,13 @@ void GridLayoutCommands::mnuSetupSaveGrid_Click()
     Step at;
     try {
         at = 50;
-        a.DBGrid1->setLayoutFileName(layoutFilePath());
-        a.DBGrid1->setLayoutName(layoutName());
-        a.DBGrid1->addLayout(layoutName());
+        a.main->DBGrid1().setLayoutFileName(layoutFilePath());
+        a.main->DBGrid1().setLayoutName(layoutName());
+        a.main->DBGrid1().addLayout(layoutName());
     } catch (...) {
         const Error e = currentError();
         setHourglass(false);
-        a.DBGrid1->setEnabled(true);
+        a.main->DBGrid1().setEnabled(true);
         reportError(QStringLiteral("frmmusic.mnusetupsavegrid.click"), e, at, QStringLiteral("-"));
     }
 }
@@ -190,15 +191,6 @@ void GridLayoutCommands::mnuSetupGridReset_Click()
     } catch (...) {
         reportError(QStringLiteral("frmmusic.mnuSEtupGridReset.click"), currentError(), at, QStringLiteral("-"));
     }
-}
-
-void GridLayoutCommands::mnuGridOrder_Click()
-{
-    if (a.showCategoryChooser) {
-        a.showCategoryChooser();
-        return;
-    }
-    say(QStringLiteral("This item is not available yet."));
 }
 
 void GridLayoutCommands::mnuGridTutorial_Click()

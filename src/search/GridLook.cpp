@@ -2,6 +2,7 @@
 #include "search/GridLook.h"
 
 #include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowLink.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -40,7 +41,7 @@ GridLook::GridLook(GridLookArea area) : a(std::move(area)) {}
 
 void GridLook::mnuGridFont_Click()
 {
-    DBGrid &grid = *a.DBGrid1;
+    DBGrid &grid = a.main->DBGrid1();
     Step at;
     try {
         for (;;) {
@@ -111,7 +112,7 @@ void GridLook::mnuGridFont_Click()
 
 void GridLook::mnubackcolor_Click()
 {
-    DBGrid &grid = *a.DBGrid1;
+    DBGrid &grid = a.main->DBGrid1();
     Step at;
     try {
         for (;;) {

@@ -2,9 +2,9 @@
 #include "search/frmCustom.h"
 
 #include "app/shared/AppState.h"
+#include "app/shared/MainWindowLink.h"
 #include "app/shared/MainWindowFiles.h"
 #include "app/shared/MakerInfo.h"
-#include "app/frmMusic.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -235,12 +235,11 @@ void frmCustom::quicksort()
 
 void frmCustom::runOnMainWindow(const QString &query)
 {
-    frmMusic *main = Forms::show<frmMusic>();
-    if (!main)
-        throw runtimeError(err::ObjectVariableNotSet);
-    main->frmData->setRecordSource(query);
-    main->frmData->refresh();
-    main->numbersongs();
+    MainWindowLink &main = mainWindow();
+    main.showWindow();
+    main.frmData().setRecordSource(query);
+    main.frmData().refresh();
+    main.numbersongs();
 }
 
 void frmCustom::Command1_Click()
@@ -368,7 +367,7 @@ void frmCustom::Combo7_KeyDown(int keyCode, int /*shift*/)
 
 void frmCustom::Command2_Click()
 {
-    Forms::show<frmMusic>();
+    showMainWindow();
     Forms::unload(this);
 }
 
@@ -387,7 +386,7 @@ void frmCustom::mnuHelpSearch_Click()
 
 void frmCustom::Form_Unload(int & /*cancel*/)
 {
-    Forms::show<frmMusic>();
+    showMainWindow();
 }
 
 } // namespace corvane

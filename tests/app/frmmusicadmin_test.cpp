@@ -67,7 +67,7 @@ TEST_F(MainWindowAdmin, ARestoreShowsInTheMainWindowOnceTheBackupWindowIsLeft)
     frmMusic *main = show();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->DBGrid1->rowCount(), 2);
-    main->mnuSetupRestore->trigger();
+    main->menuItem(QStringLiteral("mnuSetupRestore"))->trigger();
     env.processEvents();
 
     env.dialogs.open(env.path("saved.mdb")).input("yes");
@@ -85,7 +85,7 @@ TEST_F(MainWindowAdmin, NewCatalogueItemOpensItsWindowInPlaceOfTheMainWindow)
 {
     frmMusic *main = show();
     ASSERT_NE(main, nullptr);
-    main->mnuNewDatabase->trigger();
+    main->menuItem(QStringLiteral("mnuNewDatabase"))->trigger();
     env.processEvents();
     EXPECT_FALSE(Forms::isLoaded<frmMusic>());
     frmNewDB *w = Forms::find<frmNewDB>();

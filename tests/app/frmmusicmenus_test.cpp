@@ -8,6 +8,7 @@
 #include "mainwindow_fixture.h"
 #include "platform/grid/DBGrid.h"
 #include "support/TestEnvironment.h"
+#include "platform/ui/MenuWiring.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -89,8 +90,8 @@ TEST_F(MainMenus, MenuBarHoldsEveryMenuAndItemInOrder)
                            "Where is the program installed", "Feedback / Let us know your comments/suggestions",
                            "View My Database Categories (fields)", "&Telephone Numbers for Tech Support",
                            "Take me to the corvane website", "Open the corvane folder", "&About"}));
-    EXPECT_EQ(w->mnuM3uAddSelectedSongtoplaylist->shortcut(), QKeySequence(Qt::Key_F12));
-    EXPECT_EQ(w->mnuPlaylistCopy->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuM3uAddSelectedSongtoplaylist"))->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuPlaylistCopy"))->shortcut(), QKeySequence(Qt::Key_F8));
 }
 
 TEST_F(MainMenus, ItemsWithoutTheirWindowSaySoAndNeverCrash)
@@ -99,7 +100,7 @@ TEST_F(MainMenus, ItemsWithoutTheirWindowSaySoAndNeverCrash)
     for (QMenu *menu : {w->mnuFile, w->mnuImport, w->mnuReports, w->Maintenance, w->mnuChanging, w->mnuGrid,
                         w->mnuPlaylist, w->mnuHelp}) {
         for (QAction *a : menu->actions()) {
-            if (a->isSeparator() || !a->isVisible() || a->property(frmMusic::kHandledItem).toBool())
+            if (a->isSeparator() || !a->isVisible() || a->property(MenuWiring::kWiredProperty).toBool())
                 continue;
             env.dialogs.clear();
             a->trigger();
@@ -114,7 +115,7 @@ TEST_F(MainMenus, ItemsWithoutTheirWindowSaySoAndNeverCrash)
     }
     // The playlist menu's heading is no command: it says nothing.
     env.dialogs.clear();
-    w->mnuPlaylistfutureref->trigger();
+    w->menuItem(QStringLiteral("mnuPlaylistfutureref"))->trigger();
     EXPECT_TRUE(env.dialogs.shown().isEmpty());
 }
 
@@ -146,15 +147,15 @@ TEST_F(MainMenus, ControlLockHidesTheSetSurvivesARestartAndUnlockEndsTheProgram)
 {
     frmMusic *w = show();
     env.dialogs.input(QStringLiteral("Pass Word"));
-    w->mnuFileLock->trigger();
+    w->menuItem(QStringLiteral("mnuFileLock"))->trigger();
     ASSERT_TRUE(env.exists(QStringLiteral("lk.exe")));
     EXPECT_FALSE(env.read(QStringLiteral("lk.exe")).toLower().contains("pass"));
     EXPECT_FALSE(w->mnuHelp->menuAction()->isVisible());
-    EXPECT_FALSE(w->mnuFileExit->isVisible());
+    EXPECT_FALSE(w->menuItem(QStringLiteral("mnuFileExit"))->isVisible());
     EXPECT_FALSE(w->cmdExit2->isVisibleTo(w));
     EXPECT_FALSE(w->DBGrid1->allowUpdate());
-    EXPECT_TRUE(w->mnuFileLock->isVisible());
-    EXPECT_TRUE(w->mnuFileDetailedReports->isVisible());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuFileLock"))->isVisible());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuFileDetailedReports"))->isVisible());
     EXPECT_FALSE(Forms::unload(w, vbFormControlMenu));
 
     // A new run comes up locked; the layout steps give nothing back.
@@ -168,12 +169,12 @@ TEST_F(MainMenus, ControlLockHidesTheSetSurvivesARestartAndUnlockEndsTheProgram)
     EXPECT_FALSE(w->DBGrid1->allowDelete());
 
     env.dialogs.input(QStringLiteral("password"));
-    w->mnuFileLock->trigger();
+    w->menuItem(QStringLiteral("mnuFileLock"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("SORRY, password did not match."));
     EXPECT_TRUE(Forms::isLoaded<frmMusic>());
 
     env.dialogs.input(QStringLiteral(" pass word "));
-    EXPECT_TRUE(env.endsProgram([w] { w->mnuFileLock->trigger(); }));
+    EXPECT_TRUE(env.endsProgram([w] { w->menuItem(QStringLiteral("mnuFileLock"))->trigger(); }));
     EXPECT_FALSE(env.exists(QStringLiteral("lk.exe")));
     EXPECT_FALSE(Forms::isLoaded<frmMusic>());
 }
@@ -181,32 +182,32 @@ TEST_F(MainMenus, ControlLockHidesTheSetSurvivesARestartAndUnlockEndsTheProgram)
 TEST_F(MainMenus, GridLockItemTogglesAndIsFrozenByFlags)
 {
     frmMusic *w = show();
-    w->mnuSetupLock->trigger();
+    w->menuItem(QStringLiteral("mnuSetupLock"))->trigger();
     EXPECT_FALSE(w->DBGrid1->allowUpdate());
     EXPECT_FALSE(w->DBGrid1->allowDelete());
     EXPECT_EQ(w->DBGrid1->marqueeStyle(), 4);
     EXPECT_FALSE(w->cmdDelete->isVisibleTo(w));
     EXPECT_EQ(env.read(QStringLiteral("grid.txt")), QByteArray("Locked\r\n"));
-    EXPECT_EQ(w->mnuSetupLock->text(), QStringLiteral("UNLOCK Grid so you can EDIT/Delete data"));
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuSetupLock"))->text(), QStringLiteral("UNLOCK Grid so you can EDIT/Delete data"));
     EXPECT_EQ(w->lblHelp->text(), QStringLiteral("Grid is locked so that no accidental changes can be made"));
 
     // The next run starts with the grid locked.
     w = restart();
     EXPECT_FALSE(w->DBGrid1->allowUpdate());
-    w->mnuSetupLock->trigger();
+    w->menuItem(QStringLiteral("mnuSetupLock"))->trigger();
     EXPECT_TRUE(w->DBGrid1->allowUpdate());
     EXPECT_TRUE(w->DBGrid1->allowDelete());
     EXPECT_EQ(w->DBGrid1->marqueeStyle(), 6);
     EXPECT_TRUE(w->cmdDelete->isVisibleTo(w));
     EXPECT_EQ(env.read(QStringLiteral("grid.txt")), QByteArray("OPEN\r\n"));
-    EXPECT_EQ(w->mnuSetupLock->text(), QStringLiteral("LOCK Grid so no edits/deletes can be made"));
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuSetupLock"))->text(), QStringLiteral("LOCK Grid so no edits/deletes can be made"));
     // Unlocked by hand, the grid stays editable when the layout steps run again.
     w->applyPermissionsAfterLayout();
     EXPECT_TRUE(w->DBGrid1->allowUpdate());
     EXPECT_TRUE(w->DBGrid1->allowDelete());
 
     state().perms = QStringLiteral("-U-");
-    w->mnuSetupLock->trigger();
+    w->menuItem(QStringLiteral("mnuSetupLock"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(),
               QStringLiteral("no changes made as specific permissions are set on this computer for this database. "
                              "See setup above"));
@@ -217,7 +218,7 @@ TEST_F(MainMenus, GridLockItemTogglesAndIsFrozenByFlags)
 TEST_F(MainMenus, PermissionWindowReplacesTheMainWindowAndItsFlagsRuleAtOnce)
 {
     frmMusic *w = show();
-    w->mnuSetupPermissions->trigger();
+    w->menuItem(QStringLiteral("mnuSetupPermissions"))->trigger();
     frmPermissions *p = Forms::find<frmPermissions>();
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(w->isVisible());
@@ -229,19 +230,19 @@ TEST_F(MainMenus, PermissionWindowReplacesTheMainWindowAndItsFlagsRuleAtOnce)
     EXPECT_EQ(state().perms, QStringLiteral("-U-"));
     // Commands test the new flags at once; the menus change at the next load.
     env.dialogs.clear();
-    w->mnuFileDeleteDemoData->trigger();
+    w->menuItem(QStringLiteral("mnuFileDeleteDemoData"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(),
               QStringLiteral("You do not have permissions to delete items in this database.  See your software "
                              "administrator."));
-    EXPECT_TRUE(w->mnuAddField->isVisible());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuAddField"))->isVisible());
     w = restart();
-    EXPECT_FALSE(w->mnuAddField->isVisible());
+    EXPECT_FALSE(w->menuItem(QStringLiteral("mnuAddField"))->isVisible());
 }
 
 TEST_F(MainMenus, OpenInFolderReplacesTheMainWindowUntilTheListCloses)
 {
     frmMusic *w = show();
-    w->mnuFileOpenDBinFolder->trigger();
+    w->menuItem(QStringLiteral("mnuFileOpenDBinFolder"))->trigger();
     env.processEvents();
     EXPECT_FALSE(Forms::isLoaded<frmMusic>());
     frmOpenDB *list = Forms::find<frmOpenDB>();
@@ -259,7 +260,7 @@ TEST_F(MainMenus, QuickPrintOfAnEmptyResultSaysSo)
     makeCatalogue(env.path(QStringLiteral("music.mdb")), 0);
     frmMusic *w = restart();
     ASSERT_NE(w, nullptr);
-    for (QAction *item : {w->cmdPrintGrid, w->mnuPrintSimpleGrid, w->mnuFileSimpleCDSleeve, w->mnuPrintCDSleeveLayout}) {
+    for (QAction *item : {w->menuItem(QStringLiteral("cmdPrintGrid")), w->menuItem(QStringLiteral("mnuPrintSimpleGrid")), w->menuItem(QStringLiteral("mnuFileSimpleCDSleeve")), w->menuItem(QStringLiteral("mnuPrintCDSleeveLayout"))}) {
         env.dialogs.clear();
         item->trigger();
         EXPECT_EQ(env.dialogs.messages(), QStringList{QStringLiteral("nothing in the search grid to print")});
@@ -270,9 +271,9 @@ TEST_F(MainMenus, QuickPrintOfAnEmptyResultSaysSo)
 TEST_F(MainMenus, DeleteAllSongsFromTheMenuIsRefusedWhileTheGridIsLocked)
 {
     frmMusic *w = show();
-    w->mnuSetupLock->trigger();
+    w->menuItem(QStringLiteral("mnuSetupLock"))->trigger();
     env.dialogs.clear();
-    w->mnuFileDeleteDemoData->trigger();
+    w->menuItem(QStringLiteral("mnuFileDeleteDemoData"))->trigger();
     EXPECT_EQ(env.dialogs.messages(), QStringList{QStringLiteral("grid is locked. unlock first to delete data")});
     EXPECT_EQ(songCount(env.path(QStringLiteral("music.mdb"))), demo::demoSongCount());
 }
@@ -280,10 +281,10 @@ TEST_F(MainMenus, DeleteAllSongsFromTheMenuIsRefusedWhileTheGridIsLocked)
 TEST_F(MainMenus, CategoriesReportFromEitherItem)
 {
     frmMusic *w = show();
-    w->mnuViewFields->trigger();
+    w->menuItem(QStringLiteral("mnuViewFields"))->trigger();
     EXPECT_TRUE(env.read(QStringLiteral("music_data.txt")).contains("\tArtist\ttype=10\t"));
     QFile::remove(env.path(QStringLiteral("music_data.txt")));
-    w->mnuViewData->trigger();
+    w->menuItem(QStringLiteral("mnuViewData"))->trigger();
     EXPECT_TRUE(env.exists(QStringLiteral("music_data.txt")));
     EXPECT_EQ(env.shell.opened.size(), 2);
 }
@@ -293,7 +294,7 @@ TEST_F(MainMenus, ReadOnlySavedDuringTheRunRefusesTheWritePathsAtOnce)
     frmMusic *w = show();
     state().perms = QStringLiteral("-R-");
     for (QAction *item :
-         {w->mnuAddField, w->mnuFileDeleteDemoData, w->mnuImportText, w->mnuAddManGet, w->mnuAddManual}) {
+         {w->menuItem(QStringLiteral("mnuAddField")), w->menuItem(QStringLiteral("mnuFileDeleteDemoData")), w->menuItem(QStringLiteral("mnuImportText")), w->menuItem(QStringLiteral("mnuAddManGet")), w->menuItem(QStringLiteral("mnuAddManual"))}) {
         env.dialogs.clear();
         item->trigger();
         env.processEvents();

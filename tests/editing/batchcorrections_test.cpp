@@ -109,11 +109,13 @@ protected:
             data1.setRecordSource(QStringLiteral("MUSIC"));
             data1.refresh();
             m_ops = std::make_unique<BatchCorrections>(frmData, data1);
-            m_ops->caption = [this] { return caption; };
-            m_ops->setCaption = [this](const QString &c) {
-                caption = c;
-                captions << c;
-            };
+            // The window shows the walk's step in its caption and puts its
+            // own caption back after.
+            progress.setDisplay([this](const Progress &p) {
+                caption = p.step().isEmpty() ? QStringLiteral("Mass Corrections/Edit Form") : p.step();
+                captions << p.step();
+            });
+            m_ops->setProgress(&progress);
         }
         return *m_ops;
     }
@@ -121,6 +123,7 @@ protected:
     QString path;
     dao::DataControl frmData;
     dao::DataControl data1;
+    Progress progress;
     QString caption = QStringLiteral("Mass Corrections/Edit Form");
     QStringList captions;
     std::unique_ptr<BatchCorrections> m_ops;

@@ -563,7 +563,7 @@ TEST_F(frmAddFromMainTest, TheAddManuallyMenuHidesTheMainWindowWhichShowsTheNewS
     const int before = main->frmData->recordset()->fullCount();
     env.dialogs.clear();
 
-    main->mnuAddManual->trigger();
+    main->menuItem(QStringLiteral("mnuAddManual"))->trigger();
     frmAdd *w = Forms::find<frmAdd>();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isHidden());

@@ -34,7 +34,7 @@ protected:
 TEST_F(MassCorrections, OpensFromTheMainWindowWithItsBoxesFilledAndGoesBack)
 {
     ASSERT_NE(main, nullptr);
-    main->mnuChangesmass->trigger();
+    main->menuItem(QStringLiteral("mnuChangesmass"))->trigger();
     frmCorrect *w = Forms::find<frmCorrect>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
@@ -72,7 +72,7 @@ TEST_F(MassCorrections, ReadOnlyCatalogueKeepsTheWindowClosed)
 {
     ASSERT_NE(main, nullptr);
     state().perms = QStringLiteral("-R-");
-    main->mnuChangesmass->trigger();
+    main->menuItem(QStringLiteral("mnuChangesmass"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("sorry this database is marked read only"));
     EXPECT_FALSE(Forms::isLoaded<frmCorrect>());
     EXPECT_TRUE(main->isVisible());

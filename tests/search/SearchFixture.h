@@ -13,7 +13,9 @@
 #include "search/GridLayoutCommands.h"
 #include "search/MusicSearch.h"
 #include "search/SearchQuery.h"
+#include "search/SearchKept.h"
 #include "support/TestEnvironment.h"
+#include "support/forms/WindowMainWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -65,8 +67,7 @@ protected:
     QPushButton *cmdrenum = new QPushButton(&window);
     dao::DataControl frmData;
     DBGrid *DBGrid1 = new DBGrid(&window);
-    QString gridcaption = QStringLiteral("Database: catalogue");
-    int clearsearchflag = 0;
+    WindowMainWindow main;
     int bpmSearches = 0;
     int dateSearches = 0;
     std::unique_ptr<search::MusicSearch> search;
@@ -103,7 +104,17 @@ protected:
         DBGrid1->setDataSource(&frmData);
         frmData.refresh();
 
+        main.window_ = &window;
+        main.data = &frmData;
+        main.grid = DBGrid1;
+        main.category = Combo1;
+        main.box1 = txtC;
+        main.help = lblHelp;
+        main.caption = QStringLiteral("Database: catalogue");
+        main.onNumbersongs = [this] { search->numbersongs(); };
+        main.onSearchit = [this] { search->searchit(); };
         search::SearchArea area;
+        area.main = &main;
         area.Combo1 = Combo1;
         area.Combo2 = Combo2;
         area.Combo3 = Combo3;
@@ -114,10 +125,6 @@ protected:
         area.lblNumberSongs = lblNumberSongs;
         area.lblHelp = lblHelp;
         area.cmdrenum = cmdrenum;
-        area.frmData = &frmData;
-        area.DBGrid1 = DBGrid1;
-        area.gridcaption = [this] { return gridcaption; };
-        area.clearsearchflag = [this] { return clearsearchflag; };
         area.searchBPM = [this] { ++bpmSearches; };
         area.searchdaterange = [this] { ++dateSearches; };
         search = std::make_unique<search::MusicSearch>(area);
@@ -125,8 +132,7 @@ protected:
         QObject::connect(Combo4, &QComboBox::activated, [this] { search->Combo4_Click(); });
 
         search::GridLayoutArea grid;
-        grid.DBGrid1 = DBGrid1;
-        grid.frmData = &frmData;
+        grid.main = &main;
         layout = std::make_unique<search::GridLayoutCommands>(grid);
     }
 

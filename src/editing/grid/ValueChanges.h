@@ -8,9 +8,11 @@
 // one through the main window's data control and append one line to the
 // change log changesmade.txt in the program folder.
 //
-// Writes are grouped in engine transactions as the walk goes; the songs
-// written before an error or a stop stay written (there is no undo). While a
-// walk runs the main window takes no input (WalkBlock).
+// A walk is a long run (LongRun): the main window takes no input meanwhile
+// and it stops at the next row when its progress is cancelled. Writes are
+// grouped in engine transactions (dao::BatchedWrites); the songs written
+// before an error or a stop are committed and stay written (there is no
+// undo).
 
 #include "editing/grid/GridEditArea.h"
 #include "platform/core/Step.h"

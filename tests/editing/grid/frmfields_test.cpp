@@ -55,7 +55,7 @@ TEST_F(Chooser, GridOrderItemOpensTheChooserInPlaceOfTheMainWindow)
 {
     frmMusic *w = Forms::show<frmMusic>();
     ASSERT_NE(w, nullptr);
-    w->mnuGridOrder->trigger();
+    w->menuItem(QStringLiteral("mnuGridOrder"))->trigger();
     env.processEvents();
     EXPECT_TRUE(Forms::isLoaded<frmFields>());
     EXPECT_FALSE(Forms::isLoaded<frmMusic>());

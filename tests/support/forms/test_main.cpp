@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shared main of the test executables of windows: a headless QApplication,
 // the window layer's part of every test world, then GoogleTest.
+#include "app/frmMusic.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HelpViewer.h"
 #include "support/Scripted.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
                               Forms::setLastUnloadedHandler({});
                               resetKeptState();
                           }});
+    frmMusic::registerAsMainWindow();
     test::ScriptedDialogs::setUnscriptedWindowCloser([](QWidget *window) { window->hide(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

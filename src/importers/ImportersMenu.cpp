@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "importers/ImportersMenu.h"
+
+#include "app/shared/AppState.h"
+#include "app/shared/NotAvailable.h"
+#include "app/shared/PermissionFlags.h"
+#include "platform/core/Services.h"
+
+#include <QAction>
+
+namespace corvane::importers {
+
+void ImportersMenu::wire(MenuWiring &m)
+{
+    m_wiring = &m;
+    m.on("mnuImportText", [this] { mnuImportText_Click(); });
+}
+
+void ImportersMenu::mnuImportText_Click()
+{
+    if (const auto refused = permissions::refusal(permissions::Command::Import, state().perms)) {
+        say(*refused);
+        return;
+    }
+    say(QStringLiteral("Please backup your database before running this as sometimes people make mistakes on this "
+                       "feature."));
+    notAvailable(m_wiring->item(QStringLiteral("mnuImportText"))->text());
+}
+
+} // namespace corvane::importers
