@@ -47,22 +47,6 @@ Progress &BatchCorrections::progress()
     return m_progress ? *m_progress : m_ownProgress;
 }
 
-bool BatchCorrections::walkStopped(dao::BatchedWrites &writes, Hourglass &hourglass)
-{
-    writes.commit();
-    if (!progress().isCancelled())
-        return false;
-    hourglass.release();
-    say(stoppedMessage(writes.rows()));
-    return true;
-}
-
-void BatchCorrections::report(const QString &location, const Error &e, int erl, const QString &detail)
-{
-    setHourglass(false);
-    reportError(location, e, erl, detail);
-}
-
 dao::Recordset *BatchCorrections::walkOn(Step &at, const QString &query, const QString &emptyMessage)
 {
     at = 105;
@@ -156,7 +140,7 @@ QString BatchCorrections::applyCase(const QString &v, const QString &mode)
 void BatchCorrections::copyWhole(const QString &source, const QString &mode, const QString &target)
 {
     Step at;
-    dao::BatchedWrites writes;
+    Walk walk(progress(), m_frmData);
     QString typed;
     QString separator;
     try {
@@ -201,47 +185,38 @@ void BatchCorrections::copyWhole(const QString &source, const QString &mode, con
             return;
         }
         rs->moveFirst();
-        Hourglass hourglass;
-        {
-            writes.begin(m_frmData.database());
-            at = 300;
-            while (!rs->eof() && !progress().isCancelled()) {
-                QString v = typed;
-                bool skip = false;
-                if (!userInput) {
-                    const QVariant sv = rs->value(src);
-                    const QString text = valueText(sv, ValueFormat::Program);
-                    if (text.isEmpty())
-                        skip = true;
-                    v = text.trimmed();
-                }
-                at = 305;
-                if (!skip && !v.isEmpty()) {
-                    rs->edit();
-                    at = 310;
-                    const QString old = valueText(rs->value(tgt), ValueFormat::Program);
-                    if (mode == QLatin1String("add to front of"))
-                        rs->setValue(tgt, v + separator + old);
-                    else if (mode == QLatin1String("add to end of"))
-                        rs->setValue(tgt, old + separator + v);
-                    else
-                        rs->setValue(tgt, v);
-                    at = 320;
-                    writes.store(*rs);
-                    progress().breathe();
-                }
-                at = 349;
-                rs->moveNext();
+        walk.begin();
+        at = 300;
+        while (walk.next(*rs)) {
+            QString v = typed;
+            bool skip = false;
+            if (!userInput) {
+                const QVariant sv = rs->value(src);
+                const QString text = valueText(sv, ValueFormat::Program);
+                if (text.isEmpty())
+                    skip = true;
+                v = text.trimmed();
             }
-            if (walkStopped(writes, hourglass))
-                return;
+            at = 305;
+            if (!skip && !v.isEmpty()) {
+                rs->edit();
+                at = 310;
+                const QString old = valueText(rs->value(tgt), ValueFormat::Program);
+                if (mode == QLatin1String("add to front of"))
+                    rs->setValue(tgt, v + separator + old);
+                else if (mode == QLatin1String("add to end of"))
+                    rs->setValue(tgt, old + separator + v);
+                else
+                    rs->setValue(tgt, v);
+                at = 320;
+                walk.writes.store(*rs);
+            }
+            at = 349;
         }
-        hourglass.release();
-        say(QStringLiteral("DONE! "));
-        refreshOn(m_frmData, saved);
+        if (walk.end(QStringLiteral("DONE! ")))
+            refreshOn(m_frmData, saved);
     } catch (...) {
-        const Error e = writes.commitAfterError(m_frmData.recordset());
-        report(QStringLiteral("frmcorrect.cmdcopy1.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.cmdcopy1.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -250,7 +225,7 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
 {
     focusMax = false;
     Step at;
-    dao::BatchedWrites writes;
+    Walk walk(progress(), m_frmData);
     try {
         at = 50;
         const QString saved = m_frmData.recordSource();
@@ -293,12 +268,12 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
         rs->moveLast();
         say(blankLed(rs->recordCount()) + QStringLiteral(" will be Copied."));
         rs->moveFirst();
-        Hourglass hourglass;
+        walk.wait();
         const qsizetype keep = qsizetype(n);
         {
-            writes.begin(m_frmData.database());
+            walk.begin();
             at = 300;
-            while (!rs->eof() && !progress().isCancelled()) {
+            while (walk.next(*rs)) {
                 const QString text = valueText(rs->value(src), ValueFormat::Program);
                 if (!text.isEmpty()) {
                     at = 302;
@@ -322,16 +297,16 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
                                 rs->edit();
                                 rs->setValue(tgt, QDateTime(datetext::zeroDate(), when->time()));
                                 at = 420;
-                                writes.store(*rs);
+                                walk.writes.store(*rs);
                             }
                         } else if (targetField.type == dao::dbText) {
                             rs->edit();
                             rs->setValue(tgt, v);
                             at = 420;
-                            writes.store(*rs);
+                            walk.writes.store(*rs);
                         } else {
-                            writes.commit();
-                            hourglass.release();
+                            walk.writes.commit();
+                            walk.release();
                             say(QStringLiteral("INVALID FIELD CONVERSION TYPE=") + blankLed(targetField.type) +
                                 QStringLiteral("  Please notify ") + maker::supportEmail() +
                                 QStringLiteral(" with this message.  COPY FAILED"));
@@ -340,17 +315,12 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
                     }
                 }
                 at = 549;
-                rs->moveNext();
             }
-            if (walkStopped(writes, hourglass))
-                return;
         }
-        hourglass.release();
-        say(QStringLiteral("DONE! You may need to re-start the database to see the changes."));
-        refreshOn(m_frmData, saved);
+        if (walk.end(QStringLiteral("DONE! You may need to re-start the database to see the changes.")))
+            refreshOn(m_frmData, saved);
     } catch (...) {
-        const Error e = writes.commitAfterError(m_frmData.recordset());
-        report(QStringLiteral("frmcorrect.cmdcopy2.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.cmdcopy2.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -360,7 +330,7 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
 void BatchCorrections::searchReplace(const QString &search, const QString &category, QString &replaceText)
 {
     Step at;
-    dao::BatchedWrites writes;
+    Walk walk(progress(), m_frmData);
     try {
         at = 1;
         if (search.trimmed().isEmpty()) {
@@ -389,17 +359,17 @@ void BatchCorrections::searchReplace(const QString &search, const QString &categ
         if (!rs)
             return;
         at = 150;
-        Hourglass hourglass;
+        walk.wait();
         const int c = fieldOf(*rs, category);
         {
-            writes.begin(m_frmData.database());
-            while (!rs->eof() && !progress().isCancelled()) {
+            walk.begin();
+            while (walk.next(*rs)) {
                 at = 200;
                 if (all) {
                     rs->edit();
                     rs->setValue(c, r.trimmed());
                     at = 233;
-                    writes.store(*rs);
+                    walk.writes.store(*rs);
                 } else {
                     const QString v = valueText(rs->value(c), ValueFormat::Program);
                     const qsizetype p = v.indexOf(search, 0, Qt::CaseInsensitive);
@@ -412,16 +382,13 @@ void BatchCorrections::searchReplace(const QString &search, const QString &categ
                         at = 230;
                         rs->setValue(c, changed);
                         at = 233;
-                        writes.store(*rs);
+                        walk.writes.store(*rs);
                     }
                 }
-                progress().breathe();
-                rs->moveNext();
             }
-            if (walkStopped(writes, hourglass))
-                return;
         }
-        hourglass.release();
+        if (!walk.end())
+            return;
         at = 300;
         refreshOn(m_frmData, QStringLiteral("SELECT * from [music] WHERE ") + dao::bracket(category) +
                                  QStringLiteral(" LIKE ") + likeContains(r));
@@ -429,8 +396,7 @@ void BatchCorrections::searchReplace(const QString &search, const QString &categ
         at = 310;
         say(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = writes.commitAfterError(m_frmData.recordset());
-        report(QStringLiteral("frmcorrect.cmdGo1.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.cmdGo1.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -439,7 +405,7 @@ void BatchCorrections::conditionalChange(const QString &search, const QString &a
 {
     focusSearch = false;
     Step at;
-    dao::BatchedWrites writes;
+    Walk walk(progress(), m_frmData);
     try {
         at = 1;
         if (search.trimmed().isEmpty()) {
@@ -476,34 +442,29 @@ void BatchCorrections::conditionalChange(const QString &search, const QString &a
             return;
         }
         at = 150;
-        Hourglass hourglass;
+        walk.wait();
         const int target = fieldOf(*rs, b);
         const QString value = newValue.trimmed();
         {
-            writes.begin(m_frmData.database());
+            walk.begin();
             at = 230;
-            while (!rs->eof() && !progress().isCancelled()) {
-                storeValue(*rs, target, value, writes);
-                progress().breathe();
-                rs->moveNext();
-            }
-            if (walkStopped(writes, hourglass))
-                return;
+            while (walk.next(*rs))
+                storeValue(*rs, target, value, walk.writes);
         }
-        hourglass.release();
+        if (!walk.end())
+            return;
         at = 300;
         refreshOn(m_frmData, all ? QStringLiteral("SELECT * from [music]") : QStringLiteral("SELECT * from [music]") + where);
         say(QStringLiteral("DONE!"));
     } catch (...) {
-        const Error e = writes.commitAfterError(m_frmData.recordset());
-        report(QStringLiteral("frmcorrect.cmdGo99.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.cmdGo99.click"), at, QStringLiteral("-"));
     }
 }
 
 void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
 {
     Step at;
-    dao::BatchedWrites writes;
+    Walk walk(progress(), m_frmData);
     try {
         if (d == o) {
             say(QStringLiteral("can't be same category"));
@@ -516,12 +477,12 @@ void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
         if (!rs)
             return;
         at = 150;
-        Hourglass hourglass;
+        walk.wait();
         const int fo = fieldOf(*rs, o);
         const int fd = fieldOf(*rs, d);
         {
-            writes.begin(m_frmData.database());
-            while (!rs->eof() && !progress().isCancelled()) {
+            walk.begin();
+            while (walk.next(*rs)) {
                 at = 200;
                 const QVariant dv = rs->value(fd);
                 const QVariant ov = rs->value(fo);
@@ -540,22 +501,16 @@ void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
                             back = back.mid(3);
                         if (front.endsWith(QLatin1String(" - ")) && back.isEmpty())
                             front.chop(3);
-                        storeValue(*rs, fo, (front + back).trimmed(), writes);
+                        storeValue(*rs, fo, (front + back).trimmed(), walk.writes);
                     }
                 }
                 at = 240;
-                progress().breathe();
-                rs->moveNext();
             }
-            if (walkStopped(writes, hourglass))
-                return;
         }
-        hourglass.release();
         at = 310;
-        say(QStringLiteral("DONE"));
+        walk.end(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = writes.commitAfterError(m_frmData.recordset());
-        report(QStringLiteral("frmcorrect.command4.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.command4.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -563,7 +518,7 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
 {
     focusWord = false;
     Step at;
-    dao::BatchedWrites writes;
+    Walk walk(progress(), m_frmData);
     try {
         at = 5;
         word = word.trimmed();
@@ -606,7 +561,7 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
             return;
         }
         at = 10;
-        Hourglass hourglass;
+        walk.wait();
         doEvents();
         const QString query = QStringLiteral("SELECT ") + dao::bracket(category) + QStringLiteral(" from [music] WHERE ") +
                               dao::bracket(category) + QStringLiteral(" LIKE ") + likeContains(w);
@@ -615,15 +570,15 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
         at = 110;
         dao::Recordset *rs = m_frmData.recordset();
         if (isEmptySet(rs)) {
-            hourglass.release();
+            walk.release();
             say(QStringLiteral("NO DATA FOUND THAT MATCHED  "));
             return;
         }
         at = 150;
         const int c = fieldOf(*rs, category);
         {
-            writes.begin(m_frmData.database());
-            while (!rs->eof() && !progress().isCancelled()) {
+            walk.begin();
+            while (walk.next(*rs)) {
                 at = 200;
                 const QVariant cv = rs->value(c);
                 at = 205;
@@ -657,23 +612,18 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
                         }
                         if (change) {
                             at = 235;
-                            storeValue(*rs, c, changed, writes);
+                            storeValue(*rs, c, changed, walk.writes);
                         }
                     }
                 }
                 at = 240;
-                progress().breathe();
-                rs->moveNext();
             }
-            if (walkStopped(writes, hourglass))
-                return;
         }
-        hourglass.release();
         at = 310;
-        say(QStringLiteral("DONE!  YOU WILL NEED TO CLICK THE LIST ALL SONGS BUTTON TO REFRESH THE SCREEN on the search page after you exit this one."));
+        walk.end(QStringLiteral("DONE!  YOU WILL NEED TO CLICK THE LIST ALL SONGS BUTTON TO REFRESH THE SCREEN on the "
+                                "search page after you exit this one."));
     } catch (...) {
-        const Error e = writes.commitAfterError(m_frmData.recordset());
-        report(QStringLiteral("frmcorrect.command6.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.command6.click"), at, QStringLiteral("-"));
     }
 }
 

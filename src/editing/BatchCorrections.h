@@ -30,14 +30,15 @@
 #include <functional>
 
 namespace dao {
-class BatchedWrites;
 class DataControl;
 class Recordset;
 } // namespace dao
 
 namespace corvane {
 
-class Hourglass;
+namespace batch {
+class Walk;
+}
 
 class BatchCorrections {
 public:
@@ -103,17 +104,13 @@ public:
     static QString removeWholeWords(const QString &v, const QString &word);
 
 private:
-    void report(const QString &location, const Error &e, int erl, const QString &detail);
     // Binds the main window's data control to query; nullptr (after the
     // message) when it finds no rows.
     dao::Recordset *walkOn(class Step &at, const QString &query, const QString &emptyMessage);
     void refreshOn(dao::DataControl &control, const QString &source);
     void fillWithZeros(dao::Recordset &rs, int field, double width, bool zeroStaysZero, QString &detail,
-                       dao::BatchedWrites &writes);
+                       batch::Walk &walk);
     Progress &progress();
-    // The end of a walk's loop: commits what is done; when the walk was
-    // stopped, says so and returns true.
-    bool walkStopped(dao::BatchedWrites &writes, Hourglass &hourglass);
 
     dao::DataControl &m_frmData;
     dao::DataControl &m_data1;

@@ -94,7 +94,7 @@ int countNamed(const QStringList &names)
 void BatchCorrections::removeDuplicates()
 {
     Step at;
-    dao::BatchedWrites writes;
+    Walk walk(progress(), m_data1);
     try {
         say(QStringLiteral("There is no UNDO for this option. Please make a backup before you run this part of the program. "));
         if (countNamed({QStringLiteral("song title"), QStringLiteral("artist"), QStringLiteral("id")}) != 3) {
@@ -106,7 +106,7 @@ void BatchCorrections::removeDuplicates()
             say(QStringLiteral("Nothing changed"));
             return;
         }
-        Hourglass hourglass;
+        walk.wait();
         long long deleted = 0;
         long long visited = 0;
         long long total = 0;
@@ -126,9 +126,9 @@ void BatchCorrections::removeDuplicates()
         QString reportName;
         DuplicateKey reference;
         {
-            writes.begin(m_data1.database());
+            walk.begin();
             at = 100;
-            while (!rs->eof() && !progress().isCancelled()) {
+            while (walk.next(*rs)) {
                 bool removed = false;
                 if (!reference.empty) {
                     at = 110;
@@ -137,7 +137,7 @@ void BatchCorrections::removeDuplicates()
                         ++deleted;
                         at = 120;
                         rs->remove();
-                        writes.stored();
+                        walk.writes.stored();
                         at = 130;
                         const QDateTime now = services().clock->now();
                         reportName = QStringLiteral("deleted duplicates report for ") +
@@ -153,18 +153,14 @@ void BatchCorrections::removeDuplicates()
                 if (!removed)
                     reference = keyOf(*rs, ft, fa, fi);
                 ++visited;
-                progress().setCount(visited, total);
                 progress().setStep(padded(deleted, 5) + QStringLiteral(" duplicates removed: Checking ") +
                                    padded(visited, 6) + QStringLiteral(" of ") + padded(total, 6) +
                                    QStringLiteral(" items"));
-                progress().breathe();
-                rs->moveNext();
             }
-            if (walkStopped(writes, hourglass))
-                return;
         }
-        hourglass.release();
         progress().setStep({});
+        if (!walk.end())
+            return;
         if (deleted > 0) {
             const QDate today = services().clock->now().date();
             say(QStringLiteral("I deleted ") + QString::number(deleted) +
@@ -178,9 +174,8 @@ void BatchCorrections::removeDuplicates()
             say(QStringLiteral("Completed: NO DUPLICATES FOUND"));
         }
     } catch (...) {
-        const Error e = writes.commitAfterError(m_data1.recordset());
         progress().setStep({});
-        report(QStringLiteral("frmcorrect.cmdRemDups.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.cmdRemDups.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -190,7 +185,7 @@ void BatchCorrections::removeDuplicates()
 void BatchCorrections::changeCase(const QString &category, const QString &mode)
 {
     Step at;
-    dao::BatchedWrites writes;
+    Walk walk(progress(), m_frmData);
     try {
         at = 10;
         const QString saved = m_frmData.recordSource();
@@ -205,12 +200,12 @@ void BatchCorrections::changeCase(const QString &category, const QString &mode)
             say(QStringLiteral("NO DATA FOUND THAT MATCHED "));
             return;
         }
-        Hourglass hourglass;
+        walk.wait();
         const int c = fieldOf(*rs, category);
         {
-            writes.begin(m_frmData.database());
+            walk.begin();
             at = 100;
-            while (!rs->eof() && !progress().isCancelled()) {
+            while (walk.next(*rs)) {
                 const QVariant stored = rs->value(c);
                 const QString v = valueText(stored, ValueFormat::Program).trimmed();
                 // Null and empty values are left as they are.
@@ -218,22 +213,18 @@ void BatchCorrections::changeCase(const QString &category, const QString &mode)
                     const QString changed = applyCase(v, mode);
                     if (changed != valueText(stored, ValueFormat::Program)) {
                         at = 110;
-                        storeValue(*rs, c, changed, writes);
+                        storeValue(*rs, c, changed, walk.writes);
                     }
                 }
-                progress().breathe();
-                rs->moveNext();
             }
-            if (walkStopped(writes, hourglass))
-                return;
         }
-        hourglass.release();
+        if (!walk.end())
+            return;
         at = 200;
         refreshOn(m_frmData, saved);
         say(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = writes.commitAfterError(m_frmData.recordset());
-        report(QStringLiteral("frmcorrect.cmdUpperLower.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.cmdUpperLower.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -251,13 +242,13 @@ void BatchCorrections::explainTrackFill()
 // becomes "0"; a value shorter than the width gets zeros in front. With
 // zeroStaysZero, a value that reads as no number (or 0) becomes one "0".
 void BatchCorrections::fillWithZeros(dao::Recordset &rs, int field, double width, bool zeroStaysZero,
-                                     QString &detail, dao::BatchedWrites &writes)
+                                     QString &detail, Walk &walk)
 {
-    writes.begin(m_data1.database());
-    while (!rs.eof() && !progress().isCancelled()) {
+    walk.begin();
+    while (walk.next(rs)) {
         QVariant v = rs.value(field);
         if (isNull(v)) {
-            storeValue(rs, field, QStringLiteral("0"), writes);
+            storeValue(rs, field, QStringLiteral("0"), walk.writes);
             progress().events();
             v = rs.value(field);
         }
@@ -270,19 +261,16 @@ void BatchCorrections::fillWithZeros(dao::Recordset &rs, int field, double width
                 while (s.size() < width)
                     s.prepend(QLatin1Char('0'));
             }
-            storeValue(rs, field, s, writes);
+            storeValue(rs, field, s, walk.writes);
         }
-        rs.moveNext();
-        progress().breathe();
     }
-    writes.commit();
 }
 
 void BatchCorrections::zeroFillIds()
 {
     Step at;
     QString detail;
-    dao::BatchedWrites writes;
+    Walk walk(progress(), m_data1);
     try {
         at = 10;
         const QString answer = ask(QStringLiteral(
@@ -300,16 +288,11 @@ void BatchCorrections::zeroFillIds()
         at = 20;
         refreshOn(m_data1, QStringLiteral("select * from music"));
         dao::Recordset *rs = m_data1.recordset();
-        Hourglass hourglass;
         at = 100;
-        fillWithZeros(*rs, fieldOf(*rs, QStringLiteral("id")), n, false, detail, writes);
-        if (walkStopped(writes, hourglass))
-            return;
-        hourglass.release();
-        say(QStringLiteral("DONE"));
+        fillWithZeros(*rs, fieldOf(*rs, QStringLiteral("id")), n, false, detail, walk);
+        walk.end(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = writes.commitAfterError(m_data1.recordset());
-        report(QStringLiteral("frmcorrect.command2.click"), e, at, detail);
+        walk.fail(QStringLiteral("frmcorrect.command2.click"), at, detail);
     }
 }
 
@@ -317,7 +300,7 @@ void BatchCorrections::zeroFillTracks()
 {
     Step at;
     QString detail;
-    dao::BatchedWrites writes;
+    Walk walk(progress(), m_data1);
     try {
         at = 10;
         const QString name = ask(QStringLiteral(
@@ -359,23 +342,19 @@ void BatchCorrections::zeroFillTracks()
             say(QStringLiteral("4 is maximum for now "));
             return;
         }
-        Hourglass hourglass;
         at = 100;
-        fillWithZeros(*rs, field, n, true, detail, writes);
-        if (walkStopped(writes, hourglass))
-            return;
-        hourglass.release();
-        say(QStringLiteral("DONE changing all track numbers to the new format. WHEN YOU RETURN TO THE MAIN SEARCH GRID PLEASE CLICK LIST ALL SONGS to refresh the data."));
+        fillWithZeros(*rs, field, n, true, detail, walk);
+        walk.end(QStringLiteral("DONE changing all track numbers to the new format. WHEN YOU RETURN TO THE MAIN SEARCH "
+                                "GRID PLEASE CLICK LIST ALL SONGS to refresh the data."));
     } catch (...) {
-        const Error e = writes.commitAfterError(m_data1.recordset());
-        report(QStringLiteral("frmcorrect.command8.click"), e, at, detail);
+        walk.fail(QStringLiteral("frmcorrect.command8.click"), at, detail);
     }
 }
 
 void BatchCorrections::trimTitlesAndArtists()
 {
     Step at;
-    dao::BatchedWrites writes;
+    Walk walk(progress(), m_data1);
     try {
         if (countNamed({QStringLiteral("song title"), QStringLiteral("artist")}) != 2) {
             say(QStringLiteral("Currently requires categories named song title, and artist to duplicate space at front and end of the database."));
@@ -385,17 +364,17 @@ void BatchCorrections::trimTitlesAndArtists()
             say(QStringLiteral("Nothing changed"));
             return;
         }
-        Hourglass hourglass;
+        walk.wait();
         at = 10;
         refreshOn(m_data1, QStringLiteral("Select * from MUSIC ORDER BY [song title]"));
         dao::Recordset *rs = m_data1.recordset();
         const int ft = fieldOf(*rs, QStringLiteral("song title"));
         const int fa = fieldOf(*rs, QStringLiteral("Artist"));
         {
-            writes.begin(m_data1.database());
+            walk.begin();
             at = 100;
             long long n = 0;
-            while (!rs->eof() && !progress().isCancelled()) {
+            while (walk.next(*rs)) {
                 const QVariant t = rs->value(ft);
                 const QVariant a = rs->value(fa);
                 // Null stays Null: only values with blanks around them change.
@@ -413,21 +392,15 @@ void BatchCorrections::trimTitlesAndArtists()
                         rs->setValue(ft, valueText(t, ValueFormat::Program).trimmed());
                     if (artistChanges)
                         rs->setValue(fa, valueText(a, ValueFormat::Program).trimmed());
-                    writes.store(*rs);
+                    walk.writes.store(*rs);
                 }
-                progress().breathe();
-                rs->moveNext();
             }
-            if (walkStopped(writes, hourglass))
-                return;
         }
-        hourglass.release();
         progress().setStep({});
-        say(QStringLiteral("completed"));
+        walk.end(QStringLiteral("completed"));
     } catch (...) {
-        const Error e = writes.commitAfterError(m_data1.recordset());
         progress().setStep({});
-        report(QStringLiteral("frmcorrect.command9.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.command9.click"), at, QStringLiteral("-"));
     }
 }
 

@@ -285,6 +285,27 @@ TEST_F(BatchTest, SearchAndReplaceChangesTheFirstOccurrenceOnly)
     EXPECT_EQ(frmData.recordset()->fieldCount(), 8);
 }
 
+TEST_F(BatchTest, AStoppedWalkKeepsAndCommitsTheRowsBeforeTheStopOnly)
+{
+    songs({{"1", "Song A", "a", "1", {}, {}},
+           {"2", "Song B", "b", "2", {}, {}},
+           {"3", "Song C", "c", "3", {}, {}},
+           {"4", "Song D", "d", "4", {}, {}}});
+    ops();
+    // The user presses Stop while the walk is on its third row: it stops
+    // before the row after it.
+    progress.setDisplay([this](const Progress &p) {
+        if (p.done() == 3)
+            progress.cancel();
+    });
+    QString r = QStringLiteral("Tune");
+    ops().searchReplace(QStringLiteral("song"), QStringLiteral("Song Title"), r);
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Stopped. 3 changes were made before the stop and are kept."));
+    EXPECT_EQ(column(QStringLiteral("Song Title")), (QStringList{"Tune A", "Tune B", "Tune C", "Song D"}));
+    EXPECT_FALSE(frmData.database()->inTransaction());
+    EXPECT_EQ(frmData.recordset()->editMode(), dao::Recordset::dbEditNone);
+}
+
 TEST_F(BatchTest, SearchTextsAreMatchedAsTyped)
 {
     songs({{"1", "Why Not", "a", "1", {}, {}}, {"2", "Why? Because", "b", "2", {}, {}},

@@ -50,23 +50,27 @@ QString currentCategory(const DBGrid &grid)
     return c < 0 || c >= grid.columnCount() ? QString() : grid.columns(c).dataField();
 }
 
-bool isBlankWord(const QString &answer)
+// The value the answer stands for: the word BLANK (any case) clears the cells.
+QVariant newValueOf(const QString &answer)
 {
-    return answer.compare(QLatin1String("BLANK"), Qt::CaseInsensitive) == 0;
+    return answer.compare(QLatin1String("BLANK"), Qt::CaseInsensitive) == 0 ? QVariant() : QVariant(answer);
 }
 
-// "E" (any case) or an empty answer ends a value change, with its message.
-bool answerEndsChange(const QString &answer)
+// The new value for the cells of category that hold matched, asked after
+// caution; nothing when the answer ends the change ("E" in any case, or an
+// empty answer), which says so.
+std::optional<QString> askNewValue(const QString &caution, const QString &category, const QString &matched)
 {
+    const QString answer = services().dialogs->inputBox(caution + promptTail(category, matched), {}, matched).trimmed();
     if (answer.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0) {
         say(QStringLiteral("no changes made"));
-        return true;
+        return std::nullopt;
     }
     if (answer.isEmpty()) {
         say(QStringLiteral("nothing changed"));
-        return true;
+        return std::nullopt;
     }
-    return false;
+    return answer;
 }
 
 } // namespace
@@ -98,8 +102,18 @@ bool ValueChanges::checksPass(Step &at)
     return true;
 }
 
-void ValueChanges::finish(int count, const QString &category, const QString &matched, const QString &answer, Step &at)
+Error ValueChanges::failed(dao::BatchedWrites &writes, std::optional<LongRun> &run)
 {
+    const Error e = writes.commitAfterError(results(a));
+    run.reset();
+    return e;
+}
+
+void ValueChanges::finish(LongRun &run, int count, const QString &category, const QString &matched,
+                          const QString &answer, Step &at)
+{
+    if (run.finish(count))
+        return; // stopped: no log line, as when the user stops at the 50th change
     at = 600;
     const QString log = programFile(QStringLiteral("changesmade.txt"));
     say(QStringLiteral("DONE!  ") + QString::number(count)
@@ -130,21 +144,18 @@ void ValueChanges::mnuChangedatawithinsearchresultsonly_Click()
         const int pos = batch::fieldOf(rs, category);
         at = 300;
         const QString matched = grid.text();
-        const QString answer = services()
-                                   .dialogs
-                                   ->inputBox(QStringLiteral("CAUTION: This will change possibly ") + QString::number(n)
-                                                  + QStringLiteral("items which is the database you just searched for ")
-                                                  + promptTail(category, matched),
-                                              {}, matched)
-                                   .trimmed();
-        if (answerEndsChange(answer))
+        const std::optional<QString> answer =
+            askNewValue(QStringLiteral("CAUTION: This will change possibly ") + QString::number(n)
+                            + QStringLiteral("items which is the database you just searched for "),
+                        category, matched);
+        if (!answer)
             return;
+        const QVariant value = newValueOf(*answer);
         at = 400;
-        if (answer == matched) {
+        if (*answer == matched) {
             say(QStringLiteral("no changes made"));
             return;
         }
-        const bool clear = isBlankWord(answer);
         run.emplace(a.main->window());
         Progress &progress = run->progress();
         at = 405;
@@ -173,7 +184,7 @@ void ValueChanges::mnuChangedatawithinsearchresultsonly_Click()
             if (valueText(rs.value(pos), ValueFormat::Grid).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
                 at = 456;
                 rs.edit();
-                rs.setValue(pos, clear ? QVariant() : QVariant(answer));
+                rs.setValue(pos, value);
                 writes.store(rs);
                 ++count;
             }
@@ -189,12 +200,9 @@ void ValueChanges::mnuChangedatawithinsearchresultsonly_Click()
         grid.refresh();
         grid.syncToRecordset();
         doEvents();
-        if (run->finish(count))
-            return;
-        finish(count, category, matched, answer, at);
+        finish(*run, count, category, matched, *answer, at);
     } catch (...) {
-        const Error e = writes.commitAfterError(results(a));
-        run.reset();
+        const Error e = failed(writes, run);
         grid.refresh();
         if (at == 5 && !results(a)) {
             say(QStringLiteral("please re-search for an item to change"));
@@ -218,20 +226,16 @@ void ValueChanges::mnuchangewithindatabase_Click()
         at = 300;
         const QString category = currentCategory(a.main->DBGrid1());
         const QString matched = a.main->DBGrid1().text();
-        const QString answer = services()
-                                   .dialogs
-                                   ->inputBox(QStringLiteral("CAUTION: This will change ALL data ")
-                                                  + promptTail(category, matched),
-                                              {}, matched)
-                                   .trimmed();
-        if (answerEndsChange(answer))
+        const std::optional<QString> answer =
+            askNewValue(QStringLiteral("CAUTION: This will change ALL data "), category, matched);
+        if (!answer)
             return;
+        const QVariant value = newValueOf(*answer);
         at = 400;
         if (!askYes(QStringLiteral("ARE you REALLY SURE you want to do make these changes?"))) {
             say(QStringLiteral("stopped. no changes made"));
             return;
         }
-        const bool clear = isBlankWord(answer);
         run.emplace(a.main->window());
         Progress &progress = run->progress();
         at = 405;
@@ -265,7 +269,7 @@ void ValueChanges::mnuchangewithindatabase_Click()
         while (!rs->eof() && !progress.isCancelled()) {
             at = 455;
             rs->edit();
-            rs->setValue(0, clear ? QVariant() : QVariant(answer));
+            rs->setValue(0, value);
             writes.store(*rs);
             ++count;
             at = 460;
@@ -282,12 +286,9 @@ void ValueChanges::mnuchangewithindatabase_Click()
         if (dao::Recordset *back = results(a))
             back->requery();
         a.main->DBGrid1().refresh();
-        if (run->finish(count))
-            return;
-        finish(count, category, matched, answer, at);
+        finish(*run, count, category, matched, *answer, at);
     } catch (...) {
-        const Error e = writes.commitAfterError(results(a));
-        run.reset();
+        const Error e = failed(writes, run);
         if (replaced) {
             try {
                 data.setRecordSource(kept);

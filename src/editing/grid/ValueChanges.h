@@ -16,8 +16,15 @@
 
 #include "editing/grid/GridEditArea.h"
 #include "platform/core/Step.h"
+#include "platform/ui/LongRun.h"
 
 #include <QDateTime>
+
+#include <optional>
+
+namespace dao {
+class BatchedWrites;
+}
 
 namespace corvane::gridedit {
 
@@ -35,7 +42,12 @@ public:
 private:
     // Checks 1 to 3 of both commands; false when the command must stop.
     bool checksPass(Step &at);
-    void finish(int count, const QString &category, const QString &matched, const QString &answer, Step &at);
+    // The end of a walk: the run ends; a walk the user stopped says so,
+    // any other says what it changed and writes the change log line.
+    void finish(LongRun &run, int count, const QString &category, const QString &matched, const QString &answer,
+                Step &at);
+    // In the trap: commits what is done and ends the run; the error to report.
+    Error failed(dao::BatchedWrites &writes, std::optional<LongRun> &run);
 
     GridEditArea a;
 };

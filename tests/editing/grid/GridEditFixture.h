@@ -9,12 +9,14 @@
 #include "app/frmMusic.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
+#include "platform/ui/LongRun.h"
 #include "search/MusicSearch.h"
 #include "support/TestEnvironment.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,19 @@ protected:
             out += QLatin1Char('\n');
         }
         return out;
+    }
+
+    // Presses Stop in the next long run once it has done `rows` rows. (Its
+    // progress is reached when the run first lets window events run.)
+    static void stopAfter(int rows)
+    {
+        QTimer::singleShot(0, [rows] {
+            if (LongRun *run = LongRun::current())
+                run->progress().setDisplay([run, rows](const Progress &p) {
+                    if (p.done() >= rows)
+                        run->progress().cancel();
+                });
+        });
     }
 
     frmMusic *w = nullptr;

@@ -83,6 +83,22 @@ TEST_F(AlbumCommands, RenumberAsksThenNumbersTheResultsInTheirOrder)
     EXPECT_FALSE(LongRun::running());
 }
 
+TEST_F(AlbumCommands, AStoppedRenumberKeepsTheNumbersGivenBeforeTheStop)
+{
+    w->frmData->setRecordSource(QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'DJ001' ORDER BY [Song_Title]"));
+    w->frmData->refresh();
+    const QStringList before = values(QStringLiteral("TrackNumber"), QStringLiteral("[ID] = 'DJ001' ORDER BY [Song_Title]"));
+    env.dialogs.answer(Answer::Yes);
+    stopAfter(2);
+    w->cmdrenum->click();
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Stopped. 2 changes were made before the stop and are kept."));
+    EXPECT_EQ(values(QStringLiteral("TrackNumber"), QStringLiteral("[ID] = 'DJ001' ORDER BY [Song_Title]")),
+              QStringList({QStringLiteral("001"), QStringLiteral("002"), before.value(2)}));
+    EXPECT_FALSE(w->frmData->database()->inTransaction());
+    EXPECT_EQ(w->frmData->recordset()->editMode(), dao::Recordset::dbEditNone);
+    EXPECT_FALSE(LongRun::running());
+}
+
 TEST_F(AlbumCommands, RenumberOfNoResultsAndOfResultsWithoutTrackNumbers)
 {
     w->frmData->setRecordSource(QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'none'"));

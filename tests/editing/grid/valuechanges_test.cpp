@@ -160,6 +160,22 @@ TEST_F(ValueChanges, OnlyTextCategoriesAreChanged)
     EXPECT_FALSE(LongRun::running());
 }
 
+TEST_F(ValueChanges, AStoppedChangeKeepsTheRowsChangedBeforeTheStop)
+{
+    search(QStringLiteral("Artist"), QStringLiteral("Velvet"));
+    pick(0, QStringLiteral("Decade"));
+    env.dialogs.input(QStringLiteral("2011s"));
+    stopAfter(2);
+    w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->trigger();
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Stopped. 2 changes were made before the stop and are kept."));
+    EXPECT_EQ(values(QStringLiteral("Decade"), QStringLiteral("[Artist] = 'The Velvet Static'")).count("2011s"), 2);
+    EXPECT_EQ(count(QStringLiteral("[Decade] = '2011s'")), 2);
+    EXPECT_FALSE(env.exists(QStringLiteral("changesmade.txt")));
+    EXPECT_FALSE(w->frmData->database()->inTransaction());
+    EXPECT_EQ(w->frmData->recordset()->editMode(), dao::Recordset::dbEditNone);
+    EXPECT_FALSE(LongRun::running());
+}
+
 TEST_F(ValueChanges, StopAfterFortyNineChangesKeepsThemWithoutALogLine)
 {
     {
