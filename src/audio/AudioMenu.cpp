@@ -12,7 +12,7 @@ namespace corvane::audio {
 
 void AudioMenu::wire(MenuWiring &m)
 {
-    m_wiring = &m;
+    m_lookupByArtist = m.item(QStringLiteral("mnuAddManGet"));
     m.on("mnuAddManGet", [this] { mnuAddManGet_Click(); });
 }
 
@@ -31,7 +31,7 @@ void AudioMenu::mnuAddManGet_Click()
                         Buttons::OKCancel)
                     == Answer::OK;
     if (ok)
-        notAvailable(m_wiring->item(QStringLiteral("mnuAddManGet"))->text());
+        notAvailable(m_lookupByArtist->text());
 }
 
 } // namespace corvane::audio

@@ -10,6 +10,8 @@
 
 #include "platform/ui/MenuWiring.h"
 
+class QAction;
+
 namespace corvane::audio {
 
 class AudioMenu final : public MenuRouter {
@@ -19,7 +21,7 @@ public:
     void mnuAddManGet_Click();
 
 private:
-    MenuWiring *m_wiring = nullptr;
+    QAction *m_lookupByArtist = nullptr; // whose caption the answer names
 };
 
 } // namespace corvane::audio

@@ -12,7 +12,7 @@ namespace corvane::importers {
 
 void ImportersMenu::wire(MenuWiring &m)
 {
-    m_wiring = &m;
+    m_textImport = m.item(QStringLiteral("mnuImportText"));
     m.on("mnuImportText", [this] { mnuImportText_Click(); });
 }
 
@@ -24,7 +24,7 @@ void ImportersMenu::mnuImportText_Click()
     }
     say(QStringLiteral("Please backup your database before running this as sometimes people make mistakes on this "
                        "feature."));
-    notAvailable(m_wiring->item(QStringLiteral("mnuImportText"))->text());
+    notAvailable(m_textImport->text());
 }
 
 } // namespace corvane::importers

@@ -9,6 +9,8 @@
 
 #include "platform/ui/MenuWiring.h"
 
+class QAction;
+
 namespace corvane::importers {
 
 class ImportersMenu final : public MenuRouter {
@@ -18,7 +20,7 @@ public:
     void mnuImportText_Click();
 
 private:
-    MenuWiring *m_wiring = nullptr;
+    QAction *m_textImport = nullptr; // whose caption the answer names
 };
 
 } // namespace corvane::importers

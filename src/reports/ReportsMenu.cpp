@@ -14,7 +14,8 @@ namespace corvane::reports {
 
 void ReportsMenu::wire(MenuWiring &m)
 {
-    m_wiring = &m;
+    m_reportsScreen = m.item(QStringLiteral("mnuReportsScreen"));
+    m_printGrid = m.item(QStringLiteral("cmdPrintGrid"));
     m.on("mnuReportsScreen", [this] { mnuReportsScreen_Click(); });
     m.on("mnuFileDetailedReports", [this] { mnuReportsScreen_Click(); });
     m.on("cmdRep", [this] { mnuReportsScreen_Click(); });
@@ -27,7 +28,7 @@ void ReportsMenu::wire(MenuWiring &m)
 void ReportsMenu::mnuReportsScreen_Click()
 {
     // The report layouts window is still to come.
-    notAvailable(m_wiring->item(QStringLiteral("mnuReportsScreen"))->text());
+    notAvailable(m_reportsScreen->text());
 }
 
 void ReportsMenu::cmdPrintGrid_Click()
@@ -39,7 +40,7 @@ void ReportsMenu::cmdPrintGrid_Click()
             return;
         }
         // The quick-print window is still to come; the main window stays.
-        notAvailable(m_wiring->item(QStringLiteral("cmdPrintGrid"))->text());
+        notAvailable(m_printGrid->text());
     } catch (...) {
         const Error e = currentError();
         reportError(QStringLiteral("frmmusic.cmdPrintGrid"), e, 0, QStringLiteral("-"));

@@ -11,6 +11,8 @@
 
 #include "platform/ui/MenuWiring.h"
 
+class QAction;
+
 namespace corvane {
 
 class MainWindowLink;
@@ -27,7 +29,8 @@ public:
 
 private:
     MainWindowLink &m_main;
-    MenuWiring *m_wiring = nullptr;
+    QAction *m_reportsScreen = nullptr; // whose captions the answers name
+    QAction *m_printGrid = nullptr;
 };
 
 } // namespace reports

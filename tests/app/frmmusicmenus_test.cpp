@@ -7,12 +7,18 @@
 #include "catalogue_fixture.h"
 #include "mainwindow_fixture.h"
 #include "platform/grid/DBGrid.h"
-#include "support/TestEnvironment.h"
 #include "platform/ui/MenuWiring.h"
+#include "search/MusicSearch.h"
+#include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -117,6 +123,71 @@ TEST_F(MainMenus, ItemsWithoutTheirWindowSaySoAndNeverCrash)
     env.dialogs.clear();
     w->menuItem(QStringLiteral("mnuPlaylistfutureref"))->trigger();
     EXPECT_TRUE(env.dialogs.shown().isEmpty());
+}
+
+namespace {
+
+// What a user can see of the program after choosing an item: the dialogs
+// and windows shown, the pages and files opened, the program's end, the
+// main window's captions, help line, grid and results, the clipboard, and
+// the files of the program folder.
+QStringList whatTheUserSees(TestEnvironment &env)
+{
+    QStringList seen;
+    seen << QString::number(env.dialogs.shown().size()) << env.shell.opened << env.shell.edited
+         << QString::number(env.programEnd.ends) << QGuiApplication::clipboard()->text();
+    for (const Form *f : Forms::loaded())
+        seen << f->objectName() + (f->isVisible() ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+    if (const frmMusic *w = Forms::find<frmMusic>()) {
+        seen << w->windowTitle() << w->lblHelp->text() << w->DBGrid1->caption() << w->DBGrid1->text()
+             << QString::number(w->DBGrid1->row()) << w->frmData->recordSource()
+             << QString::number(w->DBGrid1->allowUpdate());
+        for (const QAction *a : w->findChildren<QAction *>())
+            seen << a->text();
+    }
+    const QDir folder(env.folder());
+    for (const QFileInfo &f : folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        seen << f.fileName() + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ')
+                    + QString::number(f.lastModified().toMSecsSinceEpoch());
+    return seen;
+}
+
+} // namespace
+
+TEST_F(MainMenus, EveryVisibleItemOfTheMenusAndPopUpMenusDoesSomething)
+{
+    frmMusic *w = show();
+    QStringList items;
+    for (const QMenu *menu : {w->mnuFile, w->mnuImport, w->mnuReports, w->Maintenance, w->mnuChanging, w->mnuGrid,
+                              w->mnuPlaylist, w->mnuHelp, w->mnuRC, w->mnucolorbox}) {
+        for (const QAction *a : menu->actions()) {
+            // A heading does nothing on purpose; its router says so.
+            if (!a->isSeparator() && a->isVisible() && !MenuWiring::isInert(a))
+                items << a->objectName();
+        }
+    }
+    ASSERT_GE(items.size(), 95);
+    env.dialogs.answerTheRestSafely();
+    for (const QString &name : items) {
+        SCOPED_TRACE(name.toStdString());
+        // A fresh run each time, on the third song of a search, with a text
+        // on the clipboard.
+        w = restart();
+        ASSERT_NE(w, nullptr);
+        search::selectEntry(w->Combo1, w->Combo1->findText(QStringLiteral("Artist")));
+        w->txtC->setText(QStringLiteral("e"));
+        w->Command4->click();
+        w->DBGrid1->setRow(2);
+        w->DBGrid1->setCol(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted text"));
+        env.processEvents();
+        env.dialogs.clear();
+        const QStringList before = whatTheUserSees(env);
+        QAction *item = w->menuItem(name);
+        env.endsProgram([item] { item->trigger(); });
+        env.processEvents();
+        EXPECT_NE(whatTheUserSees(env), before) << "the item did nothing";
+    }
 }
 
 TEST_F(MainMenus, ReadOnlyAloneHidesEveryWritePathAndAnotherFlagKeepsThem)

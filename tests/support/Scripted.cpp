@@ -208,7 +208,8 @@ void ScriptedDialogs::clear()
 bool ScriptedDialogs::take(const QString &kind, const QString &shownText, Entry &out)
 {
     if (m_script.empty()) {
-        ADD_FAILURE() << "unscripted " << describe(kind, shownText).toStdString();
+        if (!m_answerRestSafely)
+            ADD_FAILURE() << "unscripted " << describe(kind, shownText).toStdString();
         return false;
     }
     const Entry &next = m_script.front();

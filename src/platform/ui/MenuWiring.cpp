@@ -97,12 +97,19 @@ void MenuWiring::on(const QString &objectName, std::function<void()> handler)
 
 void MenuWiring::inert(const QString &objectName)
 {
-    markWired(item(objectName), objectName);
+    QAction *a = item(objectName);
+    markWired(a, objectName);
+    a->setProperty(kInertProperty, true);
 }
 
 bool MenuWiring::isWired(const QAction *item)
 {
     return item->property(kWiredProperty).toBool();
+}
+
+bool MenuWiring::isInert(const QAction *item)
+{
+    return item->property(kInertProperty).toBool();
 }
 
 void MenuWiring::offerTheRest(const std::function<void(const QString &caption)> &fallback)

@@ -53,6 +53,7 @@ class MenuWiring {
 public:
     // Set on every item a router connected (or marked inert).
     static constexpr const char *kWiredProperty = "corvaneHandled";
+    static constexpr const char *kInertProperty = "corvaneInert";
 
     explicit MenuWiring(QWidget *window);
 
@@ -76,6 +77,8 @@ public:
 
     // True when a router connected the item (or marked it inert).
     static bool isWired(const QAction *item);
+    // True when a router marked the item as doing nothing on purpose.
+    static bool isInert(const QAction *item);
 
 private:
     QObject *find(const QString &objectName, const std::function<bool(QObject *)> &isKind) const;
