@@ -5,7 +5,7 @@
 
 #include "app/shared/AppState.h"
 #include "app/BackupFiles.h"
-#include "catalogue_fixture.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "app/CatalogueList.h"
 #include "app/frmMusic.h"
 #include "app/frmOpenDB.h"
-#include "mainwindow_fixture.h"
+#include "support/forms/MainWindowFixture.h"
 #include "platform/db/DatabaseFile.h"
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shared/AppState.h"
 #include "app/DeleteAllSongs.h"
-#include "catalogue_fixture.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

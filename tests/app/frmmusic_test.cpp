@@ -8,7 +8,7 @@
 #include "platform/grid/DBGrid.h"
 #include "app/shared/PlaylistLogin.h"
 #include "support/TestEnvironment.h"
-#include "app/mainwindow_fixture.h"
+#include "support/forms/MainWindowFixture.h"
 #include "search/SearchKept.h"
 
 #include <QAction>

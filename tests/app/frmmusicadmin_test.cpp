@@ -5,7 +5,7 @@
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"
 #include "app/frmNewDB.h"
-#include "catalogue_fixture.h"
+#include "support/TestCatalogue.h"
 #include "platform/grid/DBGrid.h"
 #include "support/TestEnvironment.h"
 

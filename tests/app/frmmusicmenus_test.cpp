@@ -4,8 +4,8 @@
 #include "app/frmMusic.h"
 #include "app/frmOpenDB.h"
 #include "app/frmPermissions.h"
-#include "catalogue_fixture.h"
-#include "mainwindow_fixture.h"
+#include "support/TestCatalogue.h"
+#include "support/forms/MainWindowFixture.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/MenuWiring.h"
 #include "search/MusicSearch.h"
@@ -30,27 +30,15 @@ using namespace corvane::test;
 
 namespace {
 
-class MainMenus : public CorvaneTest {
+class MainMenus : public MainWindowTest {
 protected:
-    MainMenus() { prepareMainWindow(env); }
-
-    // The main window as loaded; a load that writes the default category
-    // order replaces the first instance by a new one.
+    // The main window as loaded, its load's dialogs forgotten.
     frmMusic *show()
     {
-        Forms::show<frmMusic>();
-        env.processEvents();
+        frmMusic *w = MainWindowTest::show();
         env.dialogs.clear();
-        frmMusic *w = Forms::find<frmMusic>();
         EXPECT_NE(w, nullptr);
         return w;
-    }
-    // Unloads every window and loads the main window again, as a new run.
-    frmMusic *restart()
-    {
-        Forms::destroyAll();
-        resetKeptState();
-        return show();
     }
     static QStringList captions(const QMenu *menu)
     {
@@ -174,9 +162,7 @@ TEST_F(MainMenus, EveryVisibleItemOfTheMenusAndPopUpMenusDoesSomething)
         // on the clipboard.
         w = restart();
         ASSERT_NE(w, nullptr);
-        search::selectEntry(w->Combo1, w->Combo1->findText(QStringLiteral("Artist")));
-        w->txtC->setText(QStringLiteral("e"));
-        w->Command4->click();
+        search(w, QStringLiteral("Artist"), QStringLiteral("e"));
         w->DBGrid1->setRow(2);
         w->DBGrid1->setCol(1);
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted text"));

@@ -8,7 +8,7 @@
 #include "platform/grid/DBGrid.h"
 #include "search/MusicSearch.h"
 #include "support/TestEnvironment.h"
-#include "app/mainwindow_fixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>

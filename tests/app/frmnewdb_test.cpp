@@ -2,7 +2,7 @@
 #include "app/frmNewDB.h"
 
 #include "app/shared/AppState.h"
-#include "catalogue_fixture.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

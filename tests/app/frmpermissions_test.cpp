@@ -2,7 +2,7 @@
 #include "app/shared/AppState.h"
 #include "app/frmMusic.h"
 #include "app/frmPermissions.h"
-#include "mainwindow_fixture.h"
+#include "support/forms/MainWindowFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>

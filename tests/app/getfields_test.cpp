@@ -2,7 +2,7 @@
 #include "app/shared/AppState.h"
 #include "app/getfields.h"
 #include "platform/db/Dao.h"
-#include "support/CatalogueSetup.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "app/shared/AppState.h"
 #include "editing/CategoryEditor.h"
 #include "platform/db/Dao.h"
-#include "support/CatalogueSetup.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

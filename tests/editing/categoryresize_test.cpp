@@ -3,6 +3,7 @@
 
 #include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,13 @@ protected:
     void SetUp() override
     {
         path = env.path(QStringLiteral("music.mdb"));
-        auto db = dao::Database::create(path);
-        auto field = [](const char *name, int type, int size) {
-            dao::FieldInfo f;
-            f.name = QString::fromLatin1(name);
-            f.type = type;
-            f.size = size;
-            return f;
-        };
-        db->createTable(QStringLiteral("MUSIC"), {field("ID", dao::dbText, 50), field("Artist", dao::dbText, 50),
-                                                  field("BPM", dao::dbInteger, 2), field("Title", dao::dbText, 50)});
-        db->execute(QStringLiteral("INSERT INTO MUSIC (ID, Artist, BPM, Title) VALUES ('A1', 'Abcdefgh', 120, 'One')"));
-        db->execute(QStringLiteral("INSERT INTO MUSIC (ID, Artist, BPM, Title) VALUES ('A2', 'Abc', 90, 'Two')"));
-        db->close();
+        test::TestCatalogue(path)
+            .fields({test::fld("ID", dao::dbText, 50), test::fld("Artist", dao::dbText, 50),
+                     test::fld("BPM", dao::dbInteger, 2), test::fld("Title", dao::dbText, 50)})
+            .row({"A1", "Abcdefgh", 120, "One"})
+            .row({"A2", "Abc", 90, "Two"})
+            .create()
+            ->close();
         state().ini[99] = env.folder();
         state().dbfile = QStringLiteral("music.mdb");
         state().dbbase = QStringLiteral("music");

@@ -7,6 +7,7 @@
 #include "app/frmMusic.h"
 #include "app/getfields.h"
 #include "platform/db/Dao.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -21,18 +22,10 @@
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using corvane::test::fld;
 using corvane::test::CorvaneTest;
 
 namespace {
-
-dao::FieldInfo field(const QString &name, int type, int size)
-{
-    dao::FieldInfo f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    return f;
-}
 
 class frmAddTest : public CorvaneTest {
 protected:
@@ -50,12 +43,12 @@ protected:
     void makeCatalogue()
     {
         auto db = dao::Database::create(env.path("music.mdb"));
-        dao::FieldInfo added = field("dateadded", dao::dbDate, 8);
-        db->createTable("MUSIC", {field("ID", dao::dbText, 15), field("Artist", dao::dbText, 50),
-                                  field("Song_Title", dao::dbText, 50), field("BPM", dao::dbInteger, 2),
-                                  field("Track Number", dao::dbText, 10), added,
-                                  field("tophit", dao::dbBoolean, 1), field("Notes", dao::dbMemo, 0),
-                                  field("Plays", dao::dbLong, 4), field("Price", dao::dbCurrency, 8)});
+        dao::FieldInfo added = fld("dateadded", dao::dbDate, 8);
+        db->createTable("MUSIC", {fld("ID", dao::dbText, 15), fld("Artist", dao::dbText, 50),
+                                  fld("Song_Title", dao::dbText, 50), fld("BPM", dao::dbInteger, 2),
+                                  fld("Track Number", dao::dbText, 10), added,
+                                  fld("tophit", dao::dbBoolean, 1), fld("Notes", dao::dbMemo, 0),
+                                  fld("Plays", dao::dbLong, 4), fld("Price", dao::dbCurrency, 8)});
         db->close();
     }
 

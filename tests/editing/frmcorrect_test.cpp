@@ -2,7 +2,7 @@
 #include "editing/frmCorrect.h"
 
 #include "app/shared/AppState.h"
-#include "app/mainwindow_fixture.h"
+#include "support/forms/MainWindowFixture.h"
 #include "app/frmMusic.h"
 #include "platform/db/Dao.h"
 #include "support/TestEnvironment.h"

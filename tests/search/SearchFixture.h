@@ -14,6 +14,7 @@
 #include "search/MusicSearch.h"
 #include "search/SearchQuery.h"
 #include "search/SearchKept.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 #include "support/forms/WindowMainWindow.h"
 
@@ -141,45 +142,18 @@ protected:
         frmData.close();
     }
 
-    static dao::FieldInfo field(const char *name, int type, int size = 0)
-    {
-        dao::FieldInfo f;
-        f.name = QString::fromUtf8(name);
-        f.type = type;
-        f.size = size;
-        return f;
-    }
-
     static void makeCatalogue(const QString &path)
     {
-        auto db = dao::Database::create(path);
-        db->createTable(QStringLiteral("MUSIC"), {
-            field("ID", dao::dbText, 15),
-            field("Song_Title", dao::dbText, 50),
-            field("Artist", dao::dbText, 50),
-            field("Album Title", dao::dbText, 50),
-            field("TrackNumber", dao::dbLong),
-            field("BPM", dao::dbInteger),
-            field("Played", dao::dbBoolean),
-            field("Notes", dao::dbMemo),
-            field("dateadded", dao::dbDate),
-            field("Price", dao::dbCurrency),
-        });
-        auto rs = db->openRecordset(QStringLiteral("MUSIC"));
-        for (const Song &s : fixtureSongs()) {
-            rs->addNew();
-            rs->setValue(QStringLiteral("ID"), QString::fromUtf8(s.id));
-            rs->setValue(QStringLiteral("TrackNumber"), s.track);
-            rs->setValue(QStringLiteral("Song_Title"), QString::fromUtf8(s.title));
-            if (s.artist)
-                rs->setValue(QStringLiteral("Artist"), QString::fromUtf8(s.artist));
-            rs->setValue(QStringLiteral("Played"), s.played);
-            if (s.notes)
-                rs->setValue(QStringLiteral("Notes"), QString::fromUtf8(s.notes));
-            rs->update();
-        }
-        rs->close();
-        db->close();
+        TestCatalogue c(path);
+        c.fields({fld("ID", dao::dbText, 15), fld("Song_Title", dao::dbText, 50), fld("Artist", dao::dbText, 50),
+                  fld("Album Title", dao::dbText, 50), fld("TrackNumber", dao::dbLong), fld("BPM", dao::dbInteger),
+                  fld("Played", dao::dbBoolean), fld("Notes", dao::dbMemo), fld("dateadded", dao::dbDate),
+                  fld("Price", dao::dbCurrency)});
+        const auto text = [](const char *t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
+        for (const Song &s : fixtureSongs())
+            c.row({text(s.id), text(s.title), text(s.artist), QVariant(), s.track, QVariant(), s.played,
+                   text(s.notes)});
+        c.create()->close();
     }
 
     void choose(QComboBox *box, const QString &text)

@@ -2,7 +2,7 @@
 // The custom search: its query, and the window with its favourite searches.
 
 #include "search/CustomSearch.h"
-#include "search/MainWindowGridFixture.h"
+#include "support/forms/MainWindowFixture.h"
 #include "search/frmCustom.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // The result grid's events on the main window: header sort, keys, pop-up
 // menus, the dragged file, the zero for Integer cells and the colour box.
 
-#include "search/MainWindowGridFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "search/GridEvents.h"
 #include "search/SearchKept.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Grid fonts and colours, and the search and window options.
 
-#include "search/MainWindowGridFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "platform/core/Numbers.h"
 #include "search/SearchOptions.h"

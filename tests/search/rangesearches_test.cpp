@@ -2,7 +2,7 @@
 // Number, date, BPM-neighbour and track-time range searches on the main
 // window, and the texts they read.
 
-#include "search/MainWindowGridFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "search/RangeSearches.h"
 #include "search/SearchKept.h"

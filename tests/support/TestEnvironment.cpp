@@ -111,6 +111,16 @@ bool TestEnvironment::endsProgram(const std::function<void()> &f)
     return programEnd.ends != before;
 }
 
+int errorNumberOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+
 void TestEnvironment::processEvents()
 {
     QCoreApplication::processEvents();

@@ -79,6 +79,9 @@ struct WindowWorld {
 };
 void setWindowWorld(WindowWorld world);
 
+// The number of the corvane::Error f throws; 0 when it throws none.
+int errorNumberOf(const std::function<void()> &f);
+
 // A GoogleTest fixture holding a TestEnvironment named env.
 class CorvaneTest : public ::testing::Test {
 protected:

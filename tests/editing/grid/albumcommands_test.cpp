@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridEditFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "editing/grid/AlbumCommands.h"
 #include "platform/ui/LongRun.h"
@@ -13,7 +13,7 @@ using namespace corvane::test;
 
 namespace {
 
-using AlbumCommands = GridEditTest;
+using AlbumCommands = ShownMainWindowTest;
 
 TEST_F(AlbumCommands, TrackNumbersHaveAtLeastThreeDigits)
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "../../app/mainwindow_fixture.h"
+#include "support/forms/MainWindowFixture.h"
 #include "app/shared/AppState.h"
 #include "app/frmMusic.h"
 #include "editing/grid/frmFields.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridEditFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "editing/grid/RowCommands.h"
 
@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -15,7 +16,7 @@ using namespace corvane::test;
 
 namespace {
 
-using RowCommands = GridEditTest;
+using RowCommands = ShownMainWindowTest;
 
 // Every grid command under the permission flags and the grid lock: the
 // refusal text, and nothing changed in the catalogue.
@@ -52,7 +53,7 @@ const Refusal kRefusals[] = {
     {"Duplicate", "-U--D-", false, "Sorry, you do not have the correct database permissions to duplicate items"},
 };
 
-class CommandRefusals : public GridEditTest, public ::testing::WithParamInterface<Refusal> {
+class CommandRefusals : public ShownMainWindowTest, public ::testing::WithParamInterface<Refusal> {
 protected:
     void run(const QString &command)
     {

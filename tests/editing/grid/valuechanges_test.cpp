@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridEditFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "editing/grid/ValueChanges.h"
 #include "platform/ui/LongRun.h"
@@ -12,7 +12,7 @@ using namespace corvane::test;
 
 namespace {
 
-using ValueChanges = GridEditTest;
+using ValueChanges = ShownMainWindowTest;
 
 struct ChangeCase {
     const char *name;
@@ -35,7 +35,7 @@ const ChangeCase kChangeCases[] = {
     {"ResultsEmptyCell", false, "colorbox", 1, "red", 2},
 };
 
-class ValueChangeCases : public GridEditTest, public ::testing::WithParamInterface<ChangeCase> {};
+class ValueChangeCases : public ShownMainWindowTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Table, ValueChangeCases, ::testing::ValuesIn(kChangeCases),
                          [](const auto &info) { return std::string(info.param.name); });

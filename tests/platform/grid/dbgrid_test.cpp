@@ -2,6 +2,7 @@
 #include "platform/grid/DBGrid.h"
 
 #include "platform/db/Dao.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using corvane::test::fld;
 
 namespace {
 
@@ -34,15 +36,6 @@ const Song Songs[] = {
     {"A03", "Björk", "Army of Me", 1995, true, ""},
 };
 
-dao::FieldInfo field(const char *name, int type, int size)
-{
-    dao::FieldInfo f;
-    f.name = QString::fromLatin1(name);
-    f.type = type;
-    f.size = size;
-    return f;
-}
-
 class DBGridTest : public test::CorvaneTest {
 protected:
     void SetUp() override
@@ -50,9 +43,9 @@ protected:
         catalogue = env.path("music.mdb");
         auto db = dao::Database::create(catalogue);
         db->createTable(QStringLiteral("MUSIC"),
-                        {field("ID", dao::dbText, 10), field("Artist", dao::dbText, 50),
-                         field("Title", dao::dbText, 50), field("Year", dao::dbInteger, 2),
-                         field("Played", dao::dbBoolean, 1), field("location", dao::dbText, 255)});
+                        {fld("ID", dao::dbText, 10), fld("Artist", dao::dbText, 50),
+                         fld("Title", dao::dbText, 50), fld("Year", dao::dbInteger, 2),
+                         fld("Played", dao::dbBoolean, 1), fld("location", dao::dbText, 255)});
         for (const Song &s : Songs)
             db->execute(QStringLiteral("INSERT INTO MUSIC ([ID],[Artist],[Title],[Year],[Played],[location]) "
                                        "VALUES (%1,%2,%3,%4,%5,%6)")
