@@ -40,20 +40,20 @@ void EditMenu::wire(MenuWiring &m)
     ValueChanges *vc = m_values.get();
     RowCommands *rc = m_rows.get();
     AlbumCommands *ac = m_albums.get();
-    m.on("mnuChangedatawithinsearchresultsonly", [vc] { vc->mnuChangedatawithinsearchresultsonly_Click(); });
-    m.on("mnuchangewithindatabase", [vc] { vc->mnuchangewithindatabase_Click(); });
-    m.on("mnuRCDelete", [rc] { rc->mnuRCDelete_Click(); });
-    m.on("mnuRCedit", [rc] { rc->mnuRCedit_Click(); });
-    m.on("mnuCopy", [rc] { rc->mnuCopy_Click(); });
-    m.on("mnuPaste", [rc] { rc->mnuPaste_Click(); });
-    m.on("mnucolorboxRED", [rc] { rc->mnucolorboxRED_Click(); });
-    m.on("mnucolorboxgreen", [rc] { rc->mnucolorboxgreen_Click(); });
-    m.on("mnuDeleteGridData", [rc] { rc->mnuDeleteGridData_Click(); });
-    m.on("mnuEditDuplicatethisitem", [ac] { ac->mnuEditDuplicatethisitem_Click(); });
-    m.on("mnuRCPrintLabel", [ac] { ac->mnuRCPrintLabel_Click(); });
+    m.on("mnuChangedatawithinsearchresultsonly", [vc] { vc->changeWithinResults(); });
+    m.on("mnuchangewithindatabase", [vc] { vc->changeWithinCatalogue(); });
+    m.on("mnuRCDelete", [rc] { rc->deleteFromPopUp(); });
+    m.on("mnuRCedit", [rc] { rc->editCell(); });
+    m.on("mnuCopy", [rc] { rc->copyCell(); });
+    m.on("mnuPaste", [rc] { rc->pasteIntoCell(); });
+    m.on("mnucolorboxRED", [rc] { rc->colourRed(); });
+    m.on("mnucolorboxgreen", [rc] { rc->colourGreen(); });
+    m.on("mnuDeleteGridData", [rc] { rc->deleteAllResults(); });
+    m.on("mnuEditDuplicatethisitem", [ac] { ac->duplicateSong(); });
+    m.on("mnuRCPrintLabel", [ac] { ac->listAlbumForPrint(); });
     m.inert("mnuChangeitem"); // hidden, no action
-    m.on("cmdDelete", [rc] { rc->cmdDelete_Click(); });
-    m.on("cmdrenum", [ac] { ac->cmdrenum_Click(); });
+    m.on("cmdDelete", [rc] { rc->deleteCurrentSong(); });
+    m.on("cmdrenum", [ac] { ac->renumberTracks(); });
 }
 
 void EditMenu::mnuAddManual_Click()

@@ -41,7 +41,7 @@ void AlbumCommands::selectIdCategory()
     doEvents();
 }
 
-void AlbumCommands::mnuEditDuplicatethisitem_Click()
+void AlbumCommands::duplicateSong()
 {
     Step at;
     try {
@@ -108,7 +108,7 @@ void AlbumCommands::mnuEditDuplicatethisitem_Click()
     }
 }
 
-void AlbumCommands::cmdrenum_Click()
+void AlbumCommands::renumberTracks()
 {
     std::optional<LongRun> run;
     dao::BatchedWrites writes;
@@ -155,7 +155,7 @@ void AlbumCommands::cmdrenum_Click()
     }
 }
 
-void AlbumCommands::mnuRCPrintLabel_Click()
+void AlbumCommands::listAlbumForPrint()
 {
     try {
         if (!GridGuard(a))

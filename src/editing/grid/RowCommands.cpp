@@ -63,7 +63,7 @@ QString RowCommands::safetyCopyName(const QString &dbbase, const QDateTime &when
     return dbbase + QStringLiteral("_backupB4DeleteGrid_") + datetext::stampMonthName(when) + QStringLiteral(".mdb");
 }
 
-void RowCommands::cmdDelete_Click()
+void RowCommands::deleteCurrentSong()
 {
     Step at;
     try {
@@ -97,7 +97,7 @@ void RowCommands::cmdDelete_Click()
     }
 }
 
-void RowCommands::mnuRCDelete_Click()
+void RowCommands::deleteFromPopUp()
 {
     try {
         if (!GridGuard(a).readOnly().unlocked().permitted(permissions::Command::GridPopupDelete))
@@ -110,10 +110,10 @@ void RowCommands::mnuRCDelete_Click()
     }
     // Hidden by the control lock or the permission flags: nothing to do.
     if (a.cmdDelete && !a.cmdDelete->isHidden())
-        cmdDelete_Click();
+        deleteCurrentSong();
 }
 
-void RowCommands::mnuRCedit_Click()
+void RowCommands::editCell()
 {
     try {
         if (!GridGuard(a).readOnly().unlocked(QStringLiteral("grid is locked. unlock first to edit data")))
@@ -135,14 +135,14 @@ void RowCommands::mnuRCedit_Click()
     }
 }
 
-void RowCommands::mnuCopy_Click()
+void RowCommands::copyCell()
 {
     QClipboard *clip = QGuiApplication::clipboard();
     clip->clear();
     clip->setText(a.main->DBGrid1().text());
 }
 
-void RowCommands::mnuPaste_Click()
+void RowCommands::pasteIntoCell()
 {
     if (!GridGuard(a).readOnly(QStringLiteral("Permission denied. database is read only")).unlocked())
         return;
@@ -161,17 +161,17 @@ void RowCommands::colour(const QString &value)
     a.main->DBGrid1().setText(value);
 }
 
-void RowCommands::mnucolorboxRED_Click()
+void RowCommands::colourRed()
 {
     colour(QStringLiteral("red"));
 }
 
-void RowCommands::mnucolorboxgreen_Click()
+void RowCommands::colourGreen()
 {
     colour(QStringLiteral("green"));
 }
 
-void RowCommands::mnuDeleteGridData_Click()
+void RowCommands::deleteAllResults()
 {
     Step at;
     try {

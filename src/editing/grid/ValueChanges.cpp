@@ -122,7 +122,7 @@ void ValueChanges::finish(LongRun &run, int count, const QString &category, cons
     textfile::appendLines(log, {logLine(services().clock->now(), category, matched, answer, count)});
 }
 
-void ValueChanges::mnuChangedatawithinsearchresultsonly_Click()
+void ValueChanges::changeWithinResults()
 {
     Step at;
     std::optional<LongRun> run;
@@ -212,7 +212,7 @@ void ValueChanges::mnuChangedatawithinsearchresultsonly_Click()
     }
 }
 
-void ValueChanges::mnuchangewithindatabase_Click()
+void ValueChanges::changeWithinCatalogue()
 {
     Step at;
     QString kept;

@@ -32,8 +32,10 @@ class ValueChanges {
 public:
     explicit ValueChanges(GridEditArea area) : a(std::move(area)) {}
 
-    void mnuChangedatawithinsearchresultsonly_Click();
-    void mnuchangewithindatabase_Click();
+    // mnuChangedatawithinsearchresultsonly_Click: the value in the songs of the current results
+    void changeWithinResults();
+    // mnuchangewithindatabase_Click: the value throughout the catalogue
+    void changeWithinCatalogue();
 
     // The change log line (without its line end).
     static QString logLine(const QDateTime &when, const QString &category, const QString &matched,
