@@ -109,8 +109,7 @@ void AdminMenu::mnuSetupLock_Click()
     try {
         const auto change = locks::gridLockChange(w.DBGrid1->allowUpdate(), state().perms);
         if (!change) {
-            if (const auto refused = permissions::refusal(permissions::Command::GridLockItem, state().perms))
-                say(*refused);
+            permissions::allowed(permissions::Command::GridLockItem);
             return;
         }
         w.DBGrid1->setAllowUpdate(change->allowUpdate);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/AudioMenu.h"
 
-#include "app/shared/AppState.h"
 #include "app/shared/NotAvailable.h"
 #include "app/shared/PermissionFlags.h"
 #include "platform/core/Services.h"
@@ -18,10 +17,8 @@ void AudioMenu::wire(MenuWiring &m)
 
 void AudioMenu::mnuAddManGet_Click()
 {
-    if (const auto refused = permissions::refusal(permissions::Command::Import, state().perms)) {
-        say(*refused);
+    if (!permissions::allowed(permissions::Command::Import))
         return;
-    }
     const bool ok = services().dialogs->msgBox(
                         QStringLiteral(
                             "On the next screen after this you can click on the MANUAL LOOKUP button in the top "

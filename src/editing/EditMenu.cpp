@@ -58,10 +58,8 @@ void EditMenu::wire(MenuWiring &m)
 
 void EditMenu::mnuAddManual_Click()
 {
-    if (const auto refused = permissions::refusal(permissions::Command::AddManually, state().perms)) {
-        say(*refused);
+    if (!permissions::allowed(permissions::Command::AddManually))
         return;
-    }
     // The main window hides only behind a manual entry window that opened.
     if (Forms::show<frmAdd>())
         m_main.hideWindow();
@@ -70,10 +68,8 @@ void EditMenu::mnuAddManual_Click()
 void EditMenu::mnuAddField_Click()
 {
     // Read-only flags saved during this run apply at once.
-    if (const auto refused = permissions::refusal(permissions::Command::CategoryEditor, state().perms)) {
-        say(*refused);
+    if (!permissions::allowed(permissions::Command::CategoryEditor))
         return;
-    }
     try {
         Forms::show<frmAddField>();
     } catch (const Error &e) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importers/ImportersMenu.h"
 
-#include "app/shared/AppState.h"
 #include "app/shared/NotAvailable.h"
 #include "app/shared/PermissionFlags.h"
 #include "platform/core/Services.h"
@@ -18,10 +17,8 @@ void ImportersMenu::wire(MenuWiring &m)
 
 void ImportersMenu::mnuImportText_Click()
 {
-    if (const auto refused = permissions::refusal(permissions::Command::Import, state().perms)) {
-        say(*refused);
+    if (!permissions::allowed(permissions::Command::Import))
         return;
-    }
     say(QStringLiteral("Please backup your database before running this as sometimes people make mistakes on this "
                        "feature."));
     notAvailable(m_textImport->text());

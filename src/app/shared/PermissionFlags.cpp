@@ -3,6 +3,7 @@
 
 #include "app/shared/AppState.h"
 #include "app/shared/MainWindowFiles.h"
+#include "platform/core/Services.h"
 
 namespace corvane::permissions {
 
@@ -150,6 +151,15 @@ WindowRights rightsAfterLayout(const QString &perms, bool allowsUpdate, bool gri
     if (has(perms, kCdDatabase))
         r.shown[QStringLiteral("mnuImportConnectDB")] = true;
     return r;
+}
+
+bool allowed(Command command)
+{
+    if (const auto refused = refusal(command, state().perms)) {
+        say(*refused);
+        return false;
+    }
+    return true;
 }
 
 QString readOnlyMessage()

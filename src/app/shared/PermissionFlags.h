@@ -96,6 +96,9 @@ enum class Command {
 
 // The message a command refuses with under perms, or nothing when it may run.
 std::optional<QString> refusal(Command command, const QString &perms);
+// The check a command makes first under the catalogue's flags in force:
+// says the refusal and gives false when it must not run.
+bool allowed(Command command);
 
 // The read-only refusal the commands share.
 QString readOnlyMessage();

@@ -52,10 +52,9 @@ GridGuard &GridGuard::unlocked(const QString &message)
 
 GridGuard &GridGuard::permitted(permissions::Command command)
 {
-    if (!m_pass)
-        return *this;
-    const auto refused = permissions::refusal(command, state().perms);
-    return check(refused.has_value(), refused.value_or(QString()));
+    if (m_pass)
+        m_pass = permissions::allowed(command);
+    return *this;
 }
 
 GridGuard &GridGuard::hasResults(const QString &message)

@@ -97,11 +97,7 @@ void LongRun::showInCaption()
     if (!m_window)
         return;
     m_captionOf = m_window;
-    m_savedText = m_window->windowTitle();
-    m_progress.setDisplay([this](const Progress &p) {
-        if (m_captionOf)
-            m_captionOf->setWindowTitle(p.step().isEmpty() ? m_savedText : p.step());
-    });
+    showIn(m_window->windowTitle());
 }
 
 void LongRun::showInLabel(QLabel *label)
@@ -109,20 +105,27 @@ void LongRun::showInLabel(QLabel *label)
     if (!label)
         return;
     m_label = label;
-    m_savedText = label->text();
-    m_progress.setDisplay([this](const Progress &p) {
-        if (m_label)
-            m_label->setText(p.step().isEmpty() ? m_savedText : p.step());
-    });
+    showIn(label->text());
+}
+
+void LongRun::showIn(const QString &saved)
+{
+    m_savedText = saved;
+    m_progress.setDisplay([this](const Progress &p) { putText(p.step().isEmpty() ? m_savedText : p.step()); });
+}
+
+void LongRun::putText(const QString &text)
+{
+    if (m_captionOf)
+        m_captionOf->setWindowTitle(text);
+    if (m_label)
+        m_label->setText(text);
 }
 
 void LongRun::restoreDisplay()
 {
     m_progress.setDisplay({});
-    if (m_captionOf)
-        m_captionOf->setWindowTitle(m_savedText);
-    if (m_label)
-        m_label->setText(m_savedText);
+    putText(m_savedText);
     m_captionOf = nullptr;
     m_label = nullptr;
 }

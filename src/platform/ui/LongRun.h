@@ -81,6 +81,9 @@ public:
 
 private:
     void restoreDisplay();
+    // The progress's step stands in the caption or label, saved its text before.
+    void showIn(const QString &saved);
+    void putText(const QString &text);
     Progress m_progress;
     std::unique_ptr<Hourglass> m_hourglass;
     QPointer<QWidget> m_window;
