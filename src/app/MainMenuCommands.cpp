@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainMenuCommands.h"
 
+#include "app/Welcome.h"
 #include "app/shared/AppState.h"
 #include "app/shared/ErrorReport.h"
 #include "app/shared/MainWindowFiles.h"
 #include "app/shared/MakerInfo.h"
-#include "app/Welcome.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Welcome.h"
 
+#include "app/Settings.h"
+#include "app/frmMusic.h"
 #include "app/shared/AppState.h"
 #include "app/shared/ErrorReport.h"
 #include "app/shared/MainWindowFiles.h"
 #include "app/shared/MakerInfo.h"
-#include "app/Settings.h"
-#include "app/frmMusic.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"

@@ -2,8 +2,8 @@
 #include "editing/frmAdd.h"
 
 #include "app/shared/AppState.h"
-#include "app/shared/MainWindowLink.h"
 #include "app/shared/MainWindowFiles.h"
+#include "app/shared/MainWindowLink.h"
 #include "app/shared/MakerInfo.h"
 #include "editing/AnswerCheck.h"
 #include "editing/EntryCategories.h"

@@ -3,8 +3,8 @@
 
 #include "app/shared/AppState.h"
 #include "app/shared/ErrorReport.h"
-#include "app/shared/MainWindowLink.h"
 #include "app/shared/MainWindowFiles.h"
+#include "app/shared/MainWindowLink.h"
 #include "app/shared/MakerInfo.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"

@@ -2,8 +2,8 @@
 #include "search/frmCustom.h"
 
 #include "app/shared/AppState.h"
-#include "app/shared/MainWindowLink.h"
 #include "app/shared/MainWindowFiles.h"
+#include "app/shared/MainWindowLink.h"
 #include "app/shared/MakerInfo.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"

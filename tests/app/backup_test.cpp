@@ -3,8 +3,8 @@
 // 14:07:09) and a real catalogue in a temporary folder.
 #include "app/Backup.h"
 
-#include "app/shared/AppState.h"
 #include "app/BackupFiles.h"
+#include "app/shared/AppState.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/shared/AppState.h"
 #include "app/DeleteAllSongs.h"
+#include "app/shared/AppState.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 

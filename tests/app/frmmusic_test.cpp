@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/shared/AppState.h"
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"
+#include "app/shared/AppState.h"
+#include "app/shared/PlaylistLogin.h"
 #include "editing/frmAddField.h"
 #include "platform/core/LockDigest.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
-#include "app/shared/PlaylistLogin.h"
+#include "search/SearchKept.h"
 #include "support/TestEnvironment.h"
 #include "support/forms/MainWindowFixture.h"
-#include "search/SearchKept.h"
 
 #include <QAction>
 #include <QDir>

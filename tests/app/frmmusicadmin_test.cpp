@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's items that open the backup and new-catalogue windows.
-#include "app/shared/AppState.h"
 #include "app/Backup.h"
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"
 #include "app/frmNewDB.h"
-#include "support/TestCatalogue.h"
+#include "app/shared/AppState.h"
 #include "platform/grid/DBGrid.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>

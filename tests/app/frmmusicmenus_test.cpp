@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/shared/AppState.h"
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"
 #include "app/frmOpenDB.h"
 #include "app/frmPermissions.h"
-#include "support/TestCatalogue.h"
-#include "support/forms/MainWindowFixture.h"
+#include "app/shared/AppState.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/MenuWiring.h"
 #include "search/MusicSearch.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>

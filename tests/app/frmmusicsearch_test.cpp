@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search area and the grid layout items of the main window, driven
 // through its controls on the demo catalogue.
-#include "app/shared/AppState.h"
 #include "app/frmMusic.h"
-#include "search/frmCustom.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "search/MusicSearch.h"
+#include "search/frmCustom.h"
 #include "support/TestEnvironment.h"
 #include "support/forms/MainWindowFixture.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/shared/AppState.h"
 #include "app/frmMusic.h"
 #include "app/frmPermissions.h"
-#include "support/forms/MainWindowFixture.h"
+#include "app/shared/AppState.h"
 #include "support/TestEnvironment.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/shared/AppState.h"
 #include "app/getfields.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Welcome.h"
 
-#include "app/shared/AppState.h"
 #include "app/DemoCatalogue.h"
-#include "app/shared/MakerInfo.h"
 #include "app/frmMusic.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/HelpViewer.h"
 #include "support/TestEnvironment.h"

@@ -2,10 +2,10 @@
 #include "editing/frmAdd.h"
 #include "editing/frmAddNew.h"
 
-#include "app/shared/AppState.h"
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"
 #include "app/getfields.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/frmCorrect.h"
 
-#include "app/shared/AppState.h"
-#include "support/forms/MainWindowFixture.h"
 #include "app/frmMusic.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "support/TestEnvironment.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,14 +6,14 @@
 // wires them: the search procedures run on real widgets, a real data control
 // and a real grid.
 
-#include "app/shared/AppState.h"
 #include "app/getfields.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "search/GridLayoutCommands.h"
 #include "search/MusicSearch.h"
-#include "search/SearchQuery.h"
 #include "search/SearchKept.h"
+#include "search/SearchQuery.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 #include "support/forms/WindowMainWindow.h"

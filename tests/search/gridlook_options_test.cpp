@@ -4,8 +4,8 @@
 #include "support/forms/MainWindowFixture.h"
 
 #include "platform/core/Numbers.h"
-#include "search/SearchOptions.h"
 #include "search/SearchKept.h"
+#include "search/SearchOptions.h"
 
 #include <QAction>
 

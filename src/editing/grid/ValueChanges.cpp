@@ -3,8 +3,8 @@
 
 #include "app/shared/AppState.h"
 #include "app/shared/ErrorReport.h"
-#include "app/shared/MainWindowLink.h"
 #include "app/shared/MainWindowFiles.h"
+#include "app/shared/MainWindowLink.h"
 #include "app/shared/MakerInfo.h"
 #include "app/shared/PermissionFlags.h"
 #include "editing/BatchWalk.h"

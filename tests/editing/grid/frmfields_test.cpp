@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/forms/MainWindowFixture.h"
-#include "app/shared/AppState.h"
 #include "app/frmMusic.h"
+#include "app/shared/AppState.h"
 #include "editing/grid/frmFields.h"
 #include "platform/grid/DBGrid.h"
 #include "support/TestEnvironment.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
 #include <QFile>
