@@ -16,7 +16,7 @@ class frmMusic;
 
 class AdminMenu final : public MenuRouter {
 public:
-    explicit AdminMenu(frmMusic &main) : w(main) {}
+    explicit AdminMenu(frmMusic &main) : w(main) { }
     void wire(MenuWiring &wiring) override;
 
     void mnuFileDeleteDemoData_Click();

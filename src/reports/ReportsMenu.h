@@ -21,7 +21,7 @@ namespace reports {
 
 class ReportsMenu final : public MenuRouter {
 public:
-    explicit ReportsMenu(MainWindowLink &main) : m_main(main) {}
+    explicit ReportsMenu(MainWindowLink &main) : m_main(main) { }
     void wire(MenuWiring &wiring) override;
 
     void mnuReportsScreen_Click();

@@ -134,11 +134,11 @@ void SearchMenu::wire(MenuWiring &m)
                      [ev](DBGridDragData &d, int &effects) { ev->DBGrid1_OLEStartDrag(d, effects); });
     QObject::connect(grid, &DBGrid::colResize, window, [ev](int c, bool &cancel) { ev->DBGrid1_ColResize(c, cancel); });
     QObject::connect(grid, &DBGrid::rowResize, window, [ev](bool &cancel) { ev->DBGrid1_RowResize(cancel); });
-    QObject::connect(grid, &DBGrid::beforeColUpdate, window, [ev](int c, const QVariant &old, bool &cancel) {
-        ev->DBGrid1_BeforeColUpdate(c, old, cancel);
+    QObject::connect(grid, &DBGrid::beforeColUpdate, window,
+                     [ev](int c, const QVariant &old, bool &cancel) { ev->DBGrid1_BeforeColUpdate(c, old, cancel); });
+    QObject::connect(grid, &DBGrid::fetchCellStyle, window, [ev](int r, int c, const QString &t, DBGridCellStyle &st) {
+        ev->DBGrid1_FetchCellStyle(r, c, t, st);
     });
-    QObject::connect(grid, &DBGrid::fetchCellStyle, window,
-                     [ev](int r, int c, const QString &t, DBGridCellStyle &st) { ev->DBGrid1_FetchCellStyle(r, c, t, st); });
     QObject::connect(&m_main.frmData(), &dao::DataControl::refreshed, window, [ev] { ev->watchColorBoxColumns(); });
 }
 

@@ -30,9 +30,9 @@ class SearchMenu final : public MenuRouter {
 public:
     // What only the main window itself can do for the search.
     struct Hooks {
-        std::function<bool()> alive;           // false once the window was unloaded
-        std::function<void()> afterLayout;     // the permission-flag steps after a loaded layout
-        std::function<void()> maximizeWindow;  // maximizes and lays the window out again
+        std::function<bool()> alive;          // false once the window was unloaded
+        std::function<void()> afterLayout;    // the permission-flag steps after a loaded layout
+        std::function<void()> maximizeWindow; // maximizes and lays the window out again
     };
 
     // The search area's controls are found in window by their names.

@@ -245,7 +245,8 @@ TEST_F(MainMenus, GridLockItemTogglesAndIsFrozenByFlags)
     EXPECT_EQ(w->DBGrid1->marqueeStyle(), 4);
     EXPECT_FALSE(w->cmdDelete->isVisibleTo(w));
     EXPECT_EQ(env.read(QStringLiteral("grid.txt")), QByteArray("Locked\r\n"));
-    EXPECT_EQ(w->menuItem(QStringLiteral("mnuSetupLock"))->text(), QStringLiteral("UNLOCK Grid so you can EDIT/Delete data"));
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuSetupLock"))->text(),
+              QStringLiteral("UNLOCK Grid so you can EDIT/Delete data"));
     EXPECT_EQ(w->lblHelp->text(), QStringLiteral("Grid is locked so that no accidental changes can be made"));
 
     // The next run starts with the grid locked.
@@ -257,7 +258,8 @@ TEST_F(MainMenus, GridLockItemTogglesAndIsFrozenByFlags)
     EXPECT_EQ(w->DBGrid1->marqueeStyle(), 6);
     EXPECT_TRUE(w->cmdDelete->isVisibleTo(w));
     EXPECT_EQ(env.read(QStringLiteral("grid.txt")), QByteArray("OPEN\r\n"));
-    EXPECT_EQ(w->menuItem(QStringLiteral("mnuSetupLock"))->text(), QStringLiteral("LOCK Grid so no edits/deletes can be made"));
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuSetupLock"))->text(),
+              QStringLiteral("LOCK Grid so no edits/deletes can be made"));
     // Unlocked by hand, the grid stays editable when the layout steps run again.
     w->applyPermissionsAfterLayout();
     EXPECT_TRUE(w->DBGrid1->allowUpdate());
@@ -317,7 +319,10 @@ TEST_F(MainMenus, QuickPrintOfAnEmptyResultSaysSo)
     makeCatalogue(env.path(QStringLiteral("music.mdb")), 0);
     frmMusic *w = restart();
     ASSERT_NE(w, nullptr);
-    for (QAction *item : {w->menuItem(QStringLiteral("cmdPrintGrid")), w->menuItem(QStringLiteral("mnuPrintSimpleGrid")), w->menuItem(QStringLiteral("mnuFileSimpleCDSleeve")), w->menuItem(QStringLiteral("mnuPrintCDSleeveLayout"))}) {
+    for (QAction *item :
+         {w->menuItem(QStringLiteral("cmdPrintGrid")), w->menuItem(QStringLiteral("mnuPrintSimpleGrid")),
+          w->menuItem(QStringLiteral("mnuFileSimpleCDSleeve")),
+          w->menuItem(QStringLiteral("mnuPrintCDSleeveLayout"))}) {
         env.dialogs.clear();
         item->trigger();
         EXPECT_EQ(env.dialogs.messages(), QStringList{QStringLiteral("nothing in the search grid to print")});
@@ -351,7 +356,9 @@ TEST_F(MainMenus, ReadOnlySavedDuringTheRunRefusesTheWritePathsAtOnce)
     frmMusic *w = show();
     state().perms = QStringLiteral("-R-");
     for (QAction *item :
-         {w->menuItem(QStringLiteral("mnuAddField")), w->menuItem(QStringLiteral("mnuFileDeleteDemoData")), w->menuItem(QStringLiteral("mnuImportText")), w->menuItem(QStringLiteral("mnuAddManGet")), w->menuItem(QStringLiteral("mnuAddManual"))}) {
+         {w->menuItem(QStringLiteral("mnuAddField")), w->menuItem(QStringLiteral("mnuFileDeleteDemoData")),
+          w->menuItem(QStringLiteral("mnuImportText")), w->menuItem(QStringLiteral("mnuAddManGet")),
+          w->menuItem(QStringLiteral("mnuAddManual"))}) {
         env.dialogs.clear();
         item->trigger();
         env.processEvents();

@@ -248,7 +248,9 @@ TEST_F(GridEventsTest, RightButtonOffersTheColourMenuOnlyOnTheColourBox)
     EXPECT_EQ(w->menuItem(QStringLiteral("mnuchangewithindatabase"))->text(),
               QStringLiteral("Change ALL data WITHIN THE ENTIRE DATABASE that matches    MARISOL VANCE  within "
                              "column:Artist   to SOMETHING ELSE"));
-    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->text().contains(QStringLiteral("which is 3 items")));
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))
+                    ->text()
+                    .contains(QStringLiteral("which is 3 items")));
 
     w->DBGrid1->setCol(column(w, QStringLiteral("colorbox")));
     events.DBGrid1_MouseDown(DBGrid::RightButton, 0, 0, 0);

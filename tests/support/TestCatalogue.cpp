@@ -15,7 +15,7 @@ dao::FieldInfo fld(const QString &name, int type, int size)
     return f;
 }
 
-TestCatalogue::TestCatalogue(QString path) : m_path(std::move(path)) {}
+TestCatalogue::TestCatalogue(QString path) : m_path(std::move(path)) { }
 
 TestCatalogue &TestCatalogue::fields(const QList<dao::FieldInfo> &fields)
 {

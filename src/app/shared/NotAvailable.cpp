@@ -9,7 +9,8 @@ void notAvailable(const QString &caption)
 {
     QString item = caption;
     item.remove(QLatin1Char('&'));
-    say(QStringLiteral("\"") + item.trimmed() + QStringLiteral("\" is not available in this version of the program yet."));
+    say(QStringLiteral("\"") + item.trimmed()
+        + QStringLiteral("\" is not available in this version of the program yet."));
 }
 
 } // namespace corvane

@@ -27,10 +27,8 @@ bool isUserInput(QEvent::Type type)
     case QEvent::ShortcutOverride:
     case QEvent::ContextMenu:
     case QEvent::Wheel:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
+    case QEvent::Drop: return true;
+    default: return false;
     }
 }
 

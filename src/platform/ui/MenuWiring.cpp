@@ -56,7 +56,7 @@ void buildMenus(QMainWindow *window, const QList<MenuEntry> &table)
     }
 }
 
-MenuWiring::MenuWiring(QWidget *window) : m_window(window) {}
+MenuWiring::MenuWiring(QWidget *window) : m_window(window) { }
 
 QObject *MenuWiring::find(const QString &objectName, const std::function<bool(QObject *)> &isKind) const
 {

@@ -39,10 +39,10 @@ namespace corvane {
 struct MenuEntry {
     enum Kind { BarMenu, PopupMenu, Item, HiddenItem, Separator };
     Kind kind;
-    const char *menu;      // the object name of the menu it is in (items and separators)
-    const char *name;      // object name (menus and items)
+    const char *menu; // the object name of the menu it is in (items and separators)
+    const char *name; // object name (menus and items)
     const char *caption;
-    int shortcut = 0;      // a Qt key; 0: none
+    int shortcut = 0; // a Qt key; 0: none
 };
 
 // Builds the menus of window from table, in the table's order: bar menus

@@ -58,7 +58,8 @@ protected:
     void run(const QString &command)
     {
         const QMap<QString, std::function<void()>> commands{
-            {"ChangeWithinResults", [this] { w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->trigger(); }},
+            {"ChangeWithinResults",
+             [this] { w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->trigger(); }},
             {"ChangeWithinDatabase", [this] { w->menuItem(QStringLiteral("mnuchangewithindatabase"))->trigger(); }},
             {"RCDelete", [this] { w->menuItem(QStringLiteral("mnuRCDelete"))->trigger(); }},
             {"RCedit", [this] { w->menuItem(QStringLiteral("mnuRCedit"))->trigger(); }},

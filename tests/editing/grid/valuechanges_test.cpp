@@ -113,7 +113,9 @@ TEST_F(ValueChanges, AnswersThatChangeNothing)
             env.dialogs.input(QString::fromLatin1(c.answer));
         else
             env.dialogs.cancelInput();
-        (c.wholeCatalogue ? w->menuItem(QStringLiteral("mnuchangewithindatabase")) : w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly")))->trigger();
+        (c.wholeCatalogue ? w->menuItem(QStringLiteral("mnuchangewithindatabase"))
+                          : w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly")))
+            ->trigger();
         EXPECT_EQ(env.dialogs.lastMessage(), QString::fromLatin1(c.message));
         EXPECT_EQ(dump(), before);
     }

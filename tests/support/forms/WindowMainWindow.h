@@ -51,7 +51,7 @@ public:
             onSearchit();
     }
     void searchButton() override { searchit(); }
-    void listAllData() override {}
+    void listAllData() override { }
     QString gridCaption() const override { return caption; }
     void setHelpLine(const QString &text) override
     {

@@ -14,8 +14,8 @@
 int main(int argc, char **argv)
 {
     using namespace corvane;
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     // Each test starts with no window loaded and fresh kept window values,
     // counts the unloads that leave no window (a real run would end there)
