@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AccessCatalogue.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowFiles.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Error.h"
 #include "platform/core/Runtime.h"
@@ -57,7 +58,7 @@ AccessCatalogue offerAccessConversion()
     QString copy;
     try {
         Hourglass busy;
-        const QString folder = QDir(services().programFolder).filePath(QStringLiteral("backup"));
+        const QString folder = programFile(QStringLiteral("backup"));
         QDir().mkpath(folder);
         const QString dated =
             QDir(folder).filePath(s.dbbase + QLatin1Char('_') + datetext::stamp(services().clock->now())

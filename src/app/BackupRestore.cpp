@@ -4,10 +4,11 @@
 // of the current catalogue before it writes anything over it.
 #include "app/Backup.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/BackupFiles.h"
 #include "app/CatalogueCopies.h"
 #include "app/Maintenance.h"
+#include "app/shared/MainWindowFiles.h"
 #include "platform/core/Numbers.h"
 #include "app/StepError.h"
 #include "platform/core/Runtime.h"
@@ -30,11 +31,6 @@ DialogService &dialogs()
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-QString programFile(const QString &name)
-{
-    return QDir(services().programFolder).filePath(name);
 }
 
 // The dated safety copy made before a restore, in the program folder's

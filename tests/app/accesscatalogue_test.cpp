@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AccessCatalogue.h"
-#include "app/AppState.h"
 #include "app/DemoCatalogue.h"
 #include "app/getfields.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "platform/db/DatabaseFile.h"
 #include "support/TestEnvironment.h"

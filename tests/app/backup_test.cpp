@@ -3,9 +3,9 @@
 // 14:07:09) and a real catalogue in a temporary folder.
 #include "app/Backup.h"
 
-#include "app/AppState.h"
 #include "app/BackupFiles.h"
-#include "catalogue_fixture.h"
+#include "app/shared/AppState.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/grid/GridModel.h"
 
+#include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 
@@ -206,37 +207,7 @@ QVariant GridModel::value(int row, int column) const
 
 QString GridModel::text(int row, int column) const
 {
-    return formatValue(value(row, column));
-}
-
-QString GridModel::formatValue(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        const QString date = dt.date().toString(QStringLiteral("MM/dd/yyyy"));
-        if (dt.time() == QTime(0, 0))
-            return date;
-        return date + u' ' + dt.time().toString(QStringLiteral("hh:mm:ss"));
-    }
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("MM/dd/yyyy"));
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(v.toByteArray().toHex());
-    default:
-        return v.toString();
-    }
+    return valueText(value(row, column), ValueFormat::Grid);
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const

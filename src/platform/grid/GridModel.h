@@ -50,7 +50,6 @@ public:
     // How the grid writes a value as text: numbers without exponent where
     // possible, dates as MM/DD/YYYY (with the time when it is not midnight),
     // Yes/No as True/False, Null as the empty text.
-    static QString formatValue(const QVariant &v);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

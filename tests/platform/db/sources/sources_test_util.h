@@ -4,6 +4,7 @@
 // Small helpers shared by the tests of the outside-source readers.
 
 #include "platform/db/sources/RowSource.h"
+#include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QString>
@@ -29,15 +30,7 @@ inline QList<QVariantList> readAll(dao::sources::RowSource &source)
     return rows;
 }
 
-inline int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const corvane::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
+using corvane::test::errorNumberOf;
 
 inline QString writeFile(const QString &path, const QByteArray &bytes)
 {
