@@ -23,11 +23,11 @@ inline const QString kCdImportSuffix = QStringLiteral("_cdimport.txt");
 
 // The eight rows of the matching window, top to bottom.
 struct CDImportRow {
-    const char *key;      // "ARTIST="
-    const char *label;    // "Artist ="
-    const char *tooltip;  // of the row's list; empty for none
-    const char *search;   // what the preselection looks for in a stored line
-    bool required;        // label marked yellow
+    const char *key;     // "ARTIST="
+    const char *label;   // "Artist ="
+    const char *tooltip; // of the row's list; empty for none
+    const char *search;  // what the preselection looks for in a stored line
+    bool required;       // label marked yellow
 };
 extern const std::array<CDImportRow, 8> kCdImportRows;
 inline constexpr int kCdIdRow = 2; // "DISCID=": its list holds "ID" alone
@@ -35,9 +35,9 @@ inline constexpr int kCdIdRow = 2; // "DISCID=": its list holds "ID" alone
 // The stored specification as the window lists it (listmatched).
 struct CDStoredSpec {
     bool exists = false;
-    bool empty = false;      // the file holds nothing at all
-    QStringList items;       // non-blank items as read, at most 25
-    QStringList upper;       // the same in upper case
+    bool empty = false; // the file holds nothing at all
+    QStringList items;  // non-blank items as read, at most 25
+    QStringList upper;  // the same in upper case
 };
 CDStoredSpec readCdImportSpec(const QString &path);
 

@@ -9,8 +9,7 @@ namespace corvane::audio {
 
 namespace {
 
-template <class TitleOf>
-CDTrackListing listTracks(cd::CdControl &control, int drive, TitleOf titleOf)
+template <class TitleOf> CDTrackListing listTracks(cd::CdControl &control, int drive, TitleOf titleOf)
 {
     CDTrackListing listing;
     try {

@@ -28,9 +28,9 @@ struct CDTrackLineParts {
 CDTrackLineParts splitCdTrackLine(const QString &line);
 
 struct CDTrackListing {
-    bool ready = false;     // false: the drive said it is not ready (-36)
-    QStringList lines;      // on a failure, the lines made before it
-    bool failed = false;    // the control failed; failure holds its text
+    bool ready = false;  // false: the drive said it is not ready (-36)
+    QStringList lines;   // on a failure, the lines made before it
+    bool failed = false; // the control failed; failure holds its text
     QString failure;
 };
 

@@ -29,11 +29,10 @@ CDWindowController::CDWindowController(cd::CdControl &control, QObject *parent)
     connect(&control, &cd::CdControl::driveStateChanged, this, &CDWindowController::driveStateChanged);
     connect(&control, &cd::CdControl::albumInfoAnswered, this, &CDWindowController::albumInfoAnswered);
     connect(&control, &cd::CdControl::serverListAnswered, this, &CDWindowController::serverListAnswered);
-    connect(&control, &cd::CdControl::levelChanged, this,
-            [this](int player, double l, double r) {
-                if (player == 0)
-                    emit levelChanged(l, r);
-            });
+    connect(&control, &cd::CdControl::levelChanged, this, [this](int player, double l, double r) {
+        if (player == 0)
+            emit levelChanged(l, r);
+    });
 }
 
 void CDWindowController::pause()

@@ -37,38 +37,38 @@ inline const QString kCddbNotAvailable =
 // The state of the CD window's controls.
 struct CDWindowControls {
     QString caption = kCdWindowCaption;
-    QStringList drives;            // ComboCDPlayers
-    int drive = -1;                // its selected entry: the selected drive
-    QStringList tracks;            // listbox1
-    int track = -1;                // its selected line
-    bool waitVisible = false;      // lblwait
+    QStringList drives;       // ComboCDPlayers
+    int drive = -1;           // its selected entry: the selected drive
+    QStringList tracks;       // listbox1
+    int track = -1;           // its selected line
+    bool waitVisible = false; // lblwait
     QString waitCaption = kCdWaitCaption + QStringLiteral("  (possible BAD Audio CD also)");
     bool busyPointer = false;
-    bool addVisible = true;        // cmdAdd "Add this to my database"
-    bool deleteVisible = true;     // cmdDelete
+    bool addVisible = true;          // cmdAdd "Add this to my database"
+    bool deleteVisible = true;       // cmdDelete
     bool albumButtonEnabled = false; // CommandGetCddbInfo
-    bool orderChecked = false;     // chkorder
-    bool stopVisible = false;      // Command1, never shown
-    QString startText;             // txtStart
-    QString receivedData;          // txtAllReceivedData
-    QString artist;                // txtartist
-    QString album;                 // txtalbumtitle
-    QString genre;                 // txtGenre
-    QString year;                  // txtYear
+    bool orderChecked = false;       // chkorder
+    bool stopVisible = false;        // Command1, never shown
+    QString startText;               // txtStart
+    QString receivedData;            // txtAllReceivedData
+    QString artist;                  // txtartist
+    QString album;                   // txtalbumtitle
+    QString genre;                   // txtGenre
+    QString year;                    // txtYear
 };
 
 // The window's own parts of its load, run by CDWindowController::load in
 // their order. Each may be left empty; a step that fails throws
 // corvane::Error.
 struct CDLoadSteps {
-    std::function<void()> showWindow;          // shown before the slow steps
-    std::function<void()> readProxySettings;   // label 1
-    QString importSpecPath;                    // label 5: dbbase + "_cdimport.txt"
-    std::function<void()> showMatching;        // label 5, no specification: frmcdi
-    std::function<void()> closeManualEntry;    // label 15
-    std::function<void()> readDelimiters;      // label 20
-    std::function<void()> readCounter;         // label 30
-    std::function<void()> bindData;            // label 90: Data1 on the catalogue
+    std::function<void()> showWindow;        // shown before the slow steps
+    std::function<void()> readProxySettings; // label 1
+    QString importSpecPath;                  // label 5: dbbase + "_cdimport.txt"
+    std::function<void()> showMatching;      // label 5, no specification: frmcdi
+    std::function<void()> closeManualEntry;  // label 15
+    std::function<void()> readDelimiters;    // label 20
+    std::function<void()> readCounter;       // label 30
+    std::function<void()> bindData;          // label 90: Data1 on the catalogue
 };
 
 class CDWindowController : public QObject {
@@ -104,18 +104,18 @@ public:
     // control is thrown to the load.
     StartUp startUp();
 
-    void chooseDrive(int drive);          // ComboCDPlayers_Click
-    void refreshTracks();                 // CommandFillTracksList_Click
-    void requestAlbum();                  // CommandGetCddbInfo_Click
-    void openDoor();                      // CommandOpenDoor_Click
-    void closeDoor();                     // CommandCloseDoor_Click
-    void play();                          // CommandPlay_Click
-    void stopPlaying();                   // CommandStop_Click
-    void resetForNewCd();                 // btnCalc_Click
-    void stopStep();                      // Command1_Click (Esc, lblwait, Exit)
-    void cancelWait();                    // lblwait_Click
+    void chooseDrive(int drive); // ComboCDPlayers_Click
+    void refreshTracks();        // CommandFillTracksList_Click
+    void requestAlbum();         // CommandGetCddbInfo_Click
+    void openDoor();             // CommandOpenDoor_Click
+    void closeDoor();            // CommandCloseDoor_Click
+    void play();                 // CommandPlay_Click
+    void stopPlaying();          // CommandStop_Click
+    void resetForNewCd();        // btnCalc_Click
+    void stopStep();             // Command1_Click (Esc, lblwait, Exit)
+    void cancelWait();           // lblwait_Click
 
-    void fillDiscTracks();                // filltracks
+    void fillDiscTracks();                    // filltracks
     void fillDatabaseTracks(int answerDrive); // fillcddbtracks
 
     // The control's events.

@@ -108,10 +108,11 @@ FDiscID::FDiscID()
     ComboCDPlayers->setObjectName(QStringLiteral("ComboCDPlayers"));
     top->addWidget(ComboCDPlayers, 0, 1, 1, 3);
     top->addWidget(button(b, btnCalc, "btnCalc", QStringLiteral("Get Track Listings")), 1, 0);
-    top->addWidget(button(b, CommandFillTracksList, "CommandFillTracksList", QStringLiteral("Refresh tracks list")), 1, 1);
-    top->addWidget(button(b, CommandGetCddbInfo, "CommandGetCddbInfo",
-                          QStringLiteral("Retrieve album info from database server")),
-                   1, 2, 1, 2);
+    top->addWidget(button(b, CommandFillTracksList, "CommandFillTracksList", QStringLiteral("Refresh tracks list")), 1,
+                   1);
+    top->addWidget(
+        button(b, CommandGetCddbInfo, "CommandGetCddbInfo", QStringLiteral("Retrieve album info from database server")),
+        1, 2, 1, 2);
     CommandGetCddbInfo->setEnabled(false);
 
     lblwait = new QLabel(m_controller->ui.waitCaption, b);
@@ -130,9 +131,9 @@ FDiscID::FDiscID()
     auto *album = new QGridLayout;
     layout->addLayout(album);
     const std::pair<const char *, QLineEdit **> fields[] = {{"Artist", &txtartist},
-                                                             {"Album Title", &txtalbumtitle},
-                                                             {"Genre/Type of Music", &txtGenre},
-                                                             {"Year", &txtYear}};
+                                                            {"Album Title", &txtalbumtitle},
+                                                            {"Genre/Type of Music", &txtGenre},
+                                                            {"Year", &txtYear}};
     const char *names[] = {"txtartist", "txtalbumtitle", "txtGenre", "txtYear"};
     for (int i = 0; i < 4; ++i) {
         album->addWidget(new QLabel(QString::fromLatin1(fields[i].first), b), i / 2, (i % 2) * 2);

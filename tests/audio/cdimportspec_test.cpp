@@ -27,9 +27,8 @@ std::array<QString, 8> shownAt(const QStringList &choices, const std::array<int,
 
 TEST(CDImportSpec, ChoicesLeaveOutOnlyACategoryNamedExactlyID)
 {
-    EXPECT_EQ(cdCategoryChoices(kFields),
-              QStringList({"DO NOT IMPORT", "Artist", "Song_Title", "TrackNumber", "Album", "Time", "Type_of_Music",
-                           "Year"}));
+    EXPECT_EQ(cdCategoryChoices(kFields), QStringList({"DO NOT IMPORT", "Artist", "Song_Title", "TrackNumber", "Album",
+                                                       "Time", "Type_of_Music", "Year"}));
     EXPECT_EQ(cdCategoryChoices({"Id", "Artist"}), QStringList({"DO NOT IMPORT", "Id", "Artist"}));
     EXPECT_EQ(cdCategoryChoices({}), QStringList{"DO NOT IMPORT"});
 }
@@ -38,7 +37,7 @@ TEST(CDImportSpec, StoredFileListedAndPreselected)
 {
     struct Case {
         const char *name;
-        QByteArray file;            // empty with exists=false: no file
+        QByteArray file; // empty with exists=false: no file
         bool exists;
         QStringList fields;
         QStringList listed;
@@ -51,20 +50,34 @@ TEST(CDImportSpec, StoredFileListedAndPreselected)
         {"all eight keys",
          "ARTIST=Artist\r\nSONGTITLE=Song_Title\r\nDISCID=ID\r\nTRACK=TrackNumber\r\nALBUM=Album\r\nTIME=Time\r\n"
          "TYPE=Type_of_Music\r\nYEAR=Year\r\n",
-         true, kFields,
+         true,
+         kFields,
          {"ARTIST=Artist", "SONGTITLE=Song_Title", "DISCID=ID", "TRACK=TrackNumber", "ALBUM=Album", "TIME=Time",
           "TYPE=Type_of_Music", "YEAR=Year"},
          {"Artist", "Song_Title", "ID", "TrackNumber", "Album", "Time", "Type_of_Music", "Year"}},
-        {"category now spelled in capitals", "ARTIST=Artist\r\n", true, {"ID", "ARTIST"}, {"ARTIST=Artist"},
+        {"category now spelled in capitals",
+         "ARTIST=Artist\r\n",
+         true,
+         {"ID", "ARTIST"},
+         {"ARTIST=Artist"},
          {"ARTIST", no, "ID", no, no, no, no, no}},
         {"other order, a key twice: the first listed category wins",
-         "year=Year\r\nARTIST=Gone\r\nARTIST=Album\r\nARTIST=Artist\r\n", true, kFields,
+         "year=Year\r\nARTIST=Gone\r\nARTIST=Album\r\nARTIST=Artist\r\n",
+         true,
+         kFields,
          {"year=Year", "ARTIST=Gone", "ARTIST=Album", "ARTIST=Artist"},
          {"Album", no, "ID", no, no, no, no, "Year"}},
-        {"a category the catalogue lacks stays on DO NOT IMPORT", "TRACK=Track\r\n", true, kFields,
-         {"TRACK=Track"}, {no, no, "ID", no, no, no, no, no}},
+        {"a category the catalogue lacks stays on DO NOT IMPORT",
+         "TRACK=Track\r\n",
+         true,
+         kFields,
+         {"TRACK=Track"},
+         {no, no, "ID", no, no, no, no, no}},
         {"blank items skipped, a comma ends an item, quotes removed",
-         "  \r\n\"ALBUM=Album\"\r\nTIME=Time,Extra\r\n", true, kFields, {"ALBUM=Album", "TIME=Time", "Extra"},
+         "  \r\n\"ALBUM=Album\"\r\nTIME=Time,Extra\r\n",
+         true,
+         kFields,
+         {"ALBUM=Album", "TIME=Time", "Extra"},
          {no, no, "ID", no, "Album", "Time", no, no}},
     };
     for (const Case &c : cases) {
@@ -105,8 +118,8 @@ TEST(CDImportSpec, SavingWritesOneLinePerMatchedKeyInTheFixedOrder)
     EXPECT_EQ(saveCdImportSpec(path, {no, no, "ID", no, no, no, no, no}), QString());
     EXPECT_EQ(env.read("music_cdimport.txt"), "DISCID=ID\r\n");
 
-    EXPECT_EQ(saveCdImportSpec(path, {"Artist", "Song_Title", "ID", "TrackNumber", "Album", "Time", "Type_of_Music",
-                                      "Artist"}),
+    EXPECT_EQ(saveCdImportSpec(
+                  path, {"Artist", "Song_Title", "ID", "TrackNumber", "Album", "Time", "Type_of_Music", "Artist"}),
               QString());
     EXPECT_EQ(env.read("music_cdimport.txt"),
               "ARTIST=Artist\r\nSONGTITLE=Song_Title\r\nDISCID=ID\r\nTRACK=TrackNumber\r\nALBUM=Album\r\n"
@@ -124,7 +137,7 @@ TEST(CDImportSpec, SavingWritesOneLinePerMatchedKeyInTheFixedOrder)
         saveCdImportSpec(env.path("blocked_cdimport.txt"), {no, no, "ID", no, no, no, no, no});
         FAIL() << "no error";
     } catch (const Error &e) {
-        EXPECT_EQ(cdImportSaveError(e), "import specification saving error      " + e.description() +
-                                            "    err= " + QString::number(e.number()) + "  line= 0");
+        EXPECT_EQ(cdImportSaveError(e), "import specification saving error      " + e.description()
+                                            + "    err= " + QString::number(e.number()) + "  line= 0");
     }
 }

@@ -35,15 +35,13 @@ TEST_F(CDWindowControllerTest, StartUpListsTheDrivesAndReadsTheFirst)
     EXPECT_EQ(controller.startUp(), CDWindowController::StartUp::Ready);
     EXPECT_EQ(control.calls,
               QStringList({"outputDeviceCount", "start", "watchDrives 1", "setLevelMeter 0 1", "driveCount",
-                           "driveName 0", "driveDescription 0", "driveName 1", "driveDescription 1",
-                           "trackCount 0", "trackLength 0 1", "trackName 0 1", "trackLength 0 2", "trackName 0 2",
-                           "trackLength 0 3", "trackName 0 3", "requestAlbumInfo 0", "watchDrives 1",
-                           "requestServerList"}));
-    EXPECT_EQ(controller.ui.drives,
-              QStringList({"/dev/sr0:\\> PIONEER DVD-RW", "/dev/sr1:\\> ASUS BW"}));
+                           "driveName 0", "driveDescription 0", "driveName 1", "driveDescription 1", "trackCount 0",
+                           "trackLength 0 1", "trackName 0 1", "trackLength 0 2", "trackName 0 2", "trackLength 0 3",
+                           "trackName 0 3", "requestAlbumInfo 0", "watchDrives 1", "requestServerList"}));
+    EXPECT_EQ(controller.ui.drives, QStringList({"/dev/sr0:\\> PIONEER DVD-RW", "/dev/sr1:\\> ASUS BW"}));
     EXPECT_EQ(controller.ui.drive, 0);
-    EXPECT_EQ(controller.ui.tracks, QStringList({"1  00:03:01    Disc 1", "2  00:03:02    Disc 2",
-                                                 "3  00:03:03    Disc 3"}));
+    EXPECT_EQ(controller.ui.tracks,
+              QStringList({"1  00:03:01    Disc 1", "2  00:03:02    Disc 2", "3  00:03:03    Disc 3"}));
     EXPECT_TRUE(controller.ui.albumButtonEnabled);
     EXPECT_TRUE(controller.ui.addVisible);
     EXPECT_FALSE(controller.albumInfoCurrent);
@@ -202,8 +200,7 @@ TEST_F(CDWindowControllerTest, AlbumEvents)
     EXPECT_EQ(controller.ui.album, "Db Album");
     EXPECT_EQ(controller.ui.genre, "Rock");
     EXPECT_EQ(controller.ui.year, "0000");
-    EXPECT_EQ(controller.ui.tracks,
-              QStringList({"1  00:03:01    Db 1", "2  00:03:02    Db 2", "3  00:03:03    Db 3"}));
+    EXPECT_EQ(controller.ui.tracks, QStringList({"1  00:03:01    Db 1", "2  00:03:02    Db 2", "3  00:03:03    Db 3"}));
     EXPECT_EQ(controller.ui.track, 0);
     EXPECT_TRUE(controller.albumInfoCurrent);
 
@@ -243,22 +240,57 @@ TEST_F(CDWindowControllerTest, PlayByPlayerState)
         QSet<QString> failing = {};
     };
     const QList<Case> cases = {
-        {"idle: the selected track", cd::PlayerIdle, false, 1, cd::kLoadDone,
-         {"playerState 0", "loadTrack 0 0 2", "play 0"}, {}},
-        {"no line selected: track 0", cd::PlayerIdle, false, -1, cd::kLoadReadError,
-         {"playerState 0", "loadTrack 0 0 0", "play 0"}, {"Error reading CD track"}},
-        {"drive busy: play all the same", cd::PlayerIdle, false, 0, cd::kLoadDriveBusy,
-         {"playerState 0", "loadTrack 0 0 1", "play 0"}, {"CD drive is busy"}},
-        {"playing: the loaded track ends, the selected one starts", cd::PlayerPlaying, false, 2, cd::kLoadDone,
-         {"playerState 0", "unloadTrack 0", "playerState 0", "loadTrack 0 0 3", "play 0"}, {}},
-        {"stopped: the same", cd::PlayerStopped, false, 0, cd::kLoadDone,
-         {"playerState 0", "unloadTrack 0", "playerState 0", "loadTrack 0 0 1", "play 0"}, {}},
+        {"idle: the selected track",
+         cd::PlayerIdle,
+         false,
+         1,
+         cd::kLoadDone,
+         {"playerState 0", "loadTrack 0 0 2", "play 0"},
+         {}},
+        {"no line selected: track 0",
+         cd::PlayerIdle,
+         false,
+         -1,
+         cd::kLoadReadError,
+         {"playerState 0", "loadTrack 0 0 0", "play 0"},
+         {"Error reading CD track"}},
+        {"drive busy: play all the same",
+         cd::PlayerIdle,
+         false,
+         0,
+         cd::kLoadDriveBusy,
+         {"playerState 0", "loadTrack 0 0 1", "play 0"},
+         {"CD drive is busy"}},
+        {"playing: the loaded track ends, the selected one starts",
+         cd::PlayerPlaying,
+         false,
+         2,
+         cd::kLoadDone,
+         {"playerState 0", "unloadTrack 0", "playerState 0", "loadTrack 0 0 3", "play 0"},
+         {}},
+        {"stopped: the same",
+         cd::PlayerStopped,
+         false,
+         0,
+         cd::kLoadDone,
+         {"playerState 0", "unloadTrack 0", "playerState 0", "loadTrack 0 0 1", "play 0"},
+         {}},
         {"paused: goes on", cd::PlayerPaused, false, 2, cd::kLoadDone, {"playerState 0", "resume 0"}, {}},
-        {"a player that never lets go: three tries, then error", cd::PlayerPlaying, true, 0, cd::kLoadDone,
+        {"a player that never lets go: three tries, then error",
+         cd::PlayerPlaying,
+         true,
+         0,
+         cd::kLoadDone,
          {"playerState 0", "unloadTrack 0", "playerState 0", "unloadTrack 0", "playerState 0", "unloadTrack 0",
           "playerState 0"},
          {"error"}},
-        {"a failing control", cd::PlayerIdle, false, 0, cd::kLoadDone, {"playerState 0", "loadTrack 0 0 1"}, {"error"},
+        {"a failing control",
+         cd::PlayerIdle,
+         false,
+         0,
+         cd::kLoadDone,
+         {"playerState 0", "loadTrack 0 0 1"},
+         {"error"},
          {"loadTrack"}},
     };
     for (const Case &c : cases) {
@@ -323,8 +355,14 @@ TEST_F(CDWindowControllerTest, LoadRunsItsStepsInOrder)
 {
     QStringList steps;
     const auto step = [&](const char *name) { return [&steps, name] { steps << name; }; };
-    CDLoadSteps load{step("show"), step("proxy"), env.path("music_cdimport.txt"), step("match"),
-                     step("close manual entry"), step("delimiters"), step("counter"), step("bind")};
+    CDLoadSteps load{step("show"),
+                     step("proxy"),
+                     env.path("music_cdimport.txt"),
+                     step("match"),
+                     step("close manual entry"),
+                     step("delimiters"),
+                     step("counter"),
+                     step("bind")};
     controller.yield = [&] { steps << "yield"; };
 
     struct Case {
@@ -338,17 +376,25 @@ TEST_F(CDWindowControllerTest, LoadRunsItsStepsInOrder)
     const QStringList filled{"yield", "yield"}; // the track list's two yields
     const QList<Case> cases = {
         {"first opening: no specification",
-         false, 2,
+         false,
+         2,
          QStringList{"show", "yield", "proxy", "match", "yield"} + filled
              + QStringList{"close manual entry", "delimiters", "counter", "bind", "yield"},
-         CDWindowController::LoadEnd::Done, {}},
+         CDWindowController::LoadEnd::Done,
+         {}},
         {"specification in place",
-         true, 2,
+         true,
+         2,
          QStringList{"show", "yield", "proxy"} + filled
              + QStringList{"close manual entry", "delimiters", "counter", "bind", "yield"},
-         CDWindowController::LoadEnd::Done, {}},
+         CDWindowController::LoadEnd::Done,
+         {}},
         {"no CD drive: only the window closes",
-         true, 0, {"show", "yield", "proxy"}, CDWindowController::LoadEnd::CloseWindow, {kNoCdDrive}},
+         true,
+         0,
+         {"show", "yield", "proxy"},
+         CDWindowController::LoadEnd::CloseWindow,
+         {kNoCdDrive}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,9 +418,7 @@ TEST_F(CDWindowControllerTest, LoadRunsItsStepsInOrder)
 
 TEST_F(CDWindowControllerTest, LoadStopsAtAFailingStepWithItsLabel)
 {
-    const auto fail = [](int number) {
-        return [number] { throw Error(number, runtimeErrorText(number)); };
-    };
+    const auto fail = [](int number) { return [number] { throw Error(number, runtimeErrorText(number)); }; };
     struct Case {
         const char *name;
         CDLoadSteps steps;
@@ -383,11 +427,15 @@ TEST_F(CDWindowControllerTest, LoadStopsAtAFailingStepWithItsLabel)
     };
     QList<Case> cases = {
         {"proxy settings", {}, "program error fdiscid.form.load Input past end of file err= 62 line= 1", false},
-        {"the control", {}, "program error fdiscid.form.load Invalid procedure call or argument err= 5 line= 10",
+        {"the control",
+         {},
+         "program error fdiscid.form.load Invalid procedure call or argument err= 5 line= 10",
          false},
         {"the counter", {}, "program error fdiscid.form.load Type mismatch err= 13 line= 30", true},
         {"the catalogue", {}, "program error fdiscid.form.load Path not found err= 76 line= 90", true},
-        {"the specification unreadable", {}, "program error fdiscid.form.load Path/File access error err= 75 line= 5",
+        {"the specification unreadable",
+         {},
+         "program error fdiscid.form.load Path/File access error err= 75 line= 5",
          false},
     };
     cases[0].steps.readProxySettings = fail(62);

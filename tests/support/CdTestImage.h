@@ -11,15 +11,15 @@
 namespace corvane::test {
 
 struct ImageTrack {
-    int frames = 75;           // 75 frames a second
-    QString title;             // CD-TEXT TITLE of the track; empty: none
+    int frames = 75; // 75 frames a second
+    QString title;   // CD-TEXT TITLE of the track; empty: none
     QString performer;
-    bool data = false;         // a data track (MODE1/2352) instead of audio
+    bool data = false; // a data track (MODE1/2352) instead of audio
 };
 
 struct ImageDisc {
     QList<ImageTrack> tracks;
-    QString title;             // disc-level CD-TEXT; empty: none
+    QString title; // disc-level CD-TEXT; empty: none
     QString performer;
 };
 

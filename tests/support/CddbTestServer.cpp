@@ -25,7 +25,7 @@ QString decodeParam(const QString &value)
 
 class CddbTestServer::Thread final : public QThread {
 public:
-    Thread(CddbTestServer *owner) : m_owner(owner) {}
+    Thread(CddbTestServer *owner) : m_owner(owner) { }
     QSemaphore ready;
     int port = 0;
 

@@ -29,21 +29,21 @@ namespace corvane::test {
 
 struct CddbEntry {
     QString category = QStringLiteral("rock");
-    QString discId;            // eight hex digits
+    QString discId; // eight hex digits
     QString artist;
     QString title;
-    QString year;              // empty: no DYEAR value
+    QString year; // empty: no DYEAR value
     QString genre;
-    QStringList tracks;        // TTITLEn values, as stored ("Artist / Title" allowed)
-    QList<int> offsets;        // frame offsets, for the comment block
+    QStringList tracks; // TTITLEn values, as stored ("Artist / Title" allowed)
+    QList<int> offsets; // frame offsets, for the comment block
     int seconds = 0;
-    QByteArray rawTitleBytes;  // when set, DTITLE's bytes as given (for other encodings)
+    QByteArray rawTitleBytes; // when set, DTITLE's bytes as given (for other encodings)
 };
 
 struct CddbRequest {
-    QString requestLine;       // "GET /~cddb/cddb.cgi?cmd=... HTTP/1.0"
+    QString requestLine; // "GET /~cddb/cddb.cgi?cmd=... HTTP/1.0"
     QStringList headers;
-    QString command;           // the decoded cmd parameter
+    QString command; // the decoded cmd parameter
     QString proto;
 };
 

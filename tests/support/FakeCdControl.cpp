@@ -120,14 +120,10 @@ QString FakeCdControl::albumText(int drive, cd::AlbumField field)
     if (!d)
         return {};
     switch (field) {
-    case cd::AlbumField::Title:
-        return d->title;
-    case cd::AlbumField::Artist:
-        return d->artist;
-    case cd::AlbumField::Year:
-        return d->year;
-    case cd::AlbumField::Genre:
-        return d->genre;
+    case cd::AlbumField::Title: return d->title;
+    case cd::AlbumField::Artist: return d->artist;
+    case cd::AlbumField::Year: return d->year;
+    case cd::AlbumField::Genre: return d->genre;
     }
     return {};
 }

@@ -17,9 +17,9 @@
 namespace corvane::test {
 
 struct FakeDisc {
-    int trackCount = 0;             // cd::kDriveNotReady for no disc
-    QList<int> seconds;             // per track
-    QStringList names;              // the disc's own names
+    int trackCount = 0; // cd::kDriveNotReady for no disc
+    QList<int> seconds; // per track
+    QStringList names;  // the disc's own names
     QStringList databaseTitles;
     QString title, artist, year, genre; // album texts
 };
@@ -41,7 +41,7 @@ public:
     int unloadedState = cd::PlayerIdle;
     bool stuckWhenUnloading = false;
     int loadResult = cd::kLoadDone;
-    QSet<QString> failing;          // operation names that throw
+    QSet<QString> failing; // operation names that throw
     QStringList calls;
     QString reply;
 

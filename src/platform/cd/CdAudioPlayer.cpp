@@ -79,7 +79,7 @@ private:
     std::function<void(double, double)> m_level;
 };
 
-CdAudioPlayer::CdAudioPlayer(QObject *parent) : QObject(parent) {}
+CdAudioPlayer::CdAudioPlayer(QObject *parent) : QObject(parent) { }
 
 CdAudioPlayer::~CdAudioPlayer()
 {

@@ -33,7 +33,7 @@ enum DriveState { DriveEmpty = 0, DriveNotReady = 1, DriveReady = 2, DrivePlayin
 class CdControl : public QObject {
     Q_OBJECT
 public:
-    explicit CdControl(QObject *parent = nullptr) : QObject(parent) {}
+    explicit CdControl(QObject *parent = nullptr) : QObject(parent) { }
     ~CdControl() override;
 
     // Sound outputs the player can use; 0 when there is none.

@@ -65,9 +65,9 @@ QString deviceDescription(const QString &device)
     CdioHandle p(cdio_open(QFile::encodeName(device).constData(), DRIVER_DEVICE));
     cdio_hwinfo_t info{};
     if (p && cdio_get_hwinfo(p.get(), &info)) {
-        const QString text = (QString::fromLatin1(info.psz_vendor).trimmed() + u' '
-                              + QString::fromLatin1(info.psz_model).trimmed())
-                                 .trimmed();
+        const QString text =
+            (QString::fromLatin1(info.psz_vendor).trimmed() + u' ' + QString::fromLatin1(info.psz_model).trimmed())
+                .trimmed();
         if (!text.isEmpty())
             return text;
     }
@@ -104,8 +104,8 @@ QList<Drive> listDrives()
     }
     const QString image = qEnvironmentVariable(kImageVariable);
     if (!image.isEmpty() && QFileInfo(image).isFile())
-        drives.append({QFileInfo(image).absoluteFilePath(),
-                       QStringLiteral("Disc image ") + QFileInfo(image).fileName(), true});
+        drives.append(
+            {QFileInfo(image).absoluteFilePath(), QStringLiteral("Disc image ") + QFileInfo(image).fileName(), true});
     return drives;
 }
 
@@ -161,8 +161,7 @@ DiscContents readDisc(const QString &source)
         if (!t.audio)
             continue;
         ++audioIndex;
-        QString name = text ? fromCdText(cdtext_get_const(text, CDTEXT_FIELD_TITLE, track_t(t.number)))
-                            : QString();
+        QString name = text ? fromCdText(cdtext_get_const(text, CDTEXT_FIELD_TITLE, track_t(t.number))) : QString();
         if (name.isEmpty())
             name = QStringLiteral("Track %1").arg(audioIndex, 2, 10, QLatin1Char('0'));
         disc.names.append(name);
@@ -207,14 +206,10 @@ int probeDrive(const QString &device)
     ::close(fd);
     switch (status) {
     case CDS_NO_DISC:
-    case CDS_TRAY_OPEN:
-        return 0;
-    case CDS_DRIVE_NOT_READY:
-        return 1;
-    case CDS_DISC_OK:
-        return 2;
-    default:
-        return -1;
+    case CDS_TRAY_OPEN: return 0;
+    case CDS_DRIVE_NOT_READY: return 1;
+    case CDS_DISC_OK: return 2;
+    default: return -1;
     }
 #else
     return readDisc(device).ready ? 2 : 0;

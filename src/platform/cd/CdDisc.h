@@ -19,8 +19,8 @@ namespace corvane::cd {
 inline constexpr const char *kImageVariable = "CORVANE_CD_IMAGE";
 
 struct Drive {
-    QString device;       // "/dev/sr0", or the image file's path
-    QString description;  // vendor and model, or "Disc image " and the file name
+    QString device;      // "/dev/sr0", or the image file's path
+    QString description; // vendor and model, or "Disc image " and the file name
     bool image = false;
 };
 
@@ -33,19 +33,19 @@ QList<Drive> listDrives();
 bool isImagePath(const QString &path);
 
 struct Track {
-    int number = 0;     // as the disc numbers it
-    int startLsn = 0;   // first sector, counted from the disc's first track
-    int sectors = 0;    // up to the next track or the lead-out
+    int number = 0;   // as the disc numbers it
+    int startLsn = 0; // first sector, counted from the disc's first track
+    int sectors = 0;  // up to the next track or the lead-out
     bool audio = true;
 };
 
 struct DiscContents {
-    bool ready = false;      // false: no disc, or the drive cannot be read
-    QList<Track> tracks;     // every track, audio and data, in disc order
+    bool ready = false;  // false: no disc, or the drive cannot be read
+    QList<Track> tracks; // every track, audio and data, in disc order
     int leadOutLsn = 0;
     // One name per audio track: the CD-TEXT title, else "Track 01", "Track 02"...
     QStringList names;
-    QString albumTitle;      // the disc's own CD-TEXT title and performer
+    QString albumTitle; // the disc's own CD-TEXT title and performer
     QString albumPerformer;
 
     int audioTrackCount() const { return int(names.size()); }

@@ -53,8 +53,8 @@ void CdDriveControl::watchDrives(bool on)
         // drive does when a disc goes in.
         for (int d = 0; d < m_drives.size(); ++d) {
             if (m_drives[d].image)
-                QMetaObject::invokeMethod(this, [this, d] { emit driveStateChanged(d, DriveReady); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, d] { emit driveStateChanged(d, DriveReady); }, Qt::QueuedConnection);
         }
     }
     if (on && !m_watching) {

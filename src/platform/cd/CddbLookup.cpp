@@ -4,6 +4,9 @@
 #include "platform/core/Services.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cddb/cddb.h>
 
@@ -140,6 +143,31 @@ Disc newDisc(const DiscContents &contents)
     return disc;
 }
 
+void fillAlbum(AlbumData &album, cddb_disc_t *disc)
+{
+    album.found = true;
+    album.discId = QStringLiteral("%1").arg(cddb_disc_get_discid(disc), 8, 16, QLatin1Char('0'));
+    album.title = entryText(cddb_disc_get_title(disc));
+    album.artist = entryText(cddb_disc_get_artist(disc));
+    album.year = QString::number(cddb_disc_get_year(disc));
+    album.category = entryText(cddb_disc_get_category_str(disc));
+    album.genre = entryText(cddb_disc_get_genre(disc));
+    if (album.genre.isEmpty())
+        album.genre = album.category;
+
+    QStringList entry{QStringLiteral("DISCID=") + album.discId,
+                      QStringLiteral("DTITLE=") + album.artist + QStringLiteral(" / ") + album.title,
+                      QStringLiteral("DYEAR=") + album.year, QStringLiteral("DGENRE=") + album.genre};
+    const int count = cddb_disc_get_track_count(disc);
+    for (int i = 0; i < count; ++i) {
+        cddb_track_t *track = cddb_disc_get_track(disc, i);
+        const QString title = track ? trackTitle(disc, track) : QString();
+        album.trackTitles.append(title);
+        entry.append(QStringLiteral("TTITLE%1=").arg(i) + title);
+    }
+    album.entryText = entry.join(QStringLiteral("\r\n"));
+}
+
 } // namespace
 
 unsigned discId(const DiscContents &disc)
@@ -169,14 +197,10 @@ CddbServer CddbServer::fromSettings()
 QString AlbumData::text(AlbumField field) const
 {
     switch (field) {
-    case AlbumField::Title:
-        return title;
-    case AlbumField::Artist:
-        return artist;
-    case AlbumField::Year:
-        return year;
-    case AlbumField::Genre:
-        return genre;
+    case AlbumField::Title: return title;
+    case AlbumField::Artist: return artist;
+    case AlbumField::Year: return year;
+    case AlbumField::Genre: return genre;
     }
     return {};
 }
@@ -205,27 +229,40 @@ AlbumData lookupAlbum(const CddbServer &server, const CddbProxy &proxy, const Di
         return album;
     }
 
-    album.found = true;
-    album.discId = QStringLiteral("%1").arg(cddb_disc_get_discid(disc.get()), 8, 16, QLatin1Char('0'));
-    album.title = entryText(cddb_disc_get_title(disc.get()));
-    album.artist = entryText(cddb_disc_get_artist(disc.get()));
-    album.year = QString::number(cddb_disc_get_year(disc.get()));
-    album.category = entryText(cddb_disc_get_category_str(disc.get()));
-    album.genre = entryText(cddb_disc_get_genre(disc.get()));
-    if (album.genre.isEmpty())
-        album.genre = album.category;
+    fillAlbum(album, disc.get());
+    return album;
+}
 
-    QStringList entry{QStringLiteral("DISCID=") + album.discId,
-                      QStringLiteral("DTITLE=") + album.artist + QStringLiteral(" / ") + album.title,
-                      QStringLiteral("DYEAR=") + album.year, QStringLiteral("DGENRE=") + album.genre};
-    const int count = cddb_disc_get_track_count(disc.get());
-    for (int i = 0; i < count; ++i) {
-        cddb_track_t *track = cddb_disc_get_track(disc.get(), i);
-        const QString title = track ? trackTitle(disc.get(), track) : QString();
-        album.trackTitles.append(title);
-        entry.append(QStringLiteral("TTITLE%1=").arg(i) + title);
+AlbumData readAlbumEntry(const QByteArray &entry, const DiscContents &contents)
+{
+    AlbumData album;
+    if (!contents.ready || contents.tracks.isEmpty())
+        return album;
+    // libcddb reads an entry only from a server or from its cache: the entry
+    // goes into a cache folder of its own, read in cache-only mode.
+    QTemporaryDir cache;
+    Disc disc = newDisc(contents);
+    const QString category = QStringLiteral("misc");
+    const QString id = QStringLiteral("%1").arg(cddb_disc_get_discid(disc.get()), 8, 16, QLatin1Char('0'));
+    if (!cache.isValid() || !QDir(cache.path()).mkdir(category))
+        return album;
+    QFile file(cache.filePath(category + u'/' + id));
+    if (!file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size())
+        return album;
+    file.close();
+    std::lock_guard lock(cddbMutex());
+    quietLibcddb();
+    Connection c(cddb_new());
+    if (!c)
+        return album;
+    cddb_cache_only(c.get());
+    cddb_cache_set_dir(c.get(), QFile::encodeName(cache.path()).constData());
+    cddb_disc_set_category_str(disc.get(), category.toLatin1().constData());
+    if (!cddb_read(c.get(), disc.get())) {
+        album.error = lastError(c);
+        return album;
     }
-    album.entryText = entry.join(QStringLiteral("\r\n"));
+    fillAlbum(album, disc.get());
     return album;
 }
 
@@ -252,8 +289,7 @@ SiteList fetchSites(const CddbServer &server, const CddbProxy &proxy)
     return list;
 }
 
-void albumSearch(const CddbServer &server, const CddbProxy &proxy, const QString &artist,
-                 const QString &title)
+void albumSearch(const CddbServer &server, const CddbProxy &proxy, const QString &artist, const QString &title)
 {
     std::lock_guard lock(cddbMutex());
     QString error;

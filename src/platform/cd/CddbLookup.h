@@ -43,13 +43,13 @@ enum class AlbumField { Title = 0, Artist = 1, Year = 2, Genre = 3 };
 
 struct AlbumData {
     bool found = false;
-    QString error;          // why nothing was found, for the support dump
+    QString error; // why nothing was found, for the support dump
     QString title;
     QString artist;
-    QString year;           // "0" when the entry has none
-    QString genre;          // the entry's genre, else its category
+    QString year;  // "0" when the entry has none
+    QString genre; // the entry's genre, else its category
     QString category;
-    QString discId;         // eight hex digits
+    QString discId; // eight hex digits
     // One title per disc track (data tracks included), in disc order. A
     // title that the entry splits into "artist / title" is given whole.
     QStringList trackTitles;
@@ -63,16 +63,20 @@ struct AlbumData {
 // query, then read of the first match. Text is read as UTF-8.
 AlbumData lookupAlbum(const CddbServer &server, const CddbProxy &proxy, const DiscContents &disc);
 
+// The album of one entry as a read reply carries it ("# xmcd" ...
+// "DISCID=" ... "TTITLEn="), read by libcddb's own parser for the disc
+// given; found is false for what libcddb cannot read as an entry.
+AlbumData readAlbumEntry(const QByteArray &entry, const DiscContents &disc);
+
 struct SiteList {
     bool ok = false;
-    QStringList sites;      // "host:port/path" of each HTTP server, as listed
+    QStringList sites; // "host:port/path" of each HTTP server, as listed
 };
 
 SiteList fetchSites(const CddbServer &server, const CddbProxy &proxy);
 
 // The artist/title search some servers offer ("cddb album"); the answer is
 // not used.
-void albumSearch(const CddbServer &server, const CddbProxy &proxy, const QString &artist,
-                 const QString &title);
+void albumSearch(const CddbServer &server, const CddbProxy &proxy, const QString &artist, const QString &title);
 
 } // namespace corvane::cd

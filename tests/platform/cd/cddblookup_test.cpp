@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cd/CddbLookup.h"
 
-#include "support/CddbTestServer.h"
 #include "support/CdTestImage.h"
+#include "support/CddbTestServer.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -53,33 +53,65 @@ TEST(CddbLookup, QueryThenReadOfTheFirstMatch)
         {"one match",
          {entry("rock", "The Band", "Loud Album", {"Opening", "Middle", "Closing"})},
          Reach::Direct,
-         true, "The Band", "Loud Album", "1998", "Synth Pop",
+         true,
+         "The Band",
+         "Loud Album",
+         "1998",
+         "Synth Pop",
          {"Opening", "Middle", "Closing"},
          {"cddb query 0e000903 3 150 385 535", "cddb read rock 0e000903"}},
         {"several matches: the first is read",
          {entry("rock", "First Band", "First Album", {"A1", "A2", "A3"}),
           entry("jazz", "Second Band", "Second Album", {"B1", "B2", "B3"})},
          Reach::Direct,
-         true, "First Band", "First Album", "1998", "Synth Pop",
+         true,
+         "First Band",
+         "First Album",
+         "1998",
+         "Synth Pop",
          {"A1", "A2", "A3"},
          {"cddb query 0e000903", "cddb read rock 0e000903"}},
         {"a various-artists entry keeps each title whole, UTF-8 read as UTF-8",
-         {entry("misc", "Various", "Hits", {"Singer A / Song B", QString::fromUtf8("Bj\xC3\xB6rk / J\xC3\xB3ga"), "Plain"})},
+         {entry("misc", "Various", "Hits",
+                {"Singer A / Song B", QString::fromUtf8("Bj\xC3\xB6rk / J\xC3\xB3ga"), "Plain"})},
          Reach::Direct,
-         true, "Various", "Hits", "1998", "Synth Pop",
+         true,
+         "Various",
+         "Hits",
+         "1998",
+         "Synth Pop",
          {"Singer A / Song B", QString::fromUtf8("Bj\xC3\xB6rk / J\xC3\xB3ga"), "Plain"},
          {"cddb query", "cddb read misc"}},
         {"no year and no genre: year 0, genre from the category",
-         {noYear}, Reach::Direct, true, "Nobody", "Untitled", "0", "misc", {"a", "b", "c"},
+         {noYear},
+         Reach::Direct,
+         true,
+         "Nobody",
+         "Untitled",
+         "0",
+         "misc",
+         {"a", "b", "c"},
          {"cddb query", "cddb read misc"}},
         {"no entry", {}, Reach::Direct, false, {}, {}, {}, {}, {}, {"cddb query 0e000903"}},
         {"a server that never answers",
-         {entry("rock", "X", "Y", {"1", "2", "3"})}, Reach::Silent, false, {}, {}, {}, {}, {}, {"cddb query"}},
+         {entry("rock", "X", "Y", {"1", "2", "3"})},
+         Reach::Silent,
+         false,
+         {},
+         {},
+         {},
+         {},
+         {},
+         {"cddb query"}},
         {"a closed port", {}, Reach::ClosedPort, false, {}, {}, {}, {}, {}, {}},
         {"through a proxy",
          {entry("rock", "Proxied", "Album", {"P1", "P2", "P3"})},
          Reach::Proxy,
-         true, "Proxied", "Album", "1998", "Synth Pop",
+         true,
+         "Proxied",
+         "Album",
+         "1998",
+         "Synth Pop",
          {"P1", "P2", "P3"},
          {"cddb query", "cddb read rock"}},
     };
@@ -132,7 +164,8 @@ TEST(CddbLookup, QueryThenReadOfTheFirstMatch)
             const QString auth = QStringLiteral("Proxy-Authorization: Basic ")
                                  + QString::fromLatin1(QByteArray("dj:s3cret:pw").toBase64());
             if (c.reach == Reach::Proxy) {
-                EXPECT_TRUE(requests[i].requestLine.startsWith("GET http://cddb.example.invalid:8880/~cddb/cddb.cgi?cmd="))
+                EXPECT_TRUE(
+                    requests[i].requestLine.startsWith("GET http://cddb.example.invalid:8880/~cddb/cddb.cgi?cmd="))
                     << requests[i].requestLine.toStdString();
                 EXPECT_TRUE(requests[i].headers.contains(auth)) << requests[i].headers.join('|').toStdString();
             } else {
@@ -185,4 +218,26 @@ TEST(CddbLookup, ServerListAndSettings)
     EXPECT_EQ(defaults.host, "gnudb.gnudb.org");
     EXPECT_EQ(defaults.port, 80);
     EXPECT_EQ(defaults.timeoutSeconds, 10);
+}
+
+TEST(CddbLookup, OneEntryReadByTheDatabaseLibrarysOwnParser)
+{
+    TestEnvironment env;
+    QTemporaryDir dir;
+    const cd::DiscContents disc = readKDisc(dir);
+    CddbEntry e = entry("rock", "Entry Band", QString::fromUtf8("Entr\xC3\xA9"), {"One", "Guest / Two", "Three"});
+    e.year = "2004";
+    const cd::AlbumData album = cd::readAlbumEntry(xmcdEntry(e), disc);
+    ASSERT_TRUE(album.found) << album.error.toStdString();
+    EXPECT_EQ(album.artist, "Entry Band");
+    EXPECT_EQ(album.title, QString::fromUtf8("Entr\xC3\xA9"));
+    EXPECT_EQ(album.year, "2004");
+    EXPECT_EQ(album.trackTitles, QStringList({"One", "Guest / Two", "Three"}));
+
+    for (const QByteArray &broken :
+         {QByteArray(), QByteArray("DISCID=zz\nTTITLE99999999999=x\n"), QByteArray("\xff\xfe\x00garbage", 10)}) {
+        const cd::AlbumData none = cd::readAlbumEntry(broken, disc);
+        EXPECT_TRUE(none.trackTitles.size() <= 3);
+    }
+    EXPECT_FALSE(cd::readAlbumEntry(xmcdEntry(e), cd::DiscContents()).found);
 }

@@ -103,8 +103,8 @@ TEST(CdDisc, NoReadableDiscIsNotReady)
     f.write("this is no cue sheet\n");
     f.close();
 
-    for (const QString &source : {dir.filePath(QStringLiteral("missing.cue")), cue, garbage,
-                                  QStringLiteral("/dev/null-drive")}) {
+    for (const QString &source :
+         {dir.filePath(QStringLiteral("missing.cue")), cue, garbage, QStringLiteral("/dev/null-drive")}) {
         SCOPED_TRACE(source.toStdString());
         const cd::DiscContents disc = cd::readDisc(source);
         EXPECT_FALSE(disc.ready);
@@ -115,7 +115,7 @@ TEST(CdDisc, NoReadableDiscIsNotReady)
 TEST(CdDisc, DurationTextIsHoursMinutesSecondsOfWholeSeconds)
 {
     const QList<std::pair<long long, QString>> cases = {
-        {0, "00:00:00"},     {999, "00:00:00"},     {245000, "00:04:05"},
+        {0, "00:00:00"},       {999, "00:00:00"},     {245000, "00:04:05"},
         {3599000, "00:59:59"}, {3600000, "01:00:00"}, {4 * 3600000LL + 61500, "04:01:01"},
     };
     for (const auto &[ms, text] : cases)

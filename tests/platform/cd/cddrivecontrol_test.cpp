@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cd/CdDriveControl.h"
 
-#include "support/CddbTestServer.h"
 #include "support/CdTestImage.h"
+#include "support/CddbTestServer.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -27,9 +27,8 @@ protected:
     {
         cue = writeCueImage(dir.path(), QStringLiteral("disc"), kDisc);
         qputenv(cd::kImageVariable, cue.toUtf8());
-        env.settings.values = {{"CddbServer", "127.0.0.1"},
-                               {"CddbPort", QString::number(server.port())},
-                               {"CddbTimeout", "1"}};
+        env.settings.values = {
+            {"CddbServer", "127.0.0.1"}, {"CddbPort", QString::number(server.port())}, {"CddbTimeout", "1"}};
         control.start();
         image = control.driveCount() - 1;
     }
