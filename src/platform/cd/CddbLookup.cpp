@@ -168,6 +168,16 @@ void fillAlbum(AlbumData &album, cddb_disc_t *disc)
     album.entryText = entry.join(QStringLiteral("\r\n"));
 }
 
+// Reads the disc's entry (from the server, or the cache in cache-only mode)
+// into the album; on failure the album says why.
+void readEntry(AlbumData &album, const Connection &c, const Disc &disc)
+{
+    if (cddb_read(c.get(), disc.get()))
+        fillAlbum(album, disc.get());
+    else
+        album.error = lastError(c);
+}
+
 } // namespace
 
 unsigned discId(const DiscContents &disc)
@@ -224,12 +234,7 @@ AlbumData lookupAlbum(const CddbServer &server, const CddbProxy &proxy, const Di
         return album;
     }
     // The first match is taken, as the disc's entry.
-    if (!cddb_read(c.get(), disc.get())) {
-        album.error = lastError(c);
-        return album;
-    }
-
-    fillAlbum(album, disc.get());
+    readEntry(album, c, disc);
     return album;
 }
 
@@ -258,11 +263,7 @@ AlbumData readAlbumEntry(const QByteArray &entry, const DiscContents &contents)
     cddb_cache_only(c.get());
     cddb_cache_set_dir(c.get(), QFile::encodeName(cache.path()).constData());
     cddb_disc_set_category_str(disc.get(), category.toLatin1().constData());
-    if (!cddb_read(c.get(), disc.get())) {
-        album.error = lastError(c);
-        return album;
-    }
-    fillAlbum(album, disc.get());
+    readEntry(album, c, disc);
     return album;
 }
 
