@@ -52,10 +52,11 @@ QVariant textValue(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-QString equalsOrNull(const QString &column, const QString &text)
+// A stored value as the duplicate check compares it: letter case folded,
+// no value apart from every text.
+QString compared(const QVariant &v)
 {
-    return text.isEmpty() ? dao::bracket(column) + QStringLiteral(" IS NULL")
-                          : dao::bracket(column) + QStringLiteral(" = ") + dao::quoteText(text);
+    return !v.isValid() || v.isNull() ? QStringLiteral("\x1E") : v.toString().toCaseFolded();
 }
 
 } // namespace
@@ -95,30 +96,77 @@ SongStore::SongStore(dao::DataControl &data3, const Mp3ImportSpec &spec, int fie
 {
 }
 
-SongStore::Column SongStore::column(const dao::Recordset &rs, const QString &category) const
+SongStore::Column SongStore::column(const dao::Recordset &rs, const QString &category)
 {
+    const auto known = m_columns.constFind(category);
+    if (known != m_columns.constEnd())
+        return *known;
+    Column found;
     const int n = qMin(m_fieldcount, rs.fieldCount());
     for (int i = 0; i < n; ++i) {
         const dao::FieldInfo f = rs.field(i);
-        if (f.name == category)
-            return {i, f.type, f.type == dao::dbText ? f.size : 0};
+        if (f.name == category) {
+            found = {i, f.type, f.type == dao::dbText ? f.size : 0};
+            break;
+        }
     }
-    return {};
+    m_columns.insert(category, found);
+    return found;
 }
 
-QString SongStore::duplicateQuery(const dao::Recordset &rs, const QString &path, const QString &id,
-                                  const SongValues &v) const
+QString SongStore::songKey(const QVariant &artist, const QVariant &title, const QVariant &id)
 {
+    return compared(artist) + QLatin1Char('\x1F') + compared(title) + QLatin1Char('\x1F') + compared(id);
+}
+
+void SongStore::readStoredSongs()
+{
+    m_haveStoredSongs = true;
+    const bool withId = !m_spec.idColumn.isEmpty();
+    const bool withLocation = !m_spec.locationCategory.isEmpty();
+    QStringList columns{dao::bracket(m_spec.artistCategory), dao::bracket(m_spec.titleCategory)};
+    if (withId)
+        columns << dao::bracket(m_spec.idColumn);
+    if (withLocation)
+        columns << dao::bracket(m_spec.locationCategory);
+    auto rs = m_data3.database()->openRecordset(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+                                                 + QStringLiteral(" FROM MUSIC"));
+    const int rows = rs->fullCount();
+    for (int r = 0; r < rows; ++r) {
+        m_songs.insert(songKey(rs->valueAt(r, 0), rs->valueAt(r, 1), withId ? rs->valueAt(r, 2) : QVariant()));
+        if (withLocation) {
+            const QVariant loc = rs->valueAt(r, withId ? 3 : 2);
+            if (loc.isValid() && !loc.isNull())
+                m_locations.insert(compared(loc));
+        }
+    }
+}
+
+bool SongStore::isStored(const dao::Recordset &rs, const QString &path, const QString &id, const SongValues &v)
+{
+    if (!m_haveStoredSongs)
+        readStoredSongs();
+    if (!m_spec.locationCategory.isEmpty() && m_locations.contains(compared(path)))
+        return true;
     const Column artist = column(rs, m_spec.artistCategory);
     const Column title = column(rs, m_spec.titleCategory);
-    QString same = equalsOrNull(m_spec.artistCategory, storedText(v.artist, artist.size)) + QStringLiteral(" AND ")
-        + equalsOrNull(m_spec.titleCategory, storedText(v.title, title.size));
-    if (!m_spec.idColumn.isEmpty())
-        same += QStringLiteral(" AND ") + equalsOrNull(m_spec.idColumn, id);
-    QString where = QLatin1Char('(') + same + QLatin1Char(')');
-    if (!m_spec.locationCategory.isEmpty())
-        where += QStringLiteral(" OR ") + equalsOrNull(m_spec.locationCategory, path);
-    return QStringLiteral("SELECT * FROM MUSIC WHERE ") + where;
+    return m_songs.contains(songKey(textValue(storedText(v.artist, artist.size)),
+                                    textValue(storedText(v.title, title.size)),
+                                    m_spec.idColumn.isEmpty() ? QVariant() : QVariant(id)));
+}
+
+void SongStore::remember(const dao::Recordset &rs, const QHash<int, QVariant> &written)
+{
+    if (!m_haveStoredSongs)
+        return;
+    const auto valueOf = [&](const QString &category) {
+        return category.isEmpty() ? QVariant() : written.value(column(rs, category).index);
+    };
+    m_songs.insert(songKey(valueOf(m_spec.artistCategory), valueOf(m_spec.titleCategory),
+                           valueOf(m_spec.idColumn)));
+    const QVariant location = valueOf(m_spec.locationCategory);
+    if (location.isValid() && !location.isNull())
+        m_locations.insert(compared(location));
 }
 
 StoreOutcome SongStore::store(const QString &path, const QString &discId, const SongValues &v)
@@ -132,19 +180,16 @@ StoreOutcome SongStore::store(const QString &path, const QString &discId, const 
     if (!(rs->bof() && rs->eof())) {
         rs->moveFirst();
         if (m_window.noDuplicates() && !m_spec.artistCategory.isEmpty() && !m_spec.titleCategory.isEmpty()) {
-            const std::pair<Mp3Key, QString> compared[] = {{Mp3Key::Artist, m_spec.artistCategory},
-                                                           {Mp3Key::SongTitle, m_spec.titleCategory},
-                                                           {Mp3Key::Location, m_spec.locationCategory}};
-            for (const auto &[key, category] : compared) {
+            const std::pair<Mp3Key, QString> checked[] = {{Mp3Key::Artist, m_spec.artistCategory},
+                                                          {Mp3Key::SongTitle, m_spec.titleCategory},
+                                                          {Mp3Key::Location, m_spec.locationCategory}};
+            for (const auto &[key, category] : checked) {
                 if (!category.isEmpty() && column(*rs, category).index < 0) {
                     m_message = notFoundMessage(category, keyText(key) + category);
                     return StoreOutcome::Stop;
                 }
             }
-            m_data3.setRecordSource(duplicateQuery(*rs, path, id, v));
-            m_data3.refresh();
-            rs = m_data3.recordset();
-            if (!(rs->bof() && rs->eof())) {
+            if (isStored(*rs, path, id, v)) {
                 m_window.showProgress(QStringLiteral("SKIP DUPLICATE ") + discId + QLatin1Char(' ') + path);
                 return StoreOutcome::Duplicate;
             }
@@ -166,6 +211,7 @@ StoreOutcome SongStore::store(const QString &path, const QString &discId, const 
         return StoreOutcome::Refused;
     };
 
+    QHash<int, QVariant> written;
     rs->addNew();
     for (const QString &line : m_spec.lines) {
         for (const char *keyName : kKeys) {
@@ -213,6 +259,7 @@ StoreOutcome SongStore::store(const QString &path, const QString &discId, const 
                 continue;
             try {
                 rs->setValue(c.index, *value);
+                written.insert(c.index, *value);
             } catch (const Error &e) {
                 if (!isRefusal(e))
                     throw;
@@ -227,6 +274,7 @@ StoreOutcome SongStore::store(const QString &path, const QString &discId, const 
             throw;
         return refuse(e.source(), QString(), e);
     }
+    remember(*rs, written);
     m_window.letEventsRun();
     return StoreOutcome::Stored;
 }

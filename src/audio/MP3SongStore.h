@@ -13,12 +13,19 @@
 // The duplicate check compares the values as they would be stored
 // (underscores made blanks, cut to the column): artist, title and the ID
 // this file would get; with a location category mapped, a song whose
-// location is the file's path is a duplicate too.
+// location is the file's path is a duplicate too. Texts compare without
+// regard to letter case, as the catalogue's queries compare them. The
+// songs already in the catalogue are read once, at the first check, and
+// the songs the run adds join them, so a run does not search the whole
+// table again for every file.
 
 #include "audio/MP3ImportSpec.h"
 #include "audio/MP3SongValues.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -72,9 +79,13 @@ private:
         int size = 0;
     };
     // The column of a category among the catalogue's columns (exact name).
-    Column column(const dao::Recordset &rs, const QString &category) const;
-    QString duplicateQuery(const dao::Recordset &rs, const QString &path, const QString &id,
-                           const SongValues &v) const;
+    Column column(const dao::Recordset &rs, const QString &category);
+    // The key of a song for the duplicate check, from its stored values.
+    static QString songKey(const QVariant &artist, const QVariant &title, const QVariant &id);
+    void readStoredSongs();
+    bool isStored(const dao::Recordset &rs, const QString &path, const QString &id, const SongValues &v);
+    // Notes a saved song (its values by column) for the checks that follow.
+    void remember(const dao::Recordset &rs, const QHash<int, QVariant> &written);
 
     dao::DataControl &m_data3;
     const Mp3ImportSpec &m_spec;
@@ -82,6 +93,10 @@ private:
     MP3Window &m_window;
     qint32 m_counter = 0;
     QString m_message;
+    QHash<QString, Column> m_columns;
+    bool m_haveStoredSongs = false;
+    QSet<QString> m_songs;     // songKey of every song of the catalogue
+    QSet<QString> m_locations; // folded locations
 };
 
 } // namespace corvane::audio
