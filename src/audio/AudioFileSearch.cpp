@@ -106,6 +106,32 @@ QString queuePath()
     return QDir(services().programFolder).filePath(QStringLiteral("cvxtemp.txt"));
 }
 
+namespace {
+
+QString importFolderFile()
+{
+    return QDir(services().programFolder).filePath(QStringLiteral("mp3.imp"));
+}
+
+} // namespace
+
+void saveImportFolder(const QString &folder)
+{
+    textfile::writeLines(importFolderFile(), {folder});
+}
+
+QString startFolder()
+{
+    try {
+        const QString saved = textfile::ItemReader::fromFile(importFolderFile()).next();
+        if (!saved.isEmpty() && QFileInfo(saved).isDir())
+            return saved;
+    } catch (const Error &) {
+        // No saved folder, or an empty file: the program folder.
+    }
+    return services().programFolder;
+}
+
 QString queueLine(const QString &path, const QString &discIdText, bool trackNumbering, qint32 runningNumber)
 {
     if (discIdText.isEmpty())

@@ -39,6 +39,13 @@ inline constexpr int kListedFiles = 5000;
 
 QString queuePath();
 
+// The folder "Save Import Location" keeps in mp3.imp (program folder), one
+// line replaced each time.
+void saveImportFolder(const QString &folder);
+// The folder the window starts in: the saved one, read as one item (a
+// comma ends it), when it is a folder that exists; else the program folder.
+QString startFolder();
+
 // The queue line of one file (see above); the running number is written
 // with at least four digits.
 QString queueLine(const QString &path, const QString &discIdText, bool trackNumbering, qint32 runningNumber);

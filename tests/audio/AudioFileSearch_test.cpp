@@ -224,3 +224,26 @@ TEST_F(FolderSearchTest, NamesTheQueueCannotHoldAndUnreadableFoldersAreLogged)
                                 + m("line break.mp3")));
     EXPECT_TRUE(logged.contains("folder cannot be read " + m("gone")));
 }
+
+TEST_F(FolderSearchTest, SavedImportFolder)
+{
+    EXPECT_EQ(startFolder(), env.folder()); // nothing saved yet
+    saveImportFolder(musicDir.path());
+    EXPECT_EQ(env.read("mp3.imp"), (musicDir.path() + "\r\n").toUtf8());
+    EXPECT_EQ(startFolder(), musicDir.path());
+
+    const struct {
+        const char *name;
+        QByteArray text;
+        QString start;
+    } cases[] = {
+        {"read up to a comma", (m("Old, New") + "\r\n").toUtf8(), m("Old")},
+        {"a folder that is gone", "/no/such/folder\r\n", env.folder()},
+        {"an empty file", "", env.folder()},
+    };
+    QDir().mkpath(m("Old"));
+    for (const auto &c : cases) {
+        env.write("mp3.imp", c.text);
+        EXPECT_EQ(startFolder(), c.start) << c.name;
+    }
+}

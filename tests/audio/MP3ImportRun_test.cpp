@@ -173,10 +173,18 @@ TEST_F(ImportRunTest, DuplicateCheck)
     import("MP003");
     EXPECT_EQ(songCount(), 4);
 
+    // Letter case does not make another song.
+    addSong("MP004", "BAND X", "SONG");
+    saveSpec({"ARTIST=Artist", "SONGTITLE=Song_Title", "DISCID=ID"});
+    queue({a});
+    import("mp004");
+    EXPECT_EQ(songCount(), 5);
+    saveSpec(kFullSpec);
+
     // Without the check every file is added again.
     window.noDup = false;
     import();
-    EXPECT_EQ(songCount(), 7);
+    EXPECT_EQ(songCount(), 6);
 }
 
 TEST_F(ImportRunTest, MissingCategoryStopsTheRunAndKeepsEarlierSongs)
