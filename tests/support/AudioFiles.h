@@ -12,6 +12,8 @@
 //     audiofiles::writeSilent(f, audiofiles::Kind::Mp3, 60000);
 //     audiofiles::tagId3v2(f, {.artist = "Band", .title = "Song"});
 
+#include "platform/media/TagReader.h"
+
 #include <QString>
 
 namespace corvane::test::audiofiles {
@@ -26,14 +28,8 @@ QString extension(Kind kind);
 // 36 ms). Replaces an existing file.
 void writeSilent(const QString &path, Kind kind, int lengthMs);
 
-struct Tags {
-    QString artist;
-    QString title;
-    QString album;
-    QString year;
-    QString genre;
-    QString bpm;
-};
+// The fields of one tag, as the reader gives them back.
+using Tags = media::TagFields;
 
 // Adds an ID3v2 tag (MPEG, FLAC, wave), an ID3v1 tag (MPEG, FLAC) or the
 // format's own tag (Xiph comment, MP4 items with tmpo, Windows Media

@@ -59,8 +59,9 @@ TEST(TagReader, ReadsEachKindOfTagWithItsLength)
         EXPECT_EQ(t.hasId3v2, c.group == Group::Id3v2) << c.name;
         EXPECT_EQ(t.hasId3v1, c.group == Group::Id3v1) << c.name;
         // TagLib gives a FLAC file it tags a comment block as well.
-        if (c.kind != af::Kind::Flac)
+        if (c.kind != af::Kind::Flac) {
             EXPECT_EQ(t.hasOwnTag, c.group == Group::Own) << c.name;
+        }
         const TagFields &got = c.group == Group::Id3v2 ? t.id3v2 : c.group == Group::Id3v1 ? t.id3v1 : t.ownTag;
         EXPECT_EQ(got.artist, c.expected.artist) << c.name;
         EXPECT_EQ(got.title, c.expected.title) << c.name;
