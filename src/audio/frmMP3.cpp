@@ -367,7 +367,12 @@ void frmMP3::cmdAddimportAll_Click()
 void frmMP3::cmdStopImporting_Click()
 {
     m_runFlag = false;
-    List1->addItem(audio::stopNote(services().clock->now().time()));
+    // The note follows the file the search is handling, as the list's last line.
+    const QString note = audio::stopNote(services().clock->now().time());
+    if (m_search.active())
+        m_stopNote = note;
+    else
+        List1->addItem(note);
     cmdStopImporting->hide();
 }
 
@@ -465,6 +470,9 @@ void frmMP3::setSearching(bool searching)
     setHourglass(searching);
     cmdStopImporting->setVisible(searching);
     cmdAddimportAll->setEnabled(!searching);
+    if (!searching && !m_stopNote.isEmpty())
+        List1->addItem(m_stopNote);
+    m_stopNote.clear();
 }
 
 void frmMP3::setDiscIdText(const QString &text) { txtID->setText(text); }

@@ -127,6 +127,7 @@ private:
 
     QFileSystemModel *m_folders = nullptr;
     QString m_dir1Path;
+    QString m_stopNote; // STOP SEARCHING FOLDERS clicked: the note the list gets
     bool m_runFlag = false;
     media::TagReader m_tags;
     audio::FolderSearch m_search{*this};
