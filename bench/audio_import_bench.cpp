@@ -139,13 +139,7 @@ void makeCatalogue(const QString &file)
 {
     QFile::remove(file);
     auto db = dao::Database::create(file);
-    auto f = [](const char *n, int type, int size) {
-        dao::FieldInfo fi;
-        fi.name = QString::fromUtf8(n);
-        fi.type = type;
-        fi.size = size;
-        return fi;
-    };
+    const auto f = bench::field;
     const QList<dao::FieldInfo> fields{f("ID", dao::dbText, 20),          f("Artist", dao::dbText, 100),
                                        f("Song_Title", dao::dbText, 100), f("Album", dao::dbText, 100),
                                        f("Type_of_Music", dao::dbText, 40), f("TrackNumber", dao::dbText, 10),
