@@ -37,6 +37,7 @@
 #include <tag.h>
 #include <tpropertymap.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace corvane;
@@ -187,11 +188,13 @@ QString sqlText(const QString &s)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    bench::Args args = bench::parseArgs(app.arguments().mid(1));
-    if (args.songs == 20000)
-        args.songs = 1000; // --smoke
-    if (args.songs == 1000000)
-        args.songs = 10000; // the default
+    const QStringList given = app.arguments().mid(1);
+    bench::Args args = bench::parseArgs(given);
+    // Files, not songs: 10,000 by default, 1,000 for a smoke run.
+    if (given.contains(QStringLiteral("--smoke")))
+        args.songs = 1000;
+    else if (std::none_of(given.begin(), given.end(), [](const QString &a) { return a.toInt() > 0; }))
+        args.songs = 10000;
     QTemporaryDir tmp;
     const QString folder = args.folder.isEmpty() ? tmp.path() : args.folder;
     QDir().mkpath(folder);
