@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace corvane::audio {
 
 namespace {
@@ -59,8 +61,8 @@ bool isNumber(const QString &text)
     if (t.isEmpty())
         return false;
     bool ok = false;
-    QLocale::c().toDouble(t, &ok);
-    return ok;
+    const double v = QLocale::c().toDouble(t, &ok);
+    return ok && std::isfinite(v);
 }
 
 QString timeText(qint32 seconds)

@@ -83,7 +83,7 @@ TEST(MP3SongStore, StoredValueRules)
         const char *bpm;
         bool stored;
     } bpms[] = {{"120", true}, {"1", true}, {"98.5", true}, {"0", false}, {"", false}, {"abc", false},
-                {"0.5", false}};
+                {"0.5", false}, {"inf", false}, {"nan", false}, {" 128 ", true}};
     for (const auto &b : bpms)
         EXPECT_EQ(storesBpm(b.bpm), b.stored) << b.bpm;
 
