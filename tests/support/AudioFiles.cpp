@@ -25,16 +25,22 @@ namespace corvane::test::audiofiles {
 
 namespace {
 
+// Byte i of v (0 the lowest); bytes past the eighth are zero.
+char byteOf(quint64 v, int i)
+{
+    return i < 8 ? char((v >> (8 * i)) & 0xFF) : '\0';
+}
+
 void putLE(QByteArray &b, quint64 v, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
-        b.append(char((v >> (8 * i)) & 0xFF));
+        b.append(byteOf(v, i));
 }
 
 void putBE(QByteArray &b, quint64 v, int bytes)
 {
     for (int i = bytes - 1; i >= 0; --i)
-        b.append(char((v >> (8 * i)) & 0xFF));
+        b.append(byteOf(v, i));
 }
 
 void save(const QString &path, const QByteArray &bytes)
