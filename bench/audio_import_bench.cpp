@@ -6,22 +6,24 @@
 //    against a loop that only opens each file with TagLib and reads the
 //    same fields;
 //  - storing the songs the way the import run does (through the import
-//    data control, in the run's transactions), against plain INSERT
+//    data control, in the run's batched writes), against plain INSERT
 //    statements of the same values in one transaction in the sqlite3 shell.
 //
 //   bench_audio_import_bench [files] [folder]   (default 10000 files)
 //   bench_audio_import_bench --smoke            (1000 files, a quick check)
 
 #include "BenchSupport.h"
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "audio/AudioFileSearch.h"
 #include "audio/MP3ImportRun.h"
 #include "audio/MP3ImportSpec.h"
 #include "audio/MP3SongStore.h"
 #include "audio/MP3SongValues.h"
 #include "audio/MP3Window.h"
+#include "platform/core/Progress.h"
 #include "platform/core/Services.h"
 #include "platform/core/TextFile.h"
+#include "platform/db/BatchedWrites.h"
 #include "platform/db/Dao.h"
 #include "platform/media/TagReader.h"
 #include "support/AudioFiles.h"
@@ -55,9 +57,6 @@ class BenchWindow final : public audio::MP3Window {
 public:
     bool noDup = false;
     QString discIdText() const override { return QStringLiteral("MP001"); }
-    bool running() const override { return true; }
-    void setRunning(bool) override {}
-    void letEventsRun() override {}
     bool trackNumbering() const override { return false; }
     void clearList() override {}
     void listFile(const QString &) override {}
@@ -69,7 +68,6 @@ public:
     QString secondDelimiter() const override { return QStringLiteral("#"); }
     audio::SongOptions songOptions() const override { return {}; }
     bool noDuplicates() const override { return noDup; }
-    void showProgress(const QString &) override {}
     void setImporting(bool) override {}
     void openMatching() override {}
     void closeAfterRun() override {}
@@ -154,7 +152,7 @@ void makeCatalogue(const QString &file)
         s.fieldname[size_t(i + 1)] = fields[i].name;
 }
 
-// Stores every song as the run does: one SongStore, a commit every batch.
+// Stores every song as the run does: one SongStore, the run's batched writes.
 double storeAll(const QString &file, const QStringList &paths, const QList<audio::SongValues> &values,
                 BenchWindow &window, const audio::Mp3ImportSpec &spec)
 {
@@ -163,18 +161,14 @@ double storeAll(const QString &file, const QStringList &paths, const QList<audio
     data3.setDatabaseName(file);
     data3.setRecordSource(QStringLiteral("Select top 3 * from music"));
     data3.refresh();
-    audio::SongStore store(data3, spec, state().fieldcount, window);
-    auto db = data3.database();
+    Progress progress;
+    dao::BatchedWrites writes;
+    audio::SongStore store(data3, spec, state().fieldcount, window, progress, writes);
     return timeIt([&] {
-        db->beginTrans();
-        for (qsizetype i = 0; i < paths.size(); ++i) {
+        writes.begin(data3.database());
+        for (qsizetype i = 0; i < paths.size(); ++i)
             store.store(paths[i], QStringLiteral("MP001"), values[i]);
-            if ((i + 1) % audio::MP3ImportRun::kBatch == 0) {
-                db->commitTrans();
-                db->beginTrans();
-            }
-        }
-        db->commitTrans();
+        writes.commit();
     });
 }
 

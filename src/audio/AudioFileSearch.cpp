@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/AudioFileSearch.h"
 
-#include "app/ErrorReport.h"
+#include "app/shared/ErrorReport.h"
 #include "audio/AudioImportLog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Numbers.h"
@@ -185,7 +185,7 @@ QString FolderSearch::askCustomType() const
     }
 }
 
-void FolderSearch::run(const QString &folder, const QString &typeEntry, bool withSubfolders)
+void FolderSearch::run(const QString &folder, const QString &typeEntry, bool withSubfolders, Progress &progress)
 {
     m_found = 0;
     m_window.showSteps(false);
@@ -199,12 +199,11 @@ void FolderSearch::run(const QString &folder, const QString &typeEntry, bool wit
         textfile::writeText(queuePath(), QString());
         m_window.clearList();
         m_found = 0;
-        m_window.setRunning(true);
         m_typeText = isCustomType(typeEntry) ? askCustomType() : typeTextOf(typeEntry);
         m_active = true;
         m_window.setSearching(true);
         m_runningNumber = 0;
-        scan(folder, QLatin1Char('*') + m_typeText, withSubfolders);
+        scan(folder, QLatin1Char('*') + m_typeText, withSubfolders, progress);
         m_active = false;
         m_window.setSearching(false);
     } catch (...) {
@@ -223,8 +222,9 @@ void FolderSearch::run(const QString &folder, const QString &typeEntry, bool wit
     }
 }
 
-void FolderSearch::scan(const QString &folder, const QString &patterns, bool withSubfolders)
+void FolderSearch::scan(const QString &folder, const QString &patterns, bool withSubfolders, Progress &progress)
 {
+    m_progress = &progress;
     QStringList list;
     for (const QString &p : patterns.split(QLatin1Char(';')))
         if (!p.trimmed().isEmpty())
@@ -234,12 +234,13 @@ void FolderSearch::scan(const QString &folder, const QString &patterns, bool wit
     while (start.size() > 1 && start.endsWith(QLatin1Char('/')))
         start.chop(1);
     scanFolder(start, list, withSubfolders, false);
+    m_progress = nullptr;
 }
 
 bool FolderSearch::queueFile(const QString &path, bool reportFile)
 {
     ++m_runningNumber;
-    m_window.letEventsRun();
+    m_progress->events();
     try {
         textfile::appendLines(queuePath(),
                               {queueLine(path, m_window.discIdText(), m_window.trackNumbering(), m_runningNumber)});
@@ -251,7 +252,8 @@ bool FolderSearch::queueFile(const QString &path, bool reportFile)
     ++m_found;
     if (reportFile)
         m_window.showStatus(path);
-    return m_window.running();
+    m_progress->setCount(m_found);
+    return !m_progress->isCancelled();
 }
 
 bool FolderSearch::scanFolder(const QString &folder, const QStringList &patterns, bool withSubfolders,
@@ -286,7 +288,7 @@ bool FolderSearch::scanFolder(const QString &folder, const QStringList &patterns
     if (!withSubfolders)
         return true;
 
-    m_window.letEventsRun();
+    m_progress->events();
     QStringList subfolders;
     for (const Entry &e : entries) {
         if (!e.folder)
@@ -297,15 +299,15 @@ bool FolderSearch::scanFolder(const QString &folder, const QStringList &patterns
             continue;
         }
         subfolders << path;
-        m_window.letEventsRun();
+        m_progress->events();
         m_window.showStatus(path);
-        if (!m_window.running())
+        if (m_progress->isCancelled())
             return false;
     }
     for (const QString &sub : subfolders) {
         if (!scanFolder(sub, patterns, true, true))
             return false;
-        m_window.letEventsRun();
+        m_progress->events();
     }
     return true;
 }

@@ -20,11 +20,13 @@
 //
 // The window keeps one FolderSearch while it is loaded (the type text lives
 // from one search to the next) and lends it the few controls the search
-// reads and writes through MP3Window. The search runs on the
-// window's thread and lets window events run between files, which is how
-// the window's STOP button reaches it (it clears the run flag).
+// reads and writes through MP3Window. The search runs on the window's
+// thread inside the window's long run: it lets window events run at its
+// event points and ends after the file or folder it is on once the run's
+// Progress is cancelled (STOP SEARCHING FOLDERS).
 
 #include "audio/MP3Window.h"
+#include "platform/core/Progress.h"
 
 #include <QSet>
 #include <QString>
@@ -68,20 +70,21 @@ public:
     explicit FolderSearch(MP3Window &window);
 
     // The search of the folder for the chosen type entry (cmdAddimportAll_Click).
-    void run(const QString &folder, const QString &typeEntry, bool withSubfolders);
+    void run(const QString &folder, const QString &typeEntry, bool withSubfolders, Progress &progress);
 
     // The scan of one folder and, with the flag, everything below it
     // (GetAllFiles); patterns joined by ";". Appends to the queue.
-    void scan(const QString &folder, const QString &patterns, bool withSubfolders);
+    void scan(const QString &folder, const QString &patterns, bool withSubfolders, Progress &progress);
 
     bool active() const { return m_active; }
     qint32 found() const { return m_found; }
     const QString &typeText() const { return m_typeText; }
 
 private:
-    // False when the run flag was cleared (the scan ends).
+    // False when the search was stopped (the scan ends).
     bool scanFolder(const QString &folder, const QStringList &patterns, bool withSubfolders, bool reportFiles);
     bool queueFile(const QString &path, bool reportFile);
+    Progress *m_progress = nullptr; // of the search going on
     QString askCustomType() const;
 
     MP3Window &m_window;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/MP3ImportRun.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
 #include "audio/AudioFileSearch.h"
 #include "audio/AudioImportLog.h"
 #include "audio/MP3ImportSpec.h"
@@ -13,6 +13,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "platform/db/BatchedWrites.h"
 #include "platform/db/Dao.h"
 
 #include <QDir>
@@ -36,50 +37,6 @@ QString trimBlanks(QString text)
     return text;
 }
 
-// The run's saves, grouped in transactions of the engine: a commit every
-// kBatch songs and one when the run ends, whichever way it ends.
-class SavedSongs {
-public:
-    SavedSongs(std::shared_ptr<dao::Database> db, int batch) : m_db(std::move(db)), m_batch(batch) { begin(); }
-    ~SavedSongs()
-    {
-        try {
-            finish();
-        } catch (...) {
-        }
-    }
-    SavedSongs(const SavedSongs &) = delete;
-    SavedSongs &operator=(const SavedSongs &) = delete;
-
-    void saved()
-    {
-        if (++m_count % m_batch == 0) {
-            finish();
-            begin();
-        }
-    }
-    void finish()
-    {
-        if (m_open) {
-            m_open = false;
-            m_db->commitTrans();
-        }
-    }
-
-private:
-    void begin()
-    {
-        if (m_db && !m_db->inTransaction()) {
-            m_db->beginTrans();
-            m_open = true;
-        }
-    }
-    std::shared_ptr<dao::Database> m_db;
-    int m_batch;
-    bool m_open = false;
-    long long m_count = 0;
-};
-
 } // namespace
 
 MP3ImportRun::MP3ImportRun(MP3Window &window, dao::DataControl &data3, const media::TagReader &tags)
@@ -87,11 +44,11 @@ MP3ImportRun::MP3ImportRun(MP3Window &window, dao::DataControl &data3, const med
 {
 }
 
-RunEnd MP3ImportRun::run()
+RunEnd MP3ImportRun::run(Progress &progress)
 {
     Step at;
     SongValues values;
-    std::unique_ptr<SavedSongs> saves;
+    dao::BatchedWrites writes;
     std::unique_ptr<Hourglass> hourglass;
     m_songs = 0;
     m_active = true;
@@ -135,7 +92,6 @@ RunEnd MP3ImportRun::run()
         const QStringList queue = textfile::readLines(queuePath());
 
         at = 111;
-        m_window.setRunning(true);
         m_window.setImporting(true);
         at = 112;
         if (queue.isEmpty())
@@ -143,20 +99,20 @@ RunEnd MP3ImportRun::run()
         hourglass = std::make_unique<Hourglass>();
 
         SongReader reader(m_tags, first, second);
-        SongStore store(m_data3, spec, state().fieldcount, m_window);
-        saves = std::make_unique<SavedSongs>(m_data3.database(), kBatch);
-        for (qsizetype i = 0; i < queue.size() && m_window.running(); ++i) {
+        writes.begin(m_data3.database());
+        SongStore store(m_data3, spec, state().fieldcount, m_window, progress, writes);
+        for (qsizetype i = 0; i < queue.size() && !progress.isCancelled(); ++i) {
             at = 114;
             const QString path = queuedPath(queue.at(i));
-            m_window.showProgress(QStringLiteral("reading data ") + path);
-            m_window.letEventsRun();
+            progress.setStep(QStringLiteral("reading data ") + path);
+            progress.events();
 
             at = 121;
             const FileOutcome outcome = reader.read(queue.at(i), qint32(i + 1), m_window.songOptions(), values);
             if (outcome == FileOutcome::Skip)
                 continue;
             if (outcome == FileOutcome::Stop) {
-                saves->finish();
+                writes.commit();
                 m_window.setImporting(false);
                 return leave(RunEnd::Stopped);
             }
@@ -164,7 +120,7 @@ RunEnd MP3ImportRun::run()
             at = 295;
             const StoreOutcome stored = store.store(path, discId, values);
             if (stored == StoreOutcome::Stop) {
-                saves->finish();
+                writes.commit();
                 hourglass.reset();
                 say(store.message());
                 m_window.setImporting(false);
@@ -172,20 +128,19 @@ RunEnd MP3ImportRun::run()
             }
             if (stored == StoreOutcome::Stored) {
                 ++m_songs;
-                saves->saved();
+                progress.setCount(m_songs, queue.size());
             }
         }
 
         at = 901;
-        saves->finish();
+        writes.commit();
         hourglass.reset();
-        if (!m_window.running()) {
+        if (progress.isCancelled())
             say(QStringLiteral("STOPPED by user"));
-        }
         m_window.setImporting(false);
         const QDateTime now = services().clock->now();
-        m_window.showProgress(QStringLiteral("DONE IMPORTING ") + now.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"))
-                              + QStringLiteral(" CLICK EXIT"));
+        progress.setStep(QStringLiteral("DONE IMPORTING ") + now.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"))
+                         + QStringLiteral(" CLICK EXIT"));
         at = 902;
         say(QStringLiteral("done.  NOTE: any errors can be found in ") + QDir::toNativeSeparators(importLogPath())
             + QStringLiteral("     Remember to click the button LIST ALL SONGS when you close this message box"));
@@ -193,24 +148,14 @@ RunEnd MP3ImportRun::run()
         m_window.closeAfterRun();
         return RunEnd::Finished;
     } catch (...) {
-        const Error e = currentError();
-        // The songs stored so far stay: commit them before anything is shown.
-        QString commitFailure;
-        try {
-            if (saves)
-                saves->finish();
-        } catch (const Error &c) {
-            commitFailure = c.description();
-        }
+        // The songs stored so far stay: committed before anything is shown.
+        const Error e = writes.commitAfterError(m_data3.recordset());
         hourglass.reset();
         m_window.setImporting(false);
         say(QStringLiteral("program error   MP3 IMPORT .cmd.import.click  error$=") + e.description()
             + QStringLiteral(" code=") + blankLed(e.number()) + QStringLiteral(" line=") + blankLed(int(at)));
         reportError(QStringLiteral("finalimport_click"), e, at,
                     QStringLiteral("MP3 import error t_title$=") + values.title);
-        if (!commitFailure.isEmpty())
-            reportError(QStringLiteral("finalimport_click"), Error(dao::jeterr::EngineFailure, commitFailure), at,
-                        QStringLiteral("commit"));
         return leave(RunEnd::Failed);
     }
 }

@@ -6,15 +6,18 @@
 // the queue file line by line, derives each file's song values and stores
 // one song per file through the main window's import data control (data3).
 // Bad files never stop the run: they get a line in errors.txt and the run
-// goes on. The saves are grouped in transactions of the engine; whatever
-// ends the run (its end, STOP, a stop for a missing category, an unexpected
-// error) commits the songs stored before it, before any message is shown.
+// goes on. The saves are grouped in transactions of the engine
+// (dao::BatchedWrites); whatever ends the run (its end, STOP, a stop for a
+// missing category, an unexpected error) commits the songs stored before
+// it, before any message is shown.
 //
 // The window owns one run object and lends it its controls through
-// MP3Window; the run lets window events run between files, and a STOP
-// (the window clears its run flag) ends it after the file it is on.
+// MP3Window; the run goes on inside the window's long run, shows its step
+// texts through the Progress, lets window events run between files, and a
+// STOP (the Progress cancelled) ends it after the file it is on.
 
 #include "audio/MP3SongValues.h"
+#include "platform/core/Progress.h"
 
 #include <QString>
 
@@ -43,13 +46,10 @@ class MP3ImportRun {
 public:
     MP3ImportRun(MP3Window &window, dao::DataControl &data3, const media::TagReader &tags);
 
-    RunEnd run();
+    RunEnd run(Progress &progress);
 
     bool active() const { return m_active; }
     qint32 songCount() const { return m_songs; }
-
-    // Songs saved between two commits of the engine.
-    static constexpr int kBatch = 500;
 
 private:
     MP3Window &m_window;

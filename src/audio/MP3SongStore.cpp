@@ -5,6 +5,7 @@
 #include "audio/MP3Window.h"
 #include "platform/core/Error.h"
 #include "platform/core/Numbers.h"
+#include "platform/db/BatchedWrites.h"
 #include "platform/db/Dao.h"
 
 #include <QLocale>
@@ -91,8 +92,10 @@ bool storesBpm(const QString &bpm)
     return isNumber(bpm) && QLocale::c().toDouble(bpm.trimmed()) >= 1;
 }
 
-SongStore::SongStore(dao::DataControl &data3, const Mp3ImportSpec &spec, int fieldcount, MP3Window &window)
-    : m_data3(data3), m_spec(spec), m_fieldcount(fieldcount), m_window(window)
+SongStore::SongStore(dao::DataControl &data3, const Mp3ImportSpec &spec, int fieldcount, MP3Window &window,
+                     Progress &progress, dao::BatchedWrites &writes)
+    : m_data3(data3), m_spec(spec), m_fieldcount(fieldcount), m_window(window), m_progress(progress),
+      m_writes(writes)
 {
 }
 
@@ -190,13 +193,13 @@ StoreOutcome SongStore::store(const QString &path, const QString &discId, const 
                 }
             }
             if (isStored(*rs, path, id, v)) {
-                m_window.showProgress(QStringLiteral("SKIP DUPLICATE ") + discId + QLatin1Char(' ') + path);
+                m_progress.setStep(QStringLiteral("SKIP DUPLICATE ") + discId + QLatin1Char(' ') + path);
                 return StoreOutcome::Duplicate;
             }
         }
         ++m_counter;
         counted = true;
-        m_window.showProgress(QStringLiteral("IMPORTING ") + discId + QLatin1Char(' ') + path
+        m_progress.setStep(QStringLiteral("IMPORTING ") + discId + QLatin1Char(' ') + path
                               + QStringLiteral("   total=") + QString::number(m_counter));
     }
 
@@ -268,14 +271,14 @@ StoreOutcome SongStore::store(const QString &path, const QString &discId, const 
         }
     }
     try {
-        rs->update();
+        m_writes.store(*rs);
     } catch (const Error &e) {
         if (!isRefusal(e))
             throw;
         return refuse(e.source(), QString(), e);
     }
     remember(*rs, written);
-    m_window.letEventsRun();
+    m_progress.events();
     return StoreOutcome::Stored;
 }
 

@@ -7,8 +7,8 @@
 // each value written into the category the import specification maps to
 // its key, and the row saved. Values go to the engine as bound values,
 // never pasted into a statement; the duplicate query quotes them through
-// the engine's one quoting function. The caller groups the saves in
-// transactions.
+// the engine's one quoting function. The saves go through the run's
+// batched writes, which group them in transactions.
 //
 // The duplicate check compares the values as they would be stored
 // (underscores made blanks, cut to the column): artist, title and the ID
@@ -21,6 +21,7 @@
 
 #include "audio/MP3ImportSpec.h"
 #include "audio/MP3SongValues.h"
+#include "platform/core/Progress.h"
 
 #include <QHash>
 #include <QSet>
@@ -30,6 +31,7 @@
 #include <optional>
 
 namespace dao {
+class BatchedWrites;
 class DataControl;
 class Recordset;
 } // namespace dao
@@ -62,7 +64,8 @@ bool storesBpm(const QString &bpm);
 
 class SongStore {
 public:
-    SongStore(dao::DataControl &data3, const Mp3ImportSpec &spec, int fieldcount, MP3Window &window);
+    SongStore(dao::DataControl &data3, const Mp3ImportSpec &spec, int fieldcount, MP3Window &window,
+              Progress &progress, dao::BatchedWrites &writes);
 
     StoreOutcome store(const QString &path, const QString &discId, const SongValues &values);
 
@@ -91,6 +94,8 @@ private:
     const Mp3ImportSpec &m_spec;
     int m_fieldcount;
     MP3Window &m_window;
+    Progress &m_progress;
+    dao::BatchedWrites &m_writes;
     qint32 m_counter = 0;
     QString m_message;
     QHash<QString, Column> m_columns;

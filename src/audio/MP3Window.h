@@ -2,9 +2,10 @@
 #pragma once
 
 // What the folder search and the import run of the audio-file import use
-// of their window (frmMP3): the few controls they read and write, the run
-// flag that the window's STOP buttons clear, and the points where window
-// events run. The window implements it; tests script it.
+// of their window (frmMP3): the few controls they read and write. Their
+// progress, their STOP and the points where window events run come from
+// the long run the window holds (Progress). The window implements it;
+// tests script it.
 
 #include <QString>
 
@@ -27,9 +28,6 @@ public:
 
     // Shared by the search and the run.
     virtual QString discIdText() const = 0; // txtID
-    virtual bool running() const = 0;       // the run flag
-    virtual void setRunning(bool on) = 0;
-    virtual void letEventsRun() = 0;
 
     // The folder search.
     virtual bool trackNumbering() const = 0;      // chkTrack
@@ -47,7 +45,7 @@ public:
     virtual QString secondDelimiter() const = 0; // txtDelim2
     virtual SongOptions songOptions() const = 0;
     virtual bool noDuplicates() const = 0;       // chknodup
-    virtual void showProgress(const QString &text) = 0; // lblhelp
+    // The progress line lblhelp shows the run's step texts (Progress).
     // While a run goes on: "STOP importing" shown and "START importing NOW"
     // unavailable; importing(false) hides the one and frees the other.
     virtual void setImporting(bool importing) = 0;

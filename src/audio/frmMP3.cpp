@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/frmMP3.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
-#include "app/frmMusic.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowLink.h"
+#include "app/shared/MakerInfo.h"
 #include "audio/AudioImportLog.h"
 #include "audio/frmMP3i.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/db/Dao.h"
+#include "platform/ui/LongRun.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,23 +33,6 @@
 namespace corvane {
 
 namespace {
-
-// What this window uses of the main window: its data controls, showing and
-// hiding it.
-dao::DataControl &mainData3()
-{
-    return *Forms::get<frmMusic>()->data3;
-}
-
-dao::DataControl &mainFrmData()
-{
-    return *Forms::get<frmMusic>()->frmData;
-}
-
-void showMainWindow()
-{
-    Forms::show<frmMusic>();
-}
 
 const char *const kTypes[] = {"Type of file to import:MP3", "Type of file to import:ANY",
                               "Type of file to import:CUSTOM (you create)", "Type of file to import:WAV"};
@@ -261,8 +245,8 @@ void frmMP3::Form_Load()
         {
             Hourglass wait;
             at = 22;
-            dao::DataControl &data3 = mainData3();
-            data3.setDatabaseName(mainFrmData().databaseName());
+            dao::DataControl &data3 = mainWindow().data3();
+            data3.setDatabaseName(mainWindow().frmData().databaseName());
             data3.setRecordSource(QStringLiteral("Select top 5 * from music"));
             at = 23;
             data3.refresh();
@@ -359,14 +343,20 @@ void frmMP3::cmdAddimportAll_Click()
                            "imported."));
         return;
     }
-    FormGuard alive(this);
-    m_search.run(m_dir1Path, Combo3->currentText(), chkSubDir->isChecked());
-    (void)alive;
+    if (m_search.active())
+        return;
+    // The search shows the hourglass itself once it is confirmed.
+    LongRun run(this, LongRun::Pointer::AsIs);
+    run.allowInput(cmdStopImporting);
+    m_progress = &run.progress();
+    m_search.run(m_dir1Path, Combo3->currentText(), chkSubDir->isChecked(), run.progress());
+    m_progress = nullptr;
 }
 
 void frmMP3::cmdStopImporting_Click()
 {
-    m_runFlag = false;
+    if (m_progress)
+        m_progress->cancel();
     // The note follows the file the search is handling, as the list's last line.
     const QString note = audio::stopNote(services().clock->now().time());
     if (m_search.active())
@@ -378,7 +368,8 @@ void frmMP3::cmdStopImporting_Click()
 
 void frmMP3::cmdSTOP_Click()
 {
-    m_runFlag = false;
+    if (m_progress)
+        m_progress->cancel();
     doEvents();
     cmdSTOP->hide();
     FinalImport->setEnabled(true);
@@ -402,8 +393,15 @@ void frmMP3::FinalImport_Click()
 {
     if (busy())
         return;
-    m_run = std::make_unique<audio::MP3ImportRun>(*this, mainData3(), m_tags);
-    m_run->run();
+    // The run shows the hourglass itself while it reads the queue; its
+    // step texts go to the progress line.
+    LongRun run(this, LongRun::Pointer::AsIs);
+    run.allowInput(cmdSTOP);
+    run.progress().setDisplay([this](const Progress &p) { lblhelp->setText(p.step()); });
+    m_progress = &run.progress();
+    m_run = std::make_unique<audio::MP3ImportRun>(*this, mainWindow().data3(), m_tags);
+    m_run->run(run.progress());
+    m_progress = nullptr;
 }
 
 void frmMP3::mnuExit2_Click()
@@ -458,7 +456,6 @@ void frmMP3::mnuOpenLog_Click()
 // MP3Window
 
 QString frmMP3::discIdText() const { return txtID->text(); }
-void frmMP3::letEventsRun() { doEvents(); }
 bool frmMP3::trackNumbering() const { return chkTrack->isChecked(); }
 void frmMP3::clearList() { List1->clear(); }
 void frmMP3::listFile(const QString &path) { List1->addItem(path); }
@@ -493,7 +490,6 @@ audio::SongOptions frmMP3::songOptions() const
 }
 
 bool frmMP3::noDuplicates() const { return chknodup->isChecked(); }
-void frmMP3::showProgress(const QString &text) { lblhelp->setText(text); }
 
 void frmMP3::setImporting(bool importing)
 {

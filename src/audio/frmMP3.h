@@ -102,9 +102,6 @@ public:
 
     // MP3Window: what the search and the run use of the window.
     QString discIdText() const override;
-    bool running() const override { return m_runFlag; }
-    void setRunning(bool on) override { m_runFlag = on; }
-    void letEventsRun() override;
     bool trackNumbering() const override;
     void clearList() override;
     void listFile(const QString &path) override;
@@ -116,7 +113,6 @@ public:
     QString secondDelimiter() const override;
     audio::SongOptions songOptions() const override;
     bool noDuplicates() const override;
-    void showProgress(const QString &text) override;
     void setImporting(bool importing) override;
     void openMatching() override;
     void closeAfterRun() override;
@@ -128,7 +124,7 @@ private:
     QFileSystemModel *m_folders = nullptr;
     QString m_dir1Path;
     QString m_stopNote; // STOP SEARCHING FOLDERS clicked: the note the list gets
-    bool m_runFlag = false;
+    Progress *m_progress = nullptr; // of the search or run going on, which STOP cancels
     media::TagReader m_tags;
     audio::FolderSearch m_search{*this};
     std::unique_ptr<audio::MP3ImportRun> m_run;

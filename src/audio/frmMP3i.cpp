@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/frmMP3i.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MakerInfo.h"
 #include "audio/MP3ImportSpec.h"
 #include "audio/frmMP3.h"
 #include "platform/core/Services.h"

@@ -4,14 +4,17 @@
 // The world of the audio-file import tests: a catalogue music.mdb in the
 // test's program folder with the categories an audio import fills, a music
 // folder to put audio files in, the main window's import data control
-// (data3) on the catalogue, and a scripted stand-in for the import window
-// that records what the search and the run show.
+// (data3) on the catalogue, a scripted stand-in for the import window that
+// records what the search and the run show, and the progress of the long
+// run the window would hold (its step texts recorded; a test presses STOP
+// by cancelling it from its display).
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "audio/MP3Window.h"
 #include "platform/db/Dao.h"
 #include "support/AudioFiles.h"
-#include "support/CatalogueSetup.h"
+#include "platform/core/Progress.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -24,7 +27,6 @@ namespace corvane::test {
 class ScriptedMP3Window final : public audio::MP3Window {
 public:
     QString discId;
-    bool runFlag = false;
     bool trackBox = false;
     QString delim1 = QStringLiteral("-");
     QString delim2 = QStringLiteral("#");
@@ -33,29 +35,24 @@ public:
 
     QStringList list;
     QStringList statuses;
-    QStringList progress;
     bool stepsShown = false;
     bool searching = false;
     bool importing = false;
     int matchingOpened = 0;
     int closed = 0;
-    int events = 0;
-    // Runs at each point where window events run (a click of STOP, ...).
-    std::function<void(int event)> onEvents;
+    // Runs when the status line changes.
+    std::function<void(const QString &)> onStatus;
 
     QString discIdText() const override { return discId; }
-    bool running() const override { return runFlag; }
-    void setRunning(bool on) override { runFlag = on; }
-    void letEventsRun() override
-    {
-        ++events;
-        if (onEvents)
-            onEvents(events);
-    }
     bool trackNumbering() const override { return trackBox; }
     void clearList() override { list.clear(); }
     void listFile(const QString &path) override { list << path; }
-    void showStatus(const QString &text) override { statuses << text; }
+    void showStatus(const QString &text) override
+    {
+        statuses << text;
+        if (onStatus)
+            onStatus(text);
+    }
     void showSteps(bool visible) override { stepsShown = visible; }
     void setSearching(bool on) override { searching = on; }
     void setDiscIdText(const QString &text) override { discId = text; }
@@ -68,7 +65,6 @@ public:
         return o;
     }
     bool noDuplicates() const override { return noDup; }
-    void showProgress(const QString &text) override { progress << text; }
     void setImporting(bool on) override { importing = on; }
     void openMatching() override { ++matchingOpened; }
     void closeAfterRun() override { ++closed; }
@@ -94,22 +90,28 @@ inline const QList<Category> &standardCategories()
 
 class MP3Test : public CorvaneTest {
 protected:
-    MP3Test() { makeCatalogue(standardCategories()); }
+    MP3Test()
+    {
+        progress.setDisplay([this](const Progress &p) {
+            if (steps.isEmpty() || steps.last() != p.step())
+                steps << p.step();
+            if (onProgress)
+                onProgress(p);
+        });
+        useCatalogue(standardCategories());
+    }
 
     // A fresh catalogue with these categories, the category list filled as
     // opening it does, data3 pointed at it.
-    void makeCatalogue(const QList<Category> &categories)
+    void useCatalogue(const QList<Category> &categories)
     {
         useProgramFolderCatalogue(env);
+        data3.close();
         QFile::remove(state().catalogPath());
-        auto db = dao::Database::create(state().catalogPath());
         QList<dao::FieldInfo> fields;
-        for (const Category &c : categories) {
-            dao::FieldInfo f = fld(QString::fromLatin1(c.name), c.type, c.size);
-            fields << f;
-        }
-        db->createTable(QStringLiteral("MUSIC"), fields);
-        db->close();
+        for (const Category &c : categories)
+            fields << fld(QString::fromLatin1(c.name), c.type, c.size);
+        TestCatalogue(state().catalogPath()).fields(fields).create()->close();
         AppState &s = state();
         s.fieldcount = int(categories.size());
         for (int i = 0; i < categories.size(); ++i) {
@@ -117,7 +119,6 @@ protected:
             s.fieldtype[size_t(i + 1)] = QString::number(categories[i].type);
             s.fieldsize[size_t(i + 1)] = QString::number(categories[i].size);
         }
-        data3.close();
         data3.setDatabaseName(state().catalogPath());
         data3.setRecordSource(QStringLiteral("Select top 5 * from music"));
         data3.refresh();
@@ -169,6 +170,10 @@ protected:
     QTemporaryDir musicDir;
     dao::DataControl data3;
     ScriptedMP3Window window;
+    // The long run's progress: step texts as shown, and a test's hook.
+    Progress progress;
+    QStringList steps;
+    std::function<void(const Progress &)> onProgress;
 };
 
 } // namespace corvane::test

@@ -42,7 +42,7 @@ protected:
     {
         env.dialogs.answer(Answer::Yes, subfolders ? "Read files and sub-directories within this folder: "
                                                    : "Read files ONLY within this folder: ");
-        FolderSearch(window).run(musicDir.path(), QString::fromLatin1(entry), subfolders);
+        FolderSearch(window).run(musicDir.path(), QString::fromLatin1(entry), subfolders, progress);
     }
 
     QString m(const QString &relative) const { return music(relative); }
@@ -92,7 +92,7 @@ TEST_F(FolderSearchTest, NoAnswerLeavesQueueAndListAlone)
     window.list = {"/old.mp3"};
     window.stepsShown = true;
     env.dialogs.answer(Answer::No);
-    FolderSearch(window).run(musicDir.path(), kMp3Entry, false);
+    FolderSearch(window).run(musicDir.path(), kMp3Entry, false, progress);
     EXPECT_EQ(env.dialogs.lastMessage(), "You selected NO do not import. Import not started.");
     EXPECT_EQ(queue(), QStringList{"/old.mp3|none|none"});
     EXPECT_EQ(window.list, QStringList{"/old.mp3"});
@@ -149,14 +149,14 @@ TEST_F(FolderSearchTest, CustomTypeIsAskedUntilItStartsWithStarDot)
         .input("kar", "Enter the filetype you are seeking such as *.kar or *.cdg or *.mpg")
         .cancelInput()
         .input("*.kar");
-    FolderSearch(window).run(musicDir.path(), kCustomEntry, false);
+    FolderSearch(window).run(musicDir.path(), kCustomEntry, false, progress);
     EXPECT_EQ(env.dialogs.messages().count("filetype needs to have *. at the front of it"), 2);
     EXPECT_EQ(queue(), QStringList{m("one.kar") + "|none|none"});
     EXPECT_EQ(env.dialogs.lastMessage(), "found 1 *.kar files.");
 
     // Two patterns are searched one after the other; a file matching both is queued twice.
     env.dialogs.answer(Answer::Yes).input("*.kar;*.cdg;*.KAR");
-    FolderSearch(window).run(musicDir.path(), kCustomEntry, false);
+    FolderSearch(window).run(musicDir.path(), kCustomEntry, false, progress);
     EXPECT_EQ(queue(), (QStringList{m("one.kar") + "|none|none", m("two.cdg") + "|none|none",
                                     m("one.kar") + "|none|none"}));
 }
@@ -165,14 +165,14 @@ TEST_F(FolderSearchTest, StopEndsTheSearchAfterTheFileBeingHandled)
 {
     for (int i = 1; i <= 6; ++i)
         touch(QStringLiteral("f%1.mp3").arg(i));
-    // STOP is clicked while the third file's line is being written.
-    window.onEvents = [this](int event) {
-        if (event == 3)
-            window.runFlag = false;
+    // STOP is clicked while the third file is being handled.
+    onProgress = [this](const Progress &p) {
+        if (p.done() == 3)
+            progress.cancel();
     };
     FolderSearch search(window);
     env.dialogs.answer(Answer::Yes);
-    search.run(musicDir.path(), kMp3Entry, true);
+    search.run(musicDir.path(), kMp3Entry, true, progress);
     EXPECT_EQ(queue().size(), 3);
     EXPECT_EQ(window.list.size(), 3);
     EXPECT_EQ(search.found(), 3);
@@ -209,8 +209,8 @@ TEST_F(FolderSearchTest, NamesTheQueueCannotHoldAndUnreadableFoldersAreLogged)
     ASSERT_EQ(::symlink(QFile::encodeName(musicDir.path()).constData(),
                         QFile::encodeName(m("later/loop")).constData()), 0);
     // The folder "gone" disappears after it has been listed.
-    window.onEvents = [this](int) {
-        if (window.statuses.contains(m("gone")) && QDir(m("gone")).exists())
+    window.onStatus = [this](const QString &status) {
+        if (status == m("gone"))
             QDir(m("gone")).removeRecursively();
     };
     search(kMp3Entry);

@@ -2,14 +2,14 @@
 #include "audio/frmMP3.h"
 #include "audio/frmMP3i.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/frmMusic.h"
-#include "app/mainwindow_fixture.h"
 #include "audio/AudioFileSearch.h"
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
 #include "support/AudioFiles.h"
 #include "support/TestEnvironment.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,13 +33,9 @@ namespace {
 
 const char *const kDiscIdPrompt = "Enter the ID for the location of these MP3 files";
 
-class frmMP3Test : public CorvaneTest {
+class frmMP3Test : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        prepareMainWindow(env);
-        Forms::show<frmMusic>();
-    }
+    void SetUp() override { show(); }
 
     frmMP3 *open()
     {

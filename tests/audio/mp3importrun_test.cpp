@@ -47,7 +47,7 @@ protected:
     {
         env.dialogs.input(discId, kDiscIdPrompt);
         MP3ImportRun run(window, data3, tags);
-        return run.run();
+        return run.run(progress);
     }
 
     QString tagged(const QString &name, const af::Tags &t, af::Kind kind = af::Kind::Mp3)
@@ -131,7 +131,7 @@ TEST_F(ImportRunTest, TrackNumbersAndIdsFollowTheQueue)
     EXPECT_EQ(rows({"ID", "TrackNumber"}), (QStringList{"MP001-007|007", "MP001-042|042", "MP001-123|123"}));
 
     // Without track numbering every file gets the disc ID and track "000".
-    makeCatalogue(standardCategories());
+    useCatalogue(standardCategories());
     window.trackBox = false;
     import();
     EXPECT_EQ(rows({"ID", "TrackNumber"}), (QStringList{"MP001|000", "MP001|000", "MP001|000"}));
@@ -155,15 +155,15 @@ TEST_F(ImportRunTest, DuplicateCheck)
     queue({a, a, b});
     import();
     EXPECT_EQ(songCount(), 2);
-    EXPECT_TRUE(window.progress.contains("SKIP DUPLICATE MP001 " + a));
-    EXPECT_TRUE(window.progress.contains("IMPORTING MP001 " + b + "   total=1"));
+    EXPECT_TRUE(steps.contains("SKIP DUPLICATE MP001 " + a));
+    EXPECT_TRUE(steps.contains("IMPORTING MP001 " + b + "   total=1"));
 
     // A second run over the same queue adds nothing: same artist (as stored,
     // underscores made blanks), title and ID, or the same location.
-    window.progress.clear();
+    steps.clear();
     import();
     EXPECT_EQ(songCount(), 2);
-    EXPECT_EQ(window.progress.filter("SKIP DUPLICATE").size(), 3);
+    EXPECT_EQ(steps.filter("SKIP DUPLICATE").size(), 3);
 
     // Another disc ID is another song, unless the location says it is the same file.
     saveSpec({"ARTIST=Artist", "SONGTITLE=Song_Title", "DISCID=ID"});
@@ -203,7 +203,7 @@ TEST_F(ImportRunTest, MissingCategoryStopsTheRunAndKeepsEarlierSongs)
 
 TEST_F(ImportRunTest, BadInputNeverStopsTheRun)
 {
-    makeCatalogue({{"ID", dao::dbText, 20},
+    useCatalogue({{"ID", dao::dbText, 20},
                    {"Artist", dao::dbText, 50},
                    {"Song_Title", dao::dbText, 50},
                    {"Time", dao::dbInteger, 0},
@@ -246,13 +246,13 @@ TEST_F(ImportRunTest, DiscIdPrompt)
     window.discId = "OLD";
     // Cancel ends the run with nothing imported.
     env.dialogs.cancelInput(kDiscIdPrompt);
-    EXPECT_EQ(MP3ImportRun(window, data3, tags).run(), RunEnd::NotStarted);
+    EXPECT_EQ(MP3ImportRun(window, data3, tags).run(progress), RunEnd::NotStarted);
     EXPECT_EQ(env.dialogs.shown().last().preset, "OLD");
     EXPECT_EQ(songCount(), 0);
 
     // Empty and blank answers ask again; the answer is kept as typed, used trimmed.
     env.dialogs.input("", kDiscIdPrompt).input("   ", kDiscIdPrompt).input("  HD ", kDiscIdPrompt);
-    EXPECT_EQ(MP3ImportRun(window, data3, tags).run(), RunEnd::Finished);
+    EXPECT_EQ(MP3ImportRun(window, data3, tags).run(progress), RunEnd::Finished);
     EXPECT_EQ(window.discId, "  HD ");
     EXPECT_EQ(rows({"ID"}), QStringList{"HD"});
 }
@@ -283,7 +283,7 @@ TEST_F(ImportRunTest, EmptyQueueEndsTheRunAndClosesTheWindow)
     EXPECT_EQ(shown[0], "you need to search for songs first.");
     EXPECT_EQ(shown[1], "done.  NOTE: any errors can be found in " + env.path("errors.txt")
                             + "     Remember to click the button LIST ALL SONGS when you close this message box");
-    EXPECT_EQ(window.progress.last(), "DONE IMPORTING 03-05-2026 14:07:09 CLICK EXIT");
+    EXPECT_EQ(steps.last(), "DONE IMPORTING 03-05-2026 14:07:09 CLICK EXIT");
     EXPECT_EQ(window.closed, 1);
 }
 
@@ -294,9 +294,9 @@ TEST_F(ImportRunTest, StopEndsTheRunAfterTheCurrentFile)
         files << tagged(QStringLiteral("s%1.mp3").arg(i), {"A", QStringLiteral("T%1").arg(i), "", "", "", ""});
     queue(files);
     // STOP is clicked while the second file is being read.
-    window.onEvents = [this](int) {
-        if (window.progress.last() == "reading data " + music("s2.mp3"))
-            window.runFlag = false;
+    onProgress = [this](const Progress &p) {
+        if (p.step() == "reading data " + music("s2.mp3"))
+            progress.cancel();
     };
     EXPECT_EQ(import(), RunEnd::Finished);
     EXPECT_EQ(rows({"Song_Title"}), (QStringList{"T1", "T2"}));
@@ -312,7 +312,7 @@ TEST_F(ImportRunTest, UnexpectedErrorKeepsTheSongsStoredBeforeIt)
     const QString b = tagged("b.mp3", {"A", "T2", "", "", "", ""});
     writeLines(queuePath(), {a + "|none|none", b + "|none|none", "a line without its fields"});
     env.dialogs.input("MP001", kDiscIdPrompt).answer(Answer::No, "submit this error");
-    EXPECT_EQ(MP3ImportRun(window, data3, tags).run(), RunEnd::Failed);
+    EXPECT_EQ(MP3ImportRun(window, data3, tags).run(progress), RunEnd::Failed);
     EXPECT_TRUE(env.dialogs.messages().contains(
         "program error   MP3 IMPORT .cmd.import.click  error$=Invalid procedure call or argument code= 5 line= 114"));
     EXPECT_EQ(rows({"Song_Title"}), (QStringList{"T1", "T2"}));
@@ -323,7 +323,7 @@ TEST_F(ImportRunTest, UnexpectedErrorKeepsTheSongsStoredBeforeIt)
     // A missing queue is an unexpected error as well.
     QFile::remove(queuePath());
     env.dialogs.input("MP001", kDiscIdPrompt).answer(Answer::No, "submit this error");
-    EXPECT_EQ(MP3ImportRun(window, data3, tags).run(), RunEnd::Failed);
+    EXPECT_EQ(MP3ImportRun(window, data3, tags).run(progress), RunEnd::Failed);
     EXPECT_EQ(env.dialogs.messages().filter("MP3 IMPORT .cmd.import.click  error$=File not found code= 53 line= 110").size(),
               1);
 }

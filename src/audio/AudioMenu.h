@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The main window's items of the audio-file and audio-CD import: the audio
+// files (Add/Import, "Import MP3 WAV or other audio files", which opens the
+// audio-file import window frmMP3), the CD in the drive and the CD database
+// lookup by artist. The CD windows are not part of the program yet: the
+// lookup by artist checks the permission flags and explains itself first;
+// the others get the main window's "not available" answer.
+
+#include "platform/ui/MenuWiring.h"
+
+class QAction;
+
+namespace corvane::audio {
+
+class AudioMenu final : public MenuRouter {
+public:
+    void wire(MenuWiring &wiring) override;
+
+    void mnuAddManGet_Click();
+    void mnuAddMP3_Click();
+
+private:
+    QAction *m_lookupByArtist = nullptr; // whose caption the answer names
+};
+
+} // namespace corvane::audio
