@@ -251,3 +251,22 @@ TEST_F(frmMP3Test, ClosingIsRefusedWhileARunGoesOnAndStopEndsIt)
     EXPECT_TRUE(env.dialogs.messages().contains("STOPPED by user"));
     EXPECT_FALSE(Forms::isLoaded<frmMP3>());
 }
+
+TEST_F(frmMP3Test, MainWindowMenuOpensTheWindowAndHidesItself)
+{
+    frmMusic *main = Forms::find<frmMusic>();
+    QAction *item = main->findChild<QAction *>("mnuAddMP3");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Import MP3 WAV or other audio files (titles/artists) into database");
+    item->trigger();
+    env.processEvents();
+    frmMP3 *w = Forms::find<frmMP3>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    // The close box hands the user back to the main window.
+    w->close();
+    env.processEvents();
+    EXPECT_FALSE(Forms::isLoaded<frmMP3>());
+    EXPECT_TRUE(Forms::find<frmMusic>()->isVisible());
+}
