@@ -58,19 +58,19 @@ public:
     bool noDup = false;
     QString discIdText() const override { return QStringLiteral("MP001"); }
     bool trackNumbering() const override { return false; }
-    void clearList() override {}
-    void listFile(const QString &) override {}
-    void showStatus(const QString &) override {}
-    void showSteps(bool) override {}
-    void setSearching(bool) override {}
-    void setDiscIdText(const QString &) override {}
+    void clearList() override { }
+    void listFile(const QString &) override { }
+    void showStatus(const QString &) override { }
+    void showSteps(bool) override { }
+    void setSearching(bool) override { }
+    void setDiscIdText(const QString &) override { }
     QString firstDelimiter() const override { return QStringLiteral("-"); }
     QString secondDelimiter() const override { return QStringLiteral("#"); }
     audio::SongOptions songOptions() const override { return {}; }
     bool noDuplicates() const override { return noDup; }
-    void setImporting(bool) override {}
-    void openMatching() override {}
-    void closeAfterRun() override {}
+    void setImporting(bool) override { }
+    void openMatching() override { }
+    void closeAfterRun() override { }
 };
 
 const char *kWords[] = {"love", "night", "dance", "heart", "fire", "beat", "dream", "blue", "summer", "rain"};
@@ -139,11 +139,11 @@ void makeCatalogue(const QString &file)
     QFile::remove(file);
     auto db = dao::Database::create(file);
     const auto f = bench::field;
-    const QList<dao::FieldInfo> fields{f("ID", dao::dbText, 20),          f("Artist", dao::dbText, 100),
-                                       f("Song_Title", dao::dbText, 100), f("Album", dao::dbText, 100),
-                                       f("Type_of_Music", dao::dbText, 40), f("TrackNumber", dao::dbText, 10),
-                                       f("Time", dao::dbText, 10),         f("Year", dao::dbLong, 0),
-                                       f("BPM", dao::dbInteger, 0),        f("location", dao::dbText, 255)};
+    const QList<dao::FieldInfo> fields{
+        f("ID", dao::dbText, 20),       f("Artist", dao::dbText, 100),       f("Song_Title", dao::dbText, 100),
+        f("Album", dao::dbText, 100),   f("Type_of_Music", dao::dbText, 40), f("TrackNumber", dao::dbText, 10),
+        f("Time", dao::dbText, 10),     f("Year", dao::dbLong, 0),           f("BPM", dao::dbInteger, 0),
+        f("location", dao::dbText, 255)};
     db->createTable(QStringLiteral("MUSIC"), fields);
     db->close();
     AppState &s = state();
@@ -174,7 +174,8 @@ double storeAll(const QString &file, const QStringList &paths, const QList<audio
 
 QString sqlText(const QString &s)
 {
-    return s.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + QString(s).replace(u'\'', QStringLiteral("''")) + QLatin1Char('\'');
+    return s.isEmpty() ? QStringLiteral("NULL")
+                       : QLatin1Char('\'') + QString(s).replace(u'\'', QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 } // namespace
@@ -216,9 +217,9 @@ int main(int argc, char **argv)
 
     // Storing.
     audio::Mp3ImportSpec spec;
-    spec.lines = QStringList{"ARTIST=Artist", "SONGTITLE=Song_Title", "BPM=BPM", "TYPEOFMUSIC=Type_of_Music",
-                             "DISCID=ID", "TRACK=TrackNumber", "TIME=Time", "YEAR=Year", "ALBUMTITLE=Album",
-                             "LOCATION=location"};
+    spec.lines = QStringList{"ARTIST=Artist",    "SONGTITLE=Song_Title", "BPM=BPM",   "TYPEOFMUSIC=Type_of_Music",
+                             "DISCID=ID",        "TRACK=TrackNumber",    "TIME=Time", "YEAR=Year",
+                             "ALBUMTITLE=Album", "LOCATION=location"};
     spec.artistCategory = QStringLiteral("Artist");
     spec.titleCategory = QStringLiteral("Song_Title");
     spec.locationCategory = QStringLiteral("location");
@@ -237,13 +238,18 @@ int main(int argc, char **argv)
         const std::optional<qint64> year = audio::storedYear(v.year);
         script += QStringLiteral("INSERT INTO MUSIC (ID, Artist, Song_Title, Album, Type_of_Music, TrackNumber, Time, "
                                  "Year, BPM, location) VALUES (")
-            + QStringList{sqlText(QStringLiteral("MP001")), sqlText(audio::storedText(v.artist, 100)),
-                          sqlText(audio::storedText(v.title, 100)), sqlText(v.album), sqlText(v.genre),
-                          sqlText(v.trackText), sqlText(v.timeText),
-                          year ? QString::number(*year) : QStringLiteral("NULL"),
-                          audio::storesBpm(v.bpm) ? v.bpm : QStringLiteral("NULL"), sqlText(paths[i])}
-                  .join(QStringLiteral(", "))
-            + QStringLiteral(");\n");
+                  + QStringList{sqlText(QStringLiteral("MP001")),
+                                sqlText(audio::storedText(v.artist, 100)),
+                                sqlText(audio::storedText(v.title, 100)),
+                                sqlText(v.album),
+                                sqlText(v.genre),
+                                sqlText(v.trackText),
+                                sqlText(v.timeText),
+                                year ? QString::number(*year) : QStringLiteral("NULL"),
+                                audio::storesBpm(v.bpm) ? v.bpm : QStringLiteral("NULL"),
+                                sqlText(paths[i])}
+                        .join(QStringLiteral(", "))
+                  + QStringLiteral(");\n");
     }
     script += QStringLiteral("COMMIT;\n");
     const QString scriptFile = QDir(folder).filePath(QStringLiteral("inserts.sql"));
@@ -263,8 +269,10 @@ int main(int argc, char **argv)
     }
 
     std::printf("| step | import run ms | plain ms | ratio | goal |\n|---|---:|---:|---:|---:|\n");
-    std::printf("| reading tags and lengths (TagLib loop) | %.0f | %.0f | %.2f | 2 |\n", runMs, plainMs, runMs / plainMs);
-    std::printf("| storing the songs (sqlite3 INSERTs) | %.0f | %.0f | %.2f | 3 |\n", storeMs, shellMs, storeMs / shellMs);
+    std::printf("| reading tags and lengths (TagLib loop) | %.0f | %.0f | %.2f | 2 |\n", runMs, plainMs,
+                runMs / plainMs);
+    std::printf("| storing the songs (sqlite3 INSERTs) | %.0f | %.0f | %.2f | 3 |\n", storeMs, shellMs,
+                storeMs / shellMs);
     std::printf("| storing with the duplicate check | %.0f | | | |\n", storeDupMs);
     return 0;
 }

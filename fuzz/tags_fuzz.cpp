@@ -27,8 +27,8 @@ void writeSeeds(const QString &folder)
         af::Kind kind;
         int ending;
         void (*tag)(const QString &, const af::Tags &);
-    } kinds[] = {{af::Kind::Mp3, 0, af::tagId3v2},  {af::Kind::Flac, 1, af::tagOwn}, {af::Kind::Ogg, 2, af::tagOwn},
-                 {af::Kind::M4a, 6, af::tagOwn},    {af::Kind::Wma, 7, af::tagOwn},  {af::Kind::Wav, 9, af::tagId3v2}};
+    } kinds[] = {{af::Kind::Mp3, 0, af::tagId3v2}, {af::Kind::Flac, 1, af::tagOwn}, {af::Kind::Ogg, 2, af::tagOwn},
+                 {af::Kind::M4a, 6, af::tagOwn},   {af::Kind::Wma, 7, af::tagOwn},  {af::Kind::Wav, 9, af::tagId3v2}};
     for (const auto &k : kinds) {
         const QString work = QDir(folder).filePath(QStringLiteral("work") + af::extension(k.kind));
         af::writeSilent(work, k.kind, 2000);

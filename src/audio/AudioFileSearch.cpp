@@ -43,7 +43,7 @@ bool listFolder(const QString &folder, QList<Entry> &entries)
         Entry e;
         e.name = QFile::decodeName(raw);
         const QByteArray full = dirName + (dirName.endsWith('/') ? "" : "/") + raw;
-        struct stat st {};
+        struct stat st { };
         if (::stat(full.constData(), &st) != 0)
             continue; // a link to nothing, or gone meanwhile
         if (S_ISDIR(st.st_mode))
@@ -164,7 +164,7 @@ bool matchesPattern(const QString &name, const QString &pattern)
         return true;
     // "*.*" finds every file, names without an ending included.
     return pattern.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.'))
-        && matchFrom(name, 0, pattern.chopped(2), 0);
+           && matchFrom(name, 0, pattern.chopped(2), 0);
 }
 
 QString stopNote(const QTime &now)
@@ -172,7 +172,7 @@ QString stopNote(const QTime &now)
     return QStringLiteral("STOPPED BY USER ") + now.toString(QStringLiteral("HH:mm:ss"));
 }
 
-FolderSearch::FolderSearch(MP3Window &window) : m_window(window) {}
+FolderSearch::FolderSearch(MP3Window &window) : m_window(window) { }
 
 QString FolderSearch::askCustomType() const
 {
@@ -256,8 +256,7 @@ bool FolderSearch::queueFile(const QString &path, bool reportFile)
     return !m_progress->isCancelled();
 }
 
-bool FolderSearch::scanFolder(const QString &folder, const QStringList &patterns, bool withSubfolders,
-                              bool reportFiles)
+bool FolderSearch::scanFolder(const QString &folder, const QStringList &patterns, bool withSubfolders, bool reportFiles)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     if (!canonical.isEmpty()) {

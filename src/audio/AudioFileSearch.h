@@ -35,7 +35,6 @@
 
 namespace corvane::audio {
 
-
 // The files of the list beyond which the window lists no more.
 inline constexpr int kListedFiles = 5000;
 

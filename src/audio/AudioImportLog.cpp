@@ -53,7 +53,7 @@ QString shortNameLine(const QString &path)
 QString refusedValueLine(const QString &path, const QString &category, const QString &value, const QString &why)
 {
     return QStringLiteral("not imported ") + path + QStringLiteral("  category=") + category
-        + QStringLiteral("  value=") + value + QStringLiteral("  ") + why;
+           + QStringLiteral("  value=") + value + QStringLiteral("  ") + why;
 }
 
 } // namespace corvane::audio

@@ -17,11 +17,10 @@ QString importLogPath();
 void logImportError(const QString &line);
 
 // The lines the import writes.
-QString invalidAudioLine(const QString &path);                       // "invalid audio file " + path
-QString unqueuedNameLine(const QString &path);                       // a name the queue cannot hold
+QString invalidAudioLine(const QString &path); // "invalid audio file " + path
+QString unqueuedNameLine(const QString &path); // a name the queue cannot hold
 QString unreadableFolderLine(const QString &path);
-QString shortNameLine(const QString &path);                          // too short to give a title
-QString refusedValueLine(const QString &path, const QString &category, const QString &value,
-                         const QString &why);
+QString shortNameLine(const QString &path); // too short to give a title
+QString refusedValueLine(const QString &path, const QString &category, const QString &value, const QString &why);
 
 } // namespace corvane::audio

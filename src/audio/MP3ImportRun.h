@@ -35,11 +35,11 @@ class MP3Window;
 
 // How a run ended.
 enum class RunEnd {
-    NotStarted,   // Cancel at the disc ID prompt, or no "=ID" line
-    NoSpec,       // no import specification: the matching window was opened
-    Finished,     // the queue was done (or STOP was pressed): the window closes
-    Stopped,      // a stop of a file's values or store: the window stays
-    Failed,       // an unexpected error, reported: the window stays
+    NotStarted, // Cancel at the disc ID prompt, or no "=ID" line
+    NoSpec,     // no import specification: the matching window was opened
+    Finished,   // the queue was done (or STOP was pressed): the window closes
+    Stopped,    // a stop of a file's values or store: the window stays
+    Failed,     // an unexpected error, reported: the window stays
 };
 
 class MP3ImportRun {

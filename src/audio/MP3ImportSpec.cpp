@@ -73,7 +73,7 @@ void saveSpec(const QStringList &lines)
 QString saveErrorMessage(const QString &errorText, int errorNumber)
 {
     return QStringLiteral("MP3 import specification saving error      ") + errorText + QStringLiteral("    err=")
-        + blankLed(errorNumber) + QStringLiteral("  line=") + blankLed(5);
+           + blankLed(errorNumber) + QStringLiteral("  line=") + blankLed(5);
 }
 
 Mp3ImportSpec readSpec(const QString &path)

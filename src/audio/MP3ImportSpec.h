@@ -19,10 +19,9 @@ namespace corvane::audio {
 
 // The keys in the order their lines are written.
 enum class Mp3Key { Artist, SongTitle, Bpm, TypeOfMusic, DiscId, Track, Time, Year, AlbumTitle, Location };
-inline constexpr std::array<Mp3Key, 10> kMp3KeyOrder{Mp3Key::Artist, Mp3Key::SongTitle, Mp3Key::Bpm,
-                                                     Mp3Key::TypeOfMusic, Mp3Key::DiscId, Mp3Key::Track,
-                                                     Mp3Key::Time, Mp3Key::Year, Mp3Key::AlbumTitle,
-                                                     Mp3Key::Location};
+inline constexpr std::array<Mp3Key, 10> kMp3KeyOrder{
+    Mp3Key::Artist, Mp3Key::SongTitle, Mp3Key::Bpm,  Mp3Key::TypeOfMusic, Mp3Key::DiscId,
+    Mp3Key::Track,  Mp3Key::Time,      Mp3Key::Year, Mp3Key::AlbumTitle,  Mp3Key::Location};
 
 // "ARTIST=", "SONGTITLE=", ...
 QString keyText(Mp3Key key);

@@ -18,9 +18,8 @@ namespace {
 
 // Every key a specification line may hold; the last four store nothing
 // but still need their category.
-const char *const kKeys[] = {"ARTIST=", "SONGTITLE=", "ALBUMTITLE=", "TYPEOFMUSIC=", "YEAR=",
-                             "BPM=",    "LOCATION=",  "DISCID=",     "TRACK=",       "TIME=",
-                             "ENDING=", "NOTES=",     "INTRO=",      "LABEL="};
+const char *const kKeys[] = {"ARTIST=", "SONGTITLE=", "ALBUMTITLE=", "TYPEOFMUSIC=", "YEAR=",  "BPM=",   "LOCATION=",
+                             "DISCID=", "TRACK=",     "TIME=",       "ENDING=",      "NOTES=", "INTRO=", "LABEL="};
 
 // Errors by which the engine refuses a value for its column.
 bool isRefusal(const Error &e)
@@ -32,19 +31,17 @@ bool isRefusal(const Error &e)
     case dao::jeterr::RequiredField:
     case dao::jeterr::NumericOverflow:
     case err::Overflow:
-    case err::TypeMismatch:
-        return true;
-    default:
-        return false;
+    case err::TypeMismatch: return true;
+    default: return false;
     }
 }
 
 QString notFoundMessage(const QString &category, const QString &line)
 {
     return QStringLiteral("fieldname or category not found in database---->") + category
-        + QStringLiteral("<----- It must have been removed or renamed. Click the select categories button on this "
-                         "page to re-match up the data to your database  Programmer note = Import(y) = ")
-        + line;
+           + QStringLiteral("<----- It must have been removed or renamed. Click the select categories button on this "
+                            "page to re-match up the data to your database  Programmer note = Import(y) = ")
+           + line;
 }
 
 // An empty text stores no value: the catalogue refuses zero-length texts.
@@ -94,8 +91,7 @@ bool storesBpm(const QString &bpm)
 
 SongStore::SongStore(dao::DataControl &data3, const Mp3ImportSpec &spec, int fieldcount, MP3Window &window,
                      Progress &progress, dao::BatchedWrites &writes)
-    : m_data3(data3), m_spec(spec), m_fieldcount(fieldcount), m_window(window), m_progress(progress),
-      m_writes(writes)
+    : m_data3(data3), m_spec(spec), m_fieldcount(fieldcount), m_window(window), m_progress(progress), m_writes(writes)
 {
 }
 
@@ -133,7 +129,7 @@ void SongStore::readStoredSongs()
     if (withLocation)
         columns << dao::bracket(m_spec.locationCategory);
     auto rs = m_data3.database()->openRecordset(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-                                                 + QStringLiteral(" FROM MUSIC"));
+                                                + QStringLiteral(" FROM MUSIC"));
     const int rows = rs->fullCount();
     for (int r = 0; r < rows; ++r) {
         m_songs.insert(songKey(rs->valueAt(r, 0), rs->valueAt(r, 1), withId ? rs->valueAt(r, 2) : QVariant()));
@@ -165,8 +161,7 @@ void SongStore::remember(const dao::Recordset &rs, const QHash<int, QVariant> &w
     const auto valueOf = [&](const QString &category) {
         return category.isEmpty() ? QVariant() : written.value(column(rs, category).index);
     };
-    m_songs.insert(songKey(valueOf(m_spec.artistCategory), valueOf(m_spec.titleCategory),
-                           valueOf(m_spec.idColumn)));
+    m_songs.insert(songKey(valueOf(m_spec.artistCategory), valueOf(m_spec.titleCategory), valueOf(m_spec.idColumn)));
     const QVariant location = valueOf(m_spec.locationCategory);
     if (location.isValid() && !location.isNull())
         m_locations.insert(compared(location));
@@ -199,8 +194,8 @@ StoreOutcome SongStore::store(const QString &path, const QString &discId, const 
         }
         ++m_counter;
         counted = true;
-        m_progress.setStep(QStringLiteral("IMPORTING ") + discId + QLatin1Char(' ') + path
-                              + QStringLiteral("   total=") + QString::number(m_counter));
+        m_progress.setStep(QStringLiteral("IMPORTING ") + discId + QLatin1Char(' ') + path + QStringLiteral("   total=")
+                           + QString::number(m_counter));
     }
 
     const auto refuse = [&](const QString &category, const QString &value, const Error &e) {

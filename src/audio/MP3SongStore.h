@@ -64,8 +64,8 @@ bool storesBpm(const QString &bpm);
 
 class SongStore {
 public:
-    SongStore(dao::DataControl &data3, const Mp3ImportSpec &spec, int fieldcount, MP3Window &window,
-              Progress &progress, dao::BatchedWrites &writes);
+    SongStore(dao::DataControl &data3, const Mp3ImportSpec &spec, int fieldcount, MP3Window &window, Progress &progress,
+              dao::BatchedWrites &writes);
 
     StoreOutcome store(const QString &path, const QString &discId, const SongValues &values);
 

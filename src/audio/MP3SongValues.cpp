@@ -67,7 +67,8 @@ bool isNumber(const QString &text)
 
 QString timeText(qint32 seconds)
 {
-    return QString::number(seconds / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QString::number(seconds / 60) + QLatin1Char(':')
+           + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString queuedPath(const QString &line)
@@ -150,8 +151,7 @@ NameSplit splitFileName(const QString &path, QString first, const QString &secon
         out.title = before;
         out.artist = after;
         break;
-    case NameOrder::Neither:
-        break;
+    case NameOrder::Neither: break;
     }
     return out;
 }

@@ -30,11 +30,11 @@ public:
     virtual QString discIdText() const = 0; // txtID
 
     // The folder search.
-    virtual bool trackNumbering() const = 0;      // chkTrack
-    virtual void clearList() = 0;                 // List1
+    virtual bool trackNumbering() const = 0; // chkTrack
+    virtual void clearList() = 0;            // List1
     virtual void listFile(const QString &path) = 0;
     virtual void showStatus(const QString &text) = 0; // txtdata
-    virtual void showSteps(bool visible) = 0;     // the steps frame fr1
+    virtual void showSteps(bool visible) = 0;         // the steps frame fr1
     // While a search runs: STOP SEARCHING FOLDERS shown, the Start button
     // unavailable, the hourglass; all undone when it ends.
     virtual void setSearching(bool searching) = 0;
@@ -44,7 +44,7 @@ public:
     virtual QString firstDelimiter() const = 0;  // txtDelim
     virtual QString secondDelimiter() const = 0; // txtDelim2
     virtual SongOptions songOptions() const = 0;
-    virtual bool noDuplicates() const = 0;       // chknodup
+    virtual bool noDuplicates() const = 0; // chknodup
     // The progress line lblhelp shows the run's step texts (Progress).
     // While a run goes on: "STOP importing" shown and "START importing NOW"
     // unavailable; importing(false) hides the one and frees the other.

@@ -101,8 +101,9 @@ frmMP3::frmMP3()
     auto *choices = new QVBoxLayout;
     control(b, Combo3, "Combo3");
     Combo3->setEditable(false);
-    Combo3->setToolTip(QStringLiteral("Select File Type: CDA are usually regular tracks on an audio CD.  WAV are usually "
-                                      "on your hard drive as regular audio tracks."));
+    Combo3->setToolTip(
+        QStringLiteral("Select File Type: CDA are usually regular tracks on an audio CD.  WAV are usually "
+                       "on your hard drive as regular audio tracks."));
     choices->addWidget(Combo3);
     control(b, chkSubDir, "chkSubDir", QStringLiteral("Include Sub Directories"));
     chkSubDir->setChecked(true);
@@ -455,12 +456,30 @@ void frmMP3::mnuOpenLog_Click()
 
 // MP3Window
 
-QString frmMP3::discIdText() const { return txtID->text(); }
-bool frmMP3::trackNumbering() const { return chkTrack->isChecked(); }
-void frmMP3::clearList() { List1->clear(); }
-void frmMP3::listFile(const QString &path) { List1->addItem(path); }
-void frmMP3::showStatus(const QString &text) { txtdata->setText(text); }
-void frmMP3::showSteps(bool visible) { fr1->setVisible(visible); }
+QString frmMP3::discIdText() const
+{
+    return txtID->text();
+}
+bool frmMP3::trackNumbering() const
+{
+    return chkTrack->isChecked();
+}
+void frmMP3::clearList()
+{
+    List1->clear();
+}
+void frmMP3::listFile(const QString &path)
+{
+    List1->addItem(path);
+}
+void frmMP3::showStatus(const QString &text)
+{
+    txtdata->setText(text);
+}
+void frmMP3::showSteps(bool visible)
+{
+    fr1->setVisible(visible);
+}
 
 void frmMP3::setSearching(bool searching)
 {
@@ -472,9 +491,18 @@ void frmMP3::setSearching(bool searching)
     m_stopNote.clear();
 }
 
-void frmMP3::setDiscIdText(const QString &text) { txtID->setText(text); }
-QString frmMP3::firstDelimiter() const { return txtDelim->text(); }
-QString frmMP3::secondDelimiter() const { return txtDelim2->text(); }
+void frmMP3::setDiscIdText(const QString &text)
+{
+    txtID->setText(text);
+}
+QString frmMP3::firstDelimiter() const
+{
+    return txtDelim->text();
+}
+QString frmMP3::secondDelimiter() const
+{
+    return txtDelim2->text();
+}
 
 audio::SongOptions frmMP3::songOptions() const
 {
@@ -483,13 +511,16 @@ audio::SongOptions frmMP3::songOptions() const
     o.namesOnly = chkForceNoTag->isChecked();
     o.removeFirstPart = chkremID->isChecked();
     o.delimiterBox = txtDelim->text();
-    o.order = opt1->isChecked() ? audio::NameOrder::ArtistFirst
-        : opt2->isChecked()     ? audio::NameOrder::TitleFirst
-                                : audio::NameOrder::Neither;
+    o.order = opt1->isChecked()   ? audio::NameOrder::ArtistFirst
+              : opt2->isChecked() ? audio::NameOrder::TitleFirst
+                                  : audio::NameOrder::Neither;
     return o;
 }
 
-bool frmMP3::noDuplicates() const { return chknodup->isChecked(); }
+bool frmMP3::noDuplicates() const
+{
+    return chknodup->isChecked();
+}
 
 void frmMP3::setImporting(bool importing)
 {

@@ -123,7 +123,7 @@ private:
 
     QFileSystemModel *m_folders = nullptr;
     QString m_dir1Path;
-    QString m_stopNote; // STOP SEARCHING FOLDERS clicked: the note the list gets
+    QString m_stopNote;             // STOP SEARCHING FOLDERS clicked: the note the list gets
     Progress *m_progress = nullptr; // of the search or run going on, which STOP cancels
     media::TagReader m_tags;
     audio::FolderSearch m_search{*this};

@@ -61,7 +61,8 @@ frmMP3i::frmMP3i()
     auto *outer = new QVBoxLayout(b);
 
     lblHeading = new QLabel(
-        QStringLiteral("Match up the categories on the left to your categories on the right for use in importing data"), b);
+        QStringLiteral("Match up the categories on the left to your categories on the right for use in importing data"),
+        b);
     lblHeading->setObjectName(QStringLiteral("lblHeading"));
     lblHeading->setWordWrap(true);
     outer->addWidget(lblHeading);

@@ -11,9 +11,9 @@
 
 #include "app/shared/AppState.h"
 #include "audio/MP3Window.h"
+#include "platform/core/Progress.h"
 #include "platform/db/Dao.h"
 #include "support/AudioFiles.h"
-#include "platform/core/Progress.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
@@ -80,10 +80,10 @@ struct Category {
 inline const QList<Category> &standardCategories()
 {
     static const QList<Category> c = {
-        {"ID", dao::dbText, 20},          {"Artist", dao::dbText, 50},         {"Song_Title", dao::dbText, 50},
-        {"Album", dao::dbText, 50},       {"Type_of_Music", dao::dbText, 30},  {"TrackNumber", dao::dbText, 10},
-        {"Time", dao::dbText, 10},        {"Year", dao::dbLong, 0},            {"BPM", dao::dbInteger, 0},
-        {"location", dao::dbText, 255},   {"Notes", dao::dbMemo, 0},
+        {"ID", dao::dbText, 20},        {"Artist", dao::dbText, 50},        {"Song_Title", dao::dbText, 50},
+        {"Album", dao::dbText, 50},     {"Type_of_Music", dao::dbText, 30}, {"TrackNumber", dao::dbText, 10},
+        {"Time", dao::dbText, 10},      {"Year", dao::dbLong, 0},           {"BPM", dao::dbInteger, 0},
+        {"location", dao::dbText, 255}, {"Notes", dao::dbMemo, 0},
     };
     return c;
 }

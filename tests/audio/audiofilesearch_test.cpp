@@ -77,9 +77,9 @@ TEST(FolderSearch, PatternsMatchAsTheSystemSearchDoes)
         const char *pattern;
         bool matches;
     } cases[] = {
-        {"song.mp3", "*.mp3", true},   {"SONG.MP3", "*.mp3", true},  {"song.mp3x", "*.mp3", false},
-        {"song.kar", "**.kar", true},  {"song", "*.*", true},        {"song.flac", "*.*", true},
-        {"a.b.mp3", "*.mp3", true},    {"song.wav", "*.mp3", false}, {"x1.mp3", "x?.mp3", true},
+        {"song.mp3", "*.mp3", true},  {"SONG.MP3", "*.mp3", true},  {"song.mp3x", "*.mp3", false},
+        {"song.kar", "**.kar", true}, {"song", "*.*", true},        {"song.flac", "*.*", true},
+        {"a.b.mp3", "*.mp3", true},   {"song.wav", "*.mp3", false}, {"x1.mp3", "x?.mp3", true},
         {"x12.mp3", "x?.mp3", false},
     };
     for (const auto &c : cases)
@@ -112,8 +112,8 @@ TEST_F(FolderSearchTest, NoFilesEmptiesTheQueue)
 
 TEST_F(FolderSearchTest, FilesInNameOrderFolderFirstThenSubfoldersDepthFirst)
 {
-    for (const char *f : {"b.mp3", "A.MP3", "c.wav", ".hidden.mp3", "sub2/z.mp3", "sub1/y.mp3", "sub1/deep/x.mp3",
-                          ".secret/w.mp3"})
+    for (const char *f :
+         {"b.mp3", "A.MP3", "c.wav", ".hidden.mp3", "sub2/z.mp3", "sub1/y.mp3", "sub1/deep/x.mp3", ".secret/w.mp3"})
         touch(f);
     window.discId = "MP001";
     window.trackBox = true;
@@ -157,8 +157,8 @@ TEST_F(FolderSearchTest, CustomTypeIsAskedUntilItStartsWithStarDot)
     // Two patterns are searched one after the other; a file matching both is queued twice.
     env.dialogs.answer(Answer::Yes).input("*.kar;*.cdg;*.KAR");
     FolderSearch(window).run(musicDir.path(), kCustomEntry, false, progress);
-    EXPECT_EQ(queue(), (QStringList{m("one.kar") + "|none|none", m("two.cdg") + "|none|none",
-                                    m("one.kar") + "|none|none"}));
+    EXPECT_EQ(queue(),
+              (QStringList{m("one.kar") + "|none|none", m("two.cdg") + "|none|none", m("one.kar") + "|none|none"}));
 }
 
 TEST_F(FolderSearchTest, StopEndsTheSearchAfterTheFileBeingHandled)
@@ -206,8 +206,8 @@ TEST_F(FolderSearchTest, NamesTheQueueCannotHoldAndUnreadableFoldersAreLogged)
     touch("gone/lost.mp3");
     touch("later/kept.mp3");
     // A link back to the music folder is not scanned a second time.
-    ASSERT_EQ(::symlink(QFile::encodeName(musicDir.path()).constData(),
-                        QFile::encodeName(m("later/loop")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(musicDir.path()).constData(), QFile::encodeName(m("later/loop")).constData()),
+              0);
     // The folder "gone" disappears after it has been listed.
     window.onStatus = [this](const QString &status) {
         if (status == m("gone"))

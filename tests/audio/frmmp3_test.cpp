@@ -2,8 +2,8 @@
 #include "audio/frmMP3.h"
 #include "audio/frmMP3i.h"
 
-#include "app/shared/AppState.h"
 #include "app/frmMusic.h"
+#include "app/shared/AppState.h"
 #include "audio/AudioFileSearch.h"
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
@@ -102,9 +102,10 @@ TEST_F(frmMP3Test, OpensWithItsDesignValues)
         for (QAction *i : a->menu()->actions())
             menus << "  " + i->text();
     }
-    EXPECT_EQ(menus, (QStringList{"E&xit ", "  E&xit program", "Options", "  Save Import Location", "Feedback",
-                                  "  Tell us your comments-ideas-feedback", "&MP3 Help", "  Help with importing MP3 data",
-                                  "  Check Website for the latest version", "  Open the error log file"}));
+    EXPECT_EQ(menus,
+              (QStringList{"E&xit ", "  E&xit program", "Options", "  Save Import Location", "Feedback",
+                           "  Tell us your comments-ideas-feedback", "&MP3 Help", "  Help with importing MP3 data",
+                           "  Check Website for the latest version", "  Open the error log file"}));
 }
 
 TEST_F(frmMP3Test, SavedFolderAndMenuItems)
@@ -146,7 +147,8 @@ TEST_F(frmMP3Test, SearchFillsTheListAndShowsTheSteps)
     EXPECT_TRUE(w->cmdAddimportAll->isEnabled());
     EXPECT_FALSE(w->cmdStopImporting->isVisibleTo(w));
     EXPECT_EQ(env.dialogs.lastMessage(), "found 2 .mp3 files.");
-    EXPECT_EQ(env.read("cvxtemp.txt"), (music("a.mp3") + "|MP001|none\r\n" + music("b.mp3") + "|MP001|none\r\n").toUtf8());
+    EXPECT_EQ(env.read("cvxtemp.txt"),
+              (music("a.mp3") + "|MP001|none\r\n" + music("b.mp3") + "|MP001|none\r\n").toUtf8());
 }
 
 TEST_F(frmMP3Test, StopSearchingAddsItsNoteToTheList)
@@ -174,7 +176,7 @@ TEST_F(frmMP3Test, MatchingWindowSavesTheSpecificationAndShowsTheImportWindowAga
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->windowTitle(), "Select your import category names");
     EXPECT_EQ(m->Combo1->currentText(), "DO NOT IMPORT");
-    EXPECT_EQ(m->Combo3->count(), 2); // DO NOT IMPORT, BPM
+    EXPECT_EQ(m->Combo3->count(), 2);  // DO NOT IMPORT, BPM
     EXPECT_EQ(m->Combo10->count(), 2); // DO NOT IMPORT, location
     EXPECT_EQ(m->Combo5->currentText(), "ID");
     EXPECT_FALSE(m->Combo5->isVisibleTo(m));
@@ -184,7 +186,8 @@ TEST_F(frmMP3Test, MatchingWindowSavesTheSpecificationAndShowsTheImportWindowAga
     m->cmdSave->click();
     env.processEvents();
     EXPECT_EQ(env.dialogs.lastMessage(), "SAVED");
-    EXPECT_EQ(env.read("music_mp3import.txt"), "ARTIST=Artist\r\nSONGTITLE=Song_Title\r\nDISCID=ID\r\nLOCATION=location\r\n");
+    EXPECT_EQ(env.read("music_mp3import.txt"),
+              "ARTIST=Artist\r\nSONGTITLE=Song_Title\r\nDISCID=ID\r\nLOCATION=location\r\n");
     EXPECT_FALSE(Forms::isLoaded<frmMP3i>());
     EXPECT_TRUE(Forms::find<frmMP3>()->isVisible());
 

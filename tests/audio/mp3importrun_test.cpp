@@ -18,11 +18,11 @@ namespace af = corvane::test::audiofiles;
 
 namespace {
 
-const QStringList kFullSpec{"ARTIST=Artist", "SONGTITLE=Song_Title", "BPM=BPM", "TYPEOFMUSIC=Type_of_Music",
-                            "DISCID=ID", "TRACK=TrackNumber", "TIME=Time", "YEAR=Year", "ALBUMTITLE=Album",
-                            "LOCATION=location"};
-const QStringList kColumns{"ID", "Artist", "Song_Title", "Album", "Type_of_Music", "TrackNumber",
-                           "Time", "Year", "BPM", "location"};
+const QStringList kFullSpec{"ARTIST=Artist",    "SONGTITLE=Song_Title", "BPM=BPM",   "TYPEOFMUSIC=Type_of_Music",
+                            "DISCID=ID",        "TRACK=TrackNumber",    "TIME=Time", "YEAR=Year",
+                            "ALBUMTITLE=Album", "LOCATION=location"};
+const QStringList kColumns{"ID",          "Artist", "Song_Title", "Album", "Type_of_Music",
+                           "TrackNumber", "Time",   "Year",       "BPM",   "location"};
 const char *const kDiscIdPrompt = "Enter the ID for the location of these MP3 files";
 
 class ImportRunTest : public MP3Test {
@@ -74,7 +74,7 @@ TEST(MP3SongStore, StoredValueRules)
     const struct {
         const char *year;
         std::optional<qint64> stored;
-    } years[] = {{"1999", 1999}, {"99", 99}, {" 2001 ", 2001}, {"1999-05", std::nullopt},
+    } years[] = {{"1999", 1999},       {"99", 99},         {" 2001 ", 2001},      {"1999-05", std::nullopt},
                  {"01", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"19.5", std::nullopt}};
     for (const auto &y : years)
         EXPECT_EQ(storedYear(y.year), y.stored) << y.year;
@@ -82,8 +82,8 @@ TEST(MP3SongStore, StoredValueRules)
     const struct {
         const char *bpm;
         bool stored;
-    } bpms[] = {{"120", true}, {"1", true}, {"98.5", true}, {"0", false}, {"", false}, {"abc", false},
-                {"0.5", false}, {"inf", false}, {"nan", false}, {" 128 ", true}};
+    } bpms[] = {{"120", true},  {"1", true},    {"98.5", true}, {"0", false},   {"", false},
+                {"abc", false}, {"0.5", false}, {"inf", false}, {"nan", false}, {" 128 ", true}};
     for (const auto &b : bpms)
         EXPECT_EQ(storesBpm(b.bpm), b.stored) << b.bpm;
 
@@ -91,8 +91,11 @@ TEST(MP3SongStore, StoredValueRules)
         bool track;
         qint32 number;
         const char *id;
-    } ids[] = {{true, 7, "MP001-007"}, {true, 42, "MP001-042"}, {true, 123, "MP001-123"},
-               {true, 12345, "MP001-12345"}, {false, 7, "MP001"}};
+    } ids[] = {{true, 7, "MP001-007"},
+               {true, 42, "MP001-042"},
+               {true, 123, "MP001-123"},
+               {true, 12345, "MP001-12345"},
+               {false, 7, "MP001"}};
     for (const auto &i : ids)
         EXPECT_EQ(idFor("MP001", i.track, i.number), i.id);
 
@@ -102,7 +105,8 @@ TEST(MP3SongStore, StoredValueRules)
 
 TEST_F(ImportRunTest, EachValueGoesToItsCategory)
 {
-    const QString a = tagged("Best_Band_Ever - x.mp3", {"Best_Band_Ever", "Song_One", "Album_1", "1999", "Rock", "124"});
+    const QString a =
+        tagged("Best_Band_Ever - x.mp3", {"Best_Band_Ever", "Song_One", "Album_1", "1999", "Rock", "124"});
     const QString b = tagged("b.mp3", {"Band", "Two", "", "1999-05", "", "abc"});
     const QString c = tagged("c.mp3", {"Band", "Three", "", "99", "", "0.5"});
     const QString d = audioFile("Folder/Some Band - Some Song.mp3", af::Kind::Mp3);
@@ -111,8 +115,7 @@ TEST_F(ImportRunTest, EachValueGoesToItsCategory)
     EXPECT_EQ(import(), RunEnd::Finished);
     EXPECT_EQ(rows(kColumns),
               (QStringList{"MP001-001|Best Band Ever|Song One|Album_1|Rock|001|1:01|1999|124|" + a,
-                           "MP001-002|Band|Two|||002|1:01|||" + b,
-                           "MP001-003|Band|Three|||003|1:01|99||" + c,
+                           "MP001-002|Band|Two|||002|1:01|||" + b, "MP001-003|Band|Three|||003|1:01|99||" + c,
                            "MP001-004|Some Band|Some Song|||004|0:00|||" + d}));
     EXPECT_EQ(window.closed, 1);
     EXPECT_FALSE(data3.database()->inTransaction());
@@ -204,10 +207,10 @@ TEST_F(ImportRunTest, MissingCategoryStopsTheRunAndKeepsEarlierSongs)
 TEST_F(ImportRunTest, BadInputNeverStopsTheRun)
 {
     useCatalogue({{"ID", dao::dbText, 20},
-                   {"Artist", dao::dbText, 50},
-                   {"Song_Title", dao::dbText, 50},
-                   {"Time", dao::dbInteger, 0},
-                   {"location", dao::dbText, 60}});
+                  {"Artist", dao::dbText, 50},
+                  {"Song_Title", dao::dbText, 50},
+                  {"Time", dao::dbInteger, 0},
+                  {"location", dao::dbText, 60}});
     addSong("OLD1", "Old", "One");
     addSong("OLD2", "Old", "Two");
     saveSpec({"ARTIST=Artist", "SONGTITLE=Song_Title", "DISCID=ID", "LOCATION=location"});
@@ -228,7 +231,8 @@ TEST_F(ImportRunTest, BadInputNeverStopsTheRun)
     EXPECT_EQ(logged[0], "invalid audio file " + empty);
     EXPECT_EQ(logged[1], "invalid audio file " + noise);
     EXPECT_EQ(logged[2], "invalid audio file " + silent);
-    EXPECT_TRUE(logged[3].startsWith("not imported " + deep + "  category=location  value=" + deep)) << logged[3].toStdString();
+    EXPECT_TRUE(logged[3].startsWith("not imported " + deep + "  category=location  value=" + deep))
+        << logged[3].toStdString();
     EXPECT_EQ(logged[4], "file name too short to give a title " + shortName);
 
     // A value its category refuses skips the file too.
@@ -324,6 +328,7 @@ TEST_F(ImportRunTest, UnexpectedErrorKeepsTheSongsStoredBeforeIt)
     QFile::remove(queuePath());
     env.dialogs.input("MP001", kDiscIdPrompt).answer(Answer::No, "submit this error");
     EXPECT_EQ(MP3ImportRun(window, data3, tags).run(progress), RunEnd::Failed);
-    EXPECT_EQ(env.dialogs.messages().filter("MP3 IMPORT .cmd.import.click  error$=File not found code= 53 line= 110").size(),
-              1);
+    EXPECT_EQ(
+        env.dialogs.messages().filter("MP3 IMPORT .cmd.import.click  error$=File not found code= 53 line= 110").size(),
+        1);
 }

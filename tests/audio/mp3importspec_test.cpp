@@ -82,7 +82,8 @@ TEST(MP3ImportSpec, LinesInFileOrderForEveryChoiceMade)
 TEST_F(MP3Test, SavedFileIsReadBackByTheRun)
 {
     saveSpec({"ARTIST=Artist", "SONGTITLE=Song_Title", "DISCID=ID", "LOCATION=LOCATION"});
-    EXPECT_EQ(env.read("music_mp3import.txt"), "ARTIST=Artist\r\nSONGTITLE=Song_Title\r\nDISCID=ID\r\nLOCATION=LOCATION\r\n");
+    EXPECT_EQ(env.read("music_mp3import.txt"),
+              "ARTIST=Artist\r\nSONGTITLE=Song_Title\r\nDISCID=ID\r\nLOCATION=LOCATION\r\n");
     const Mp3ImportSpec spec = readSpec(specPath());
     EXPECT_EQ(spec.lines.size(), 4);
     EXPECT_EQ(spec.artistCategory, "Artist");
@@ -105,7 +106,11 @@ TEST_F(MP3Test, RunReadsTheFileItemByItem)
         bool idMapped;
         QString idColumn;
     } cases[] = {
-        {"empty lines left out", "\r\nARTIST=Artist\r\n\r\nDISCID=ID\r\n\r\n", {"ARTIST=Artist", "DISCID=ID"}, true, "ID"},
+        {"empty lines left out",
+         "\r\nARTIST=Artist\r\n\r\nDISCID=ID\r\n\r\n",
+         {"ARTIST=Artist", "DISCID=ID"},
+         true,
+         "ID"},
         {"a comma ends an item", "ARTIST=Artist,DISCID=ID\r\n", {"ARTIST=Artist", "DISCID=ID"}, true, "ID"},
         {"=ID in another line passes the check", "ARTIST=IDOL\r\n", {"ARTIST=IDOL"}, true, ""},
         {"no =ID at all", "ARTIST=Artist\r\n", {"ARTIST=Artist"}, false, ""},

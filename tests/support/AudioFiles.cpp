@@ -227,7 +227,7 @@ QByteArray m4a(int lengthMs)
     QByteArray stsz;
     putBE(stsz, 0, 12);
     const QByteArray stbl = atom("stsd", stsd) + atom("stts", emptyTable) + atom("stsc", emptyTable)
-        + atom("stsz", stsz) + atom("stco", emptyTable);
+                            + atom("stsz", stsz) + atom("stco", emptyTable);
     const QByteArray minf = atom("stbl", stbl);
     const QByteArray mdia = atom("mdhd", mdhd) + atom("hdlr", hdlr) + atom("minf", minf);
     const QByteArray moov = atom("mvhd", mvhd) + atom("trak", atom("mdia", mdia));
@@ -244,24 +244,24 @@ QByteArray guid(std::initializer_list<int> bytes)
 
 QByteArray wma(int lengthMs)
 {
-    const QByteArray header = guid({0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00,
-                                    0x62, 0xCE, 0x6C});
-    const QByteArray fileProps = guid({0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11, 0x8E, 0xE4, 0x00, 0xC0,
-                                       0x0C, 0x20, 0x53, 0x65});
-    const QByteArray streamProps = guid({0x91, 0x07, 0xDC, 0xB7, 0xB7, 0xA9, 0xCF, 0x11, 0x8E, 0xE6, 0x00, 0xC0,
-                                         0x0C, 0x20, 0x53, 0x65});
-    const QByteArray audioStream = guid({0x40, 0x9E, 0x69, 0xF8, 0x4D, 0x5B, 0xCF, 0x11, 0xA8, 0xFD, 0x00, 0x80,
-                                         0x5F, 0x5C, 0x44, 0x2B});
-    const QByteArray dataObject = guid({0x36, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA,
-                                        0x00, 0x62, 0xCE, 0x6C});
+    const QByteArray header =
+        guid({0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C});
+    const QByteArray fileProps =
+        guid({0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11, 0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65});
+    const QByteArray streamProps =
+        guid({0x91, 0x07, 0xDC, 0xB7, 0xB7, 0xA9, 0xCF, 0x11, 0x8E, 0xE6, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65});
+    const QByteArray audioStream =
+        guid({0x40, 0x9E, 0x69, 0xF8, 0x4D, 0x5B, 0xCF, 0x11, 0xA8, 0xFD, 0x00, 0x80, 0x5F, 0x5C, 0x44, 0x2B});
+    const QByteArray dataObject =
+        guid({0x36, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C});
     const quint64 prerollMs = 3000;
 
-    QByteArray fp = QByteArray(16, '\x11'); // file id
-    putLE(fp, 0, 8);                         // file size
-    putLE(fp, 0, 8);                         // creation date
-    putLE(fp, 0, 8);                         // data packets
+    QByteArray fp = QByteArray(16, '\x11');                // file id
+    putLE(fp, 0, 8);                                       // file size
+    putLE(fp, 0, 8);                                       // creation date
+    putLE(fp, 0, 8);                                       // data packets
     putLE(fp, (quint64(lengthMs) + prerollMs) * 10000, 8); // play duration, 100 ns
-    putLE(fp, quint64(lengthMs) * 10000, 8);                // send duration
+    putLE(fp, quint64(lengthMs) * 10000, 8);               // send duration
     putLE(fp, prerollMs, 8);
     putLE(fp, 2, 4);
     putLE(fp, 3200, 4);
@@ -341,9 +341,9 @@ TagLib::String tl(const QString &s)
 TagLib::PropertyMap properties(const Tags &t)
 {
     TagLib::PropertyMap map;
-    const std::pair<const char *, const QString *> fields[] = {
-        {"ARTIST", &t.artist}, {"TITLE", &t.title}, {"ALBUM", &t.album},
-        {"DATE", &t.year},     {"GENRE", &t.genre}, {"BPM", &t.bpm}};
+    const std::pair<const char *, const QString *> fields[] = {{"ARTIST", &t.artist}, {"TITLE", &t.title},
+                                                               {"ALBUM", &t.album},   {"DATE", &t.year},
+                                                               {"GENRE", &t.genre},   {"BPM", &t.bpm}};
     for (const auto &[key, value] : fields)
         if (!value->isEmpty())
             map.insert(key, TagLib::StringList(tl(*value)));
@@ -414,9 +414,9 @@ void tagId3v2(const QString &path, const Tags &tags)
         // field that holds no text of the program's interest.
         if (tag->isEmpty())
             tag->setComment("made by the tests");
-        check(f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4,
-                     TagLib::File::DoNotDuplicate),
-              QStringLiteral("cannot tag"), path);
+        check(
+            f.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate),
+            QStringLiteral("cannot tag"), path);
     }
 }
 
@@ -457,8 +457,7 @@ void tagOwn(const QString &path, const Tags &tags)
     } else if (path.endsWith(QLatin1String(".mp3"))) {
         TagLib::MPEG::File f(name.constData(), false);
         f.APETag(true)->setProperties(properties(tags));
-        check(f.save(TagLib::MPEG::File::APE, TagLib::File::StripNone, TagLib::ID3v2::v4,
-                     TagLib::File::DoNotDuplicate),
+        check(f.save(TagLib::MPEG::File::APE, TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate),
               QStringLiteral("cannot tag"), path);
     } else if (path.endsWith(QLatin1String(".wav"))) {
         TagLib::RIFF::WAV::File f(name.constData(), false);

@@ -13,8 +13,8 @@
 #include <id3v1tag.h>
 #include <id3v2tag.h>
 #include <infotag.h>
-#include <mpcfile.h>
 #include <mp4tag.h>
+#include <mpcfile.h>
 #include <mpegfile.h>
 #include <tag.h>
 #include <tpropertymap.h>

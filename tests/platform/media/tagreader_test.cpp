@@ -39,7 +39,9 @@ TEST(TagReader, ReadsEachKindOfTagWithItsLength)
         {"ID3v2 on FLAC", af::Kind::Flac, Group::Id3v2, {"Band_Name", "Song", "Album", "1999-05", "Rock", "124"}},
         {"Xiph comment of Ogg", af::Kind::Ogg, Group::Own, {"Band_Name", "Song", "Album", "1999-05", "Rock", "124"}},
         {"MP4 items with tmpo", af::Kind::M4a, Group::Own, {"Band_Name", "Song", "Album", "1999-05", "Rock", "124"}},
-        {"Windows Media attributes", af::Kind::Wma, Group::Own,
+        {"Windows Media attributes",
+         af::Kind::Wma,
+         Group::Own,
          {"Band_Name", "Song", "Album", "1999-05", "Rock", "124"}},
         {"ID3v2 in a wave file", af::Kind::Wav, Group::Id3v2, {"Band_Name", "Song", "Album", "1999-05", "Rock", "124"}},
         // RIFF INFO keeps a year number and knows no beats per minute.
@@ -113,8 +115,8 @@ TEST(TagReader, WhatIsNoAudioGivesNothing)
     af::writeNoise(noiseFlac, 20000, 7);
     const QString unknown = dir.filePath(QStringLiteral("song.kar"));
     af::writeNoise(unknown, 3000, 3);
-    for (const QString &path : {empty, noise, noiseFlac, unknown, dir.filePath(QStringLiteral("missing.mp3")),
-                                dir.path()}) {
+    for (const QString &path :
+         {empty, noise, noiseFlac, unknown, dir.filePath(QStringLiteral("missing.mp3")), dir.path()}) {
         const AudioFileTags t = TagReader().read(path);
         EXPECT_FALSE(t.hasId3v2 || t.hasId3v1 || t.hasOwnTag) << path.toStdString();
         EXPECT_EQ(t.lengthMs, 0) << path.toStdString();
