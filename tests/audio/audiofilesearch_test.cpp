@@ -247,3 +247,15 @@ TEST_F(FolderSearchTest, SavedImportFolder)
         EXPECT_EQ(startFolder(), c.start) << c.name;
     }
 }
+
+TEST_F(FolderSearchTest, AQueueThatCannotBeWrittenIsReported)
+{
+    state().erremail = "tester@example.org";
+    QDir().mkpath(env.path("cvxtemp.txt")); // a folder where the queue file goes
+    touch("a.mp3");
+    env.dialogs.answer(Answer::Yes).answer(Answer::No, "submit this error");
+    FolderSearch(window).run(musicDir.path(), kMp3Entry, true, progress);
+    EXPECT_FALSE(window.searching);
+    EXPECT_FALSE(window.stepsShown);
+    EXPECT_TRUE(env.read("error.txt").contains("frmMP3.cmdADDimportALL.click"));
+}

@@ -92,6 +92,10 @@ TEST_F(frmMP3Test, OpensWithItsDesignValues)
     EXPECT_FALSE(w->cmdSTOP->isVisibleTo(w));
     EXPECT_FALSE(w->cmdStopImporting->isVisibleTo(w));
     EXPECT_EQ(w->dir1Path(), env.folder());
+    // Leaving the delimiter box drops the blanks around it.
+    w->txtDelim->setText("  / ");
+    emit w->txtDelim->editingFinished();
+    EXPECT_EQ(w->txtDelim->text(), "/");
     // The import data control points at the current catalogue.
     EXPECT_EQ(Forms::find<frmMusic>()->data3->databaseName(), Forms::find<frmMusic>()->frmData->databaseName());
     EXPECT_EQ(Forms::find<frmMusic>()->data3->recordSource(), "Select top 5 * from music");
@@ -190,6 +194,17 @@ TEST_F(frmMP3Test, MatchingWindowSavesTheSpecificationAndShowsTheImportWindowAga
               "ARTIST=Artist\r\nSONGTITLE=Song_Title\r\nDISCID=ID\r\nLOCATION=location\r\n");
     EXPECT_FALSE(Forms::isLoaded<frmMP3i>());
     EXPECT_TRUE(Forms::find<frmMP3>()->isVisible());
+
+    // A file that cannot be written is reported and the window stays open.
+    m = Forms::show<frmMP3i>();
+    QFile::remove(env.path("music_mp3import.txt"));
+    QDir().mkpath(env.path("music_mp3import.txt"));
+    m->cmdSave->click();
+    env.processEvents();
+    EXPECT_EQ(env.dialogs.lastMessage(),
+              "MP3 import specification saving error      Path/File access error    err= 75  line= 5");
+    EXPECT_TRUE(Forms::isLoaded<frmMP3i>());
+    QDir(env.path("music_mp3import.txt")).removeRecursively();
 
     // Opened again, every list is back at its first entry.
     m = Forms::show<frmMP3i>();
