@@ -25,6 +25,12 @@ struct ReportFilter {
     QString value;
 };
 
+// The designer's boxes by number (Combo1 .. Combo14): the category and
+// operator box of filters 1 to 4, and the and/or box before filters 2 to 4.
+constexpr std::array<int, 4> kCategoryBox{4, 5, 8, 10};
+constexpr std::array<int, 4> kOperatorBox{6, 7, 9, 11};
+constexpr std::array<int, 3> kJoinBox{12, 13, 14};
+
 struct ReportDesign {
     QString title;                        // txtTitle
     QStringList categories;               // List2, in column order

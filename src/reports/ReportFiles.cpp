@@ -31,9 +31,6 @@ QString txtKey(int filter)
     return QStringLiteral("txt%1=").arg(filter + 1);
 }
 
-// The category and operator boxes of each filter, by the window's numbering.
-constexpr std::array<std::array<int, 2>, 4> kFilterBoxes{{{4, 6}, {5, 7}, {8, 9}, {10, 11}}};
-constexpr int kFirstJoinBox = 12;
 
 QString valueAfterEquals(const QString &line)
 {
@@ -80,12 +77,12 @@ QStringList layoutFileLines(const QString &description, const ReportDesign &desi
         const ReportFilter &filter = design.filters[f];
         if (filter.value.isEmpty())
             continue;
-        lines << txtKey(f) + filter.value << comboKey(kFilterBoxes[f][0]) + filter.category
-              << comboKey(kFilterBoxes[f][1]) + filter.op;
+        lines << txtKey(f) + filter.value << comboKey(kCategoryBox[f]) + filter.category
+              << comboKey(kOperatorBox[f]) + filter.op;
     }
     for (int j = 0; j < 3; ++j)
         if (design.joins[j] == kOr)
-            lines << comboKey(kFirstJoinBox + j) + kOr;
+            lines << comboKey(kJoinBox[j]) + kOr;
     if (design.pages)
         lines << kPages;
     if (design.noDuplicates)
@@ -117,10 +114,10 @@ LayoutFile parseLayoutFile(const QStringList &lines)
             for (int box = 1; box <= 14; ++box) {
                 if (!line.startsWith(comboKey(box)))
                     continue;
-                if (box < kFirstJoinBox)
+                if (box < kJoinBox[0])
                     f.boxes[box] << valueAfterEquals(line);
                 else
-                    f.joins[box - kFirstJoinBox] = valueAfterEquals(line);
+                    f.joins[box - kJoinBox[0]] = valueAfterEquals(line);
                 break;
             }
             for (int t = 0; t < 4; ++t)
