@@ -144,22 +144,15 @@ void checkFilter(const ReportFilter &f, const AppState &st, bool strict, int ind
 
 QueryOperator queryOperator(const QString &word)
 {
-    if (word == kOpEquals)
-        return QueryOperator::Equals;
-    if (word == kOpContains)
-        return QueryOperator::Like;
-    if (word == kOpNotContains)
-        return QueryOperator::NotLike;
-    if (word == kOpGreater)
-        return QueryOperator::Greater;
-    if (word == kOpLess)
-        return QueryOperator::Less;
-    if (word == kOpAfterDate)
-        return QueryOperator::AfterDate;
-    if (word == kOpBeforeDate)
-        return QueryOperator::BeforeDate;
-    if (word == kOpOnDate)
-        return QueryOperator::OnDate;
+    static const std::pair<const QString *, QueryOperator> words[] = {
+        {&kOpEquals, QueryOperator::Equals},         {&kOpContains, QueryOperator::Like},
+        {&kOpNotContains, QueryOperator::NotLike},   {&kOpGreater, QueryOperator::Greater},
+        {&kOpLess, QueryOperator::Less},             {&kOpAfterDate, QueryOperator::AfterDate},
+        {&kOpBeforeDate, QueryOperator::BeforeDate}, {&kOpOnDate, QueryOperator::OnDate},
+    };
+    for (const auto &[w, op] : words)
+        if (*w == word)
+            return op;
     return QueryOperator::Unknown;
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportLoad.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +9,7 @@ using namespace corvane::reports;
 
 namespace {
 
-AppState categories(std::initializer_list<std::pair<const char *, const char *>> list)
-{
-    AppState st;
-    int i = 0;
-    for (const auto &[name, type] : list) {
-        ++i;
-        st.fieldname[i] = QString::fromUtf8(name);
-        st.fieldtype[i] = QString::fromUtf8(type);
-    }
-    st.fieldcount = i;
-    return st;
-}
-
-const AppState kCatalogue = categories({{"ID", "10"}, {"dateadded", "8"}, {"Artist", "10"}, {"BPM", "3"}});
+const AppState kCatalogue = test::categoryList({{"ID", "10"}, {"dateadded", "8"}, {"Artist", "10"}, {"BPM", "3"}});
 const QStringList kNames{"ID", "dateadded", "Artist", "BPM"};
 const QStringList kStarting{"Contains", "=", "greater than", "less than", "does not contain"};
 const QStringList kText{"=", "Contains", "greater than", "less than", "does not contain"};
@@ -72,7 +60,7 @@ TEST(ReportDesignerLoad, NewReportOperatorListsByTheFirstCategoryType)
         {"4", kStarting, kStarting},
     };
     for (const Case &c : cases) {
-        const DesignerContents d = designerContents(std::nullopt, categories({{"First", c.type}, {"ID", "10"}}));
+        const DesignerContents d = designerContents(std::nullopt, test::categoryList({{"First", c.type}, {"ID", "10"}}));
         EXPECT_EQ(d.boxes[6], c.first) << c.type;
         EXPECT_EQ(d.boxes[7], c.second) << c.type;
         EXPECT_EQ(d.selected[6], 0) << c.type;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportQuery.h"
 #include "support/TestEnvironment.h"
 
@@ -14,19 +15,9 @@ namespace {
 // The categories of the report tests' catalogue, by name and type code.
 AppState catalogueCategories()
 {
-    AppState st;
-    const std::pair<const char *, const char *> list[] = {
-        {"ID", "10"},     {"Song_Title", "10"}, {"Artist", "10"},   {"BPM", "3"},   {"Plays", "4"},
-        {"Price", "5"},   {"Played", "1"},      {"dateadded", "8"}, {"Notes", "12"}, {"Type_of_Music", "10"},
-    };
-    int i = 0;
-    for (const auto &[name, type] : list) {
-        ++i;
-        st.fieldname[i] = QString::fromUtf8(name);
-        st.fieldtype[i] = QString::fromUtf8(type);
-    }
-    st.fieldcount = i;
-    return st;
+    return test::categoryList({{"ID", "10"}, {"Song_Title", "10"}, {"Artist", "10"}, {"BPM", "3"}, {"Plays", "4"},
+                               {"Price", "5"}, {"Played", "1"}, {"dateadded", "8"}, {"Notes", "12"},
+                               {"Type_of_Music", "10"}});
 }
 
 struct Filter {
