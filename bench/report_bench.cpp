@@ -7,7 +7,7 @@
 // Usage: bench_report_bench [songs] [folder] | --smoke
 #include "BenchSupport.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "platform/grid/DBGrid.h"
 #include "reports/ReportPreview.h"
 
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
         const double shown = bench::bestOf(3, [&] {
             QElapsedTimer t;
             t.start();
-            const PreviewResult r = runReportQuery(c.design, data1, st, {});
+            const PreviewResult r = runReportQuery(c.design, data1, st, nullptr);
             counted = std::min(counted, t.nsecsElapsed() / 1e6);
             if (r.outcome != PreviewResult::Outcome::Shown) {
                 std::fprintf(stderr, "%s: %s\n", c.what, qPrintable(r.message));

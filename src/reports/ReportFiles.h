@@ -23,7 +23,7 @@
 // "combo12=" to "combo14=" line; a file without them means "and", as every
 // older layout does.
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "platform/core/Error.h"
 #include "reports/ReportDesign.h"
 

@@ -9,7 +9,7 @@
 // change events: the operator lists that the first category boxes' change
 // handling gives a new report are already worked in.
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "reports/ReportFiles.h"
 
 #include <QString>

@@ -2,6 +2,7 @@
 #include "reports/ReportPreview.h"
 
 #include "platform/core/Numbers.h"
+#include "platform/core/Progress.h"
 #include "platform/core/Step.h"
 #include "platform/db/Dao.h"
 #include "reports/ReportQuery.h"
@@ -34,7 +35,7 @@ QString previewErrorMessage(int step, const Error &e)
 }
 
 PreviewResult runReportQuery(const ReportDesign &design, dao::DataControl &data1, AppState &st,
-                             const std::function<void()> &letEventsRun)
+                             Progress *progress)
 {
     PreviewResult r;
     Step at;
@@ -76,8 +77,10 @@ PreviewResult runReportQuery(const ReportDesign &design, dao::DataControl &data1
         }
         r.countCaption = blankLed(rows) + QStringLiteral(" songs");
         r.outcome = PreviewResult::Outcome::Shown;
-        if (letEventsRun)
-            letEventsRun();
+        if (progress) {
+            progress->setCount(rows, rows);
+            progress->events();
+        }
     } catch (...) {
         const Error e = currentError();
         r.outcome = PreviewResult::Outcome::Stopped;

@@ -13,17 +13,20 @@
 // alone. The count comes from the engine; the grid fetches rows as it shows
 // them.
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "platform/core/Error.h"
 #include "reports/ReportDesign.h"
 
 #include <QString>
 
 #include <array>
-#include <functional>
 
 namespace dao {
 class DataControl;
+}
+
+namespace corvane {
+class Progress;
 }
 
 namespace corvane::reports {
@@ -53,9 +56,10 @@ struct PreviewResult {
 };
 
 // Runs steps 50 to 130 on the data control (its database already set). The
-// design must hold at least one category. letEventsRun is called once,
-// after the rows are in, as the preview always let the window's events run.
+// design must hold at least one category. The progress (of the window's
+// long run; may be null) gets the count of rows and the preview's one event
+// point, after the rows are in.
 PreviewResult runReportQuery(const ReportDesign &design, dao::DataControl &data1, AppState &st,
-                             const std::function<void()> &letEventsRun);
+                             Progress *progress);
 
 } // namespace corvane::reports

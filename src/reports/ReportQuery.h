@@ -8,7 +8,7 @@
 // reaches the SQL through dao::bracket and every typed value through
 // dao::quoteText, a number or a date literal.
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "reports/ReportDesign.h"
 
 #include <QString>

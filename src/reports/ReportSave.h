@@ -8,7 +8,7 @@
 // its boxes and grid at the moment of writing; messages and the description
 // prompt go through the dialog service.
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "reports/ReportDesign.h"
 #include "reports/ReportFiles.h"
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/frmRep.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowLink.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
-#include "reports/ReportMainWindow.h"
 #include "reports/frmcrep.h"
 
 #include <QGridLayout>
@@ -74,7 +74,8 @@ void frmRep::build()
 
 void frmRep::Form_Load()
 {
-    reports::hideMainWindow();
+    if (MainWindowLink *main = loadedMainWindow())
+        main->hideWindow();
     reportNames().reportname.clear();
     listreports();
 }
@@ -89,7 +90,7 @@ void frmRep::Form_Activate()
 void frmRep::Form_Unload(int &cancel)
 {
     (void)cancel;
-    reports::showMainWindow();
+    showMainWindow();
 }
 
 void frmRep::listreports()
@@ -169,7 +170,7 @@ void frmRep::cmdDelete_Click()
 
 void frmRep::mnufileexit_Click()
 {
-    reports::showMainWindow();
+    showMainWindow();
     Forms::unload(this);
 }
 

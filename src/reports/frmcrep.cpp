@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/frmcrep.h"
 
-#include "app/AppState.h"
-#include "app/MainMenuCommands.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/NotAvailable.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
@@ -12,6 +12,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
+#include "platform/ui/LongRun.h"
 #include "platform/ui/HelpViewer.h"
 #include "reports/ReportCategories.h"
 #include "reports/ReportFiles.h"
@@ -22,7 +23,6 @@
 #include "reports/ReportSave.h"
 #include "reports/frmRep.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -54,12 +54,12 @@ template <class W> W *named(W *w, const QString &name)
 // An item a later version of the program fills in.
 void notYet(QAction *action)
 {
-    QObject::connect(action, &QAction::triggered, action, [action] { mainmenu::notAvailable(action->text()); });
+    QObject::connect(action, &QAction::triggered, action, [action] { notAvailable(action->text()); });
 }
 
 void notYet(QPushButton *button)
 {
-    QObject::connect(button, &QPushButton::clicked, button, [button] { mainmenu::notAvailable(button->text()); });
+    QObject::connect(button, &QPushButton::clicked, button, [button] { notAvailable(button->text()); });
 }
 
 void fill(QComboBox *box, const QStringList &items, int selected)
@@ -439,7 +439,7 @@ void frmcrep::Form_KeyDown(int &keyCode, int shift)
 
 void frmcrep::mnuHelpCreate_Click()
 {
-    mainmenu::notAvailable(mnuHelpCreate->text());
+    notAvailable(mnuHelpCreate->text());
 }
 
 void frmcrep::mnufileexit_Click()
@@ -571,7 +571,6 @@ void frmcrep::cmdProcess_Click()
     Step at;
     try {
         at = 10;
-        QApplication::restoreOverrideCursor();
         if (List2->count() == 0) {
             say(noCategoriesMessage());
             return;
@@ -582,9 +581,13 @@ void frmcrep::cmdProcess_Click()
             DBGrid1->printInfo().setPageHeader(datetext::shortDate(services().clock->today())
                                                + QStringLiteral("\\t\\tPage \\p"));
         at = 50;
-        const PreviewResult r = runReportQuery(design(), *Data1, state(), [&] { doEvents(); });
+        // One command at a time: the window takes no input while the query
+        // runs, except at the preview's one event point.
+        LongRun run(this);
+        const PreviewResult r = runReportQuery(design(), *Data1, state(), &run.progress());
         if (!alive)
             return;
+        run.end();
         if (r.checked) {
             List2->setCurrentRow(List2->count() - 1);
             txt[0]->setText(r.filterValues[0]);
@@ -690,10 +693,7 @@ ReportSaver frmcrep::saver()
         },
         [this](bool busy) {
             DBGrid1->setEnabled(!busy);
-            if (busy)
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            else
-                QApplication::restoreOverrideCursor();
+            setHourglass(busy);
         });
 }
 

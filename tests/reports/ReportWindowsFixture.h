@@ -5,7 +5,7 @@
 // loaded and shown as the program has it when its report entries are used.
 
 #include "app/frmMusic.h"
-#include "app/mainwindow_fixture.h"
+#include "support/forms/MainWindowFixture.h"
 #include "platform/grid/DBGrid.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/frmRep.h"

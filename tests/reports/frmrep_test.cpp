@@ -48,6 +48,29 @@ TEST_F(LayoutList, OpensOverTheHiddenMainWindowAndListsEachLayoutOnce)
     EXPECT_TRUE(mainWindow()->isVisible());
 }
 
+TEST_F(LayoutList, TheMainWindowsReportEntriesOpenIt)
+{
+    writeLayouts();
+    for (const char *entry : {"mnuReportsScreen", "mnuFileDetailedReports", "cmdRep"}) {
+        SCOPED_TRACE(entry);
+        frmMusic *main = Forms::find<frmMusic>();
+        ASSERT_NE(main, nullptr);
+        if (QByteArray(entry) == "cmdRep")
+            main->cmdRep->click();
+        else
+            main->menuItem(QString::fromUtf8(entry))->trigger();
+        env.processEvents();
+        frmRep *list = Forms::find<frmRep>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_EQ(items(list->List1).size(), 2);
+        list->mnuFileExit->trigger();
+        env.processEvents();
+        EXPECT_TRUE(main->isVisible());
+    }
+}
+
 TEST_F(LayoutList, ClosingItShowsTheMainWindow)
 {
     frmRep *list = openList();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/Progress.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportQuery.h"
 #include "reports/ReportCatalogue.h"
@@ -22,7 +23,8 @@ struct Filter {
 class ReportPreviewTest : public test::CorvaneTest {
 protected:
     dao::DataControl data1;
-    int eventRuns = 0;
+    int eventPoints = 0;
+    Progress progress{[this](const Progress &) { ++eventPoints; }};
 
     void SetUp() override
     {
@@ -49,7 +51,7 @@ protected:
 
     PreviewResult preview(const ReportDesign &d)
     {
-        return runReportQuery(d, data1, state(), [this] { ++eventRuns; });
+        return runReportQuery(d, data1, state(), &progress);
     }
 
     // The first column of the rows the data control holds.
@@ -109,8 +111,9 @@ TEST_F(ReportPreviewTest, EveryOperatorRunsOnTheEngine)
         EXPECT_EQ(r.countCaption, QStringLiteral(" %1 songs").arg(c.titles.size()));
         EXPECT_EQ(data1.recordSource(), r.query);
         EXPECT_EQ(state().sql[0], r.query);
+        EXPECT_EQ(progress.done(), c.titles.size());
     }
-    EXPECT_EQ(eventRuns, int(std::size(cases)));
+    EXPECT_EQ(eventPoints, int(std::size(cases)));
 }
 
 TEST_F(ReportPreviewTest, CurrentQueryIsSetButTheHeaderSortQueryIsLeftAlone)
@@ -200,7 +203,7 @@ TEST_F(ReportPreviewTest, RefusalsAndFailuresEndWithTheirMessages)
             EXPECT_EQ(data1.recordSource(), QStringLiteral("before"));
         }
     }
-    EXPECT_EQ(eventRuns, 0);
+    EXPECT_EQ(eventPoints, 0);
 }
 
 TEST_F(ReportPreviewTest, CheckedValuesComeBackForTheBoxes)
