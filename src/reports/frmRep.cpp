@@ -19,12 +19,6 @@ namespace corvane {
 
 namespace {
 
-template <class W> W *named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
-
 } // namespace
 
 ReportNamesKept &reportNames()

@@ -45,12 +45,6 @@ namespace {
 const QString kNewReportCaption = QStringLiteral("Create/Edit/Print Reports     NEW REPORT");
 const QString kYes = QStringLiteral("YES");
 
-template <class W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
 // An item a later version of the program fills in.
 void notYet(QAction *action)
 {
@@ -480,23 +474,22 @@ void frmcrep::cmdRemove_Click()
 
 void frmcrep::Command1_Click()
 {
-    try {
-        ChosenCategories c = chosenOf(List2);
-        moveCategoryUp(c);
-        showChosen(List2, c);
-    } catch (...) {
-        say(QStringLiteral("listmove error list2.listindex     ") + currentError().description());
-    }
+    moveChosen(moveCategoryUp, QStringLiteral("listmove error list2.listindex     "));
 }
 
 void frmcrep::Command2_Click()
 {
+    moveChosen(moveCategoryDown, QStringLiteral("listmove error DOWN list2.listindex     "));
+}
+
+void frmcrep::moveChosen(void (*move)(ChosenCategories &), const QString &failure)
+{
     try {
         ChosenCategories c = chosenOf(List2);
-        moveCategoryDown(c);
+        move(c);
         showChosen(List2, c);
     } catch (...) {
-        say(QStringLiteral("listmove error DOWN list2.listindex     ") + currentError().description());
+        say(failure + currentError().description());
     }
 }
 

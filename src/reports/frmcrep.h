@@ -38,6 +38,7 @@ class CommonDialog;
 class DBGrid;
 
 namespace reports {
+struct ChosenCategories;
 struct ColumnFormat;
 struct DesignerContents;
 class ReportSaver;
@@ -158,6 +159,8 @@ private:
     // Rebuilds the operator list of filter 1 or 2 (index 0 or 1) by the
     // type of the category now chosen.
     void followCategory(int filter);
+    // Move Up or Move Down on the chosen list; failure leads its message.
+    void moveChosen(void (*move)(reports::ChosenCategories &), const QString &failure);
     QList<reports::ColumnFormat> gridColumns() const;
     void showLayoutList();
 

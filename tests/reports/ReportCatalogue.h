@@ -15,20 +15,6 @@
 
 namespace corvane::test {
 
-// A category list without a catalogue: names and type codes in table order.
-inline AppState categoryList(std::initializer_list<std::pair<const char *, const char *>> list)
-{
-    AppState st;
-    int i = 0;
-    for (const auto &[name, type] : list) {
-        ++i;
-        st.fieldname[i] = QString::fromUtf8(name);
-        st.fieldtype[i] = QString::fromUtf8(type);
-    }
-    st.fieldcount = i;
-    return st;
-}
-
 // The songs: ID, Song_Title, Artist, BPM, Plays, Price, Played, dateadded
 // (Null for the last), Notes (Null where not given), Type_of_Music.
 inline const QList<QVariantList> &reportSongs()
