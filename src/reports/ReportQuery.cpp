@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/ReportQuery.h"
 
+#include "platform/core/ValueText.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Error.h"
 #include "platform/core/Numbers.h"
@@ -16,18 +17,6 @@ const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
 const QString kTypeYesNo = QStringLiteral("1");
 const QString kTypeDate = QStringLiteral("8");
-
-// Blanks only, as the boxes' values have always been trimmed.
-QString trimBlanks(const QString &text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text.at(b) == u' ')
-        ++b;
-    while (e > b && text.at(e - 1) == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
 
 bool isNumberType(const QString &typeCode)
 {
