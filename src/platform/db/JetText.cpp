@@ -2,6 +2,7 @@
 #include "platform/db/JetText.h"
 
 #include <QChar>
+#include <QList>
 
 #include <algorithm>
 #include <cstring>
@@ -113,6 +114,23 @@ int compareFolded(const char *a, int lenA, const char *b, int lenB)
     if (const int r = comparePass<true>(a, lenA, b, lenB))
         return r;
     return comparePass<false>(a, lenA, b, lenB);
+}
+
+QString foldedText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const QList<uint> ucs4 = text.toUcs4();
+    for (const uint c : ucs4) {
+        const char32_t f = foldChar(c);
+        if (QChar::requiresSurrogates(f)) {
+            out.append(QChar(QChar::highSurrogate(f)));
+            out.append(QChar(QChar::lowSurrogate(f)));
+        } else {
+            out.append(QChar(char16_t(f)));
+        }
+    }
+    return out;
 }
 
 LikePattern::LikePattern(const char *utf8, int len)
