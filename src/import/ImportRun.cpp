@@ -96,7 +96,7 @@ bool ImportRun::active()
 ImportRun::Outcome ImportRun::run()
 {
     if (s_active)
-        return Outcome::Ended;
+        return Outcome::Busy;
     s_active = true;
     m_registered = true;
     m_sinceEvents.start();

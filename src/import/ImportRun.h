@@ -235,6 +235,7 @@ public:
         MappingShown, // no specification: the mapping window opened
         Stopped,      // the window asked the run to stop
         Ended,        // ended with a message (too long an ID, failure table)
+        Busy,         // another run was under way: nothing done
     };
 
     ImportRun(ImportRunConfig config, ImportWindow &window, ImportSource &source, ImportChoices choices);
