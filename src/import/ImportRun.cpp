@@ -12,8 +12,11 @@ namespace corvane {
 
 namespace {
 
-// Rows written between two commits of a long run.
-constexpr int kRowsPerCommit = 2000;
+// A long run commits what it wrote about once a second (each commit waits for
+// the disk), or sooner after many rows, so a crash loses little and the
+// journal stays small.
+constexpr int kCommitIntervalMs = 1000;
+constexpr int kMostRowsPerCommit = 50000;
 // Least time between two event points that let the window's events run.
 constexpr int kEventIntervalMs = 25;
 
@@ -135,6 +138,7 @@ void ImportRun::body()
 
     m_at = L.spec;
     m_items = importspec::read(importspec::path(m_config.specSuffix));
+    planKeys();
 
     m_at = L.bind;
     dao::DataControl &data1 = m_window.catalogue();
@@ -287,13 +291,16 @@ void ImportRun::importRows()
     }
 }
 
-void ImportRun::applyKeys()
+// The order of the stores is fixed by the items and the keys, so it is
+// worked out once per run rather than tested again for every row.
+void ImportRun::planKeys()
 {
+    m_plan.clear();
     if (m_config.apply == ImportRunConfig::Apply::EverySlot) {
         for (const QString &slot : std::as_const(m_items))
             for (const QString &key : std::as_const(m_config.keys))
                 if (slot.contains(key))
-                    storefield(key, importspec::categoryOf(slot));
+                    m_plan.append({key, importspec::categoryOf(slot)});
         return;
     }
     for (const QString &key : std::as_const(m_config.keys)) {
@@ -302,17 +309,23 @@ void ImportRun::applyKeys()
             if (slot.contains(key))
                 last = &slot;
         if (last)
-            storefield(key, last->mid(key.size()));
+            m_plan.append({key, last->mid(key.size())});
     }
 }
 
-void ImportRun::storefield(const QString &key, const QString &category)
+// storefield for every store of the row: the target category's field (line
+// 300), then the key's value rule.
+void ImportRun::applyKeys()
 {
-    m_key = key;
-    m_category = category;
-    m_at = m_config.lines.lookup;
-    m_field = fieldNamed(category);
-    m_source.store(key, *this);
+    for (KeyStore &s : m_plan) {
+        m_key = s.key;
+        m_category = s.category;
+        m_at = m_config.lines.lookup;
+        if (s.field < 0)
+            s.field = fieldNamed(s.category);
+        m_field = s.field;
+        m_source.store(s.key, *this);
+    }
 }
 
 int ImportRun::fieldNamed(const QString &category)
@@ -368,7 +381,7 @@ void ImportRun::saveRow()
     ++m_rowsAdded;
     if (!isNull(id))
         m_ids.insert(dao::jettext::foldedText(id.toString()));
-    if (++m_uncommitted >= kRowsPerCommit)
+    if (++m_uncommitted >= kMostRowsPerCommit || m_sinceCommit.elapsed() >= kCommitIntervalMs)
         commitWrites();
 }
 
@@ -389,6 +402,7 @@ void ImportRun::beginWrites()
         return;
     m_db->beginTrans();
     m_inTransaction = true;
+    m_sinceCommit.start();
 }
 
 void ImportRun::commitWrites()

@@ -292,8 +292,8 @@ private:
     void newIdentifier();
     bool isDuplicate();
     void importRows();
+    void planKeys();
     void applyKeys();
-    void storefield(const QString &key, const QString &category);
     void saveRow();
     void dropOpenRow();
     void commitWrites();
@@ -308,6 +308,14 @@ private:
     Step m_at;
 
     QStringList m_items;
+    // The stores of every row, in order: worked out once from the items, the
+    // field of each found on its first use.
+    struct KeyStore {
+        QString key;
+        QString category;
+        int field = -1;
+    };
+    QList<KeyStore> m_plan;
     QString m_entryText;
     QString m_item;
     QString m_newId;
@@ -331,6 +339,7 @@ private:
     QSet<QString> m_ids;
 
     QElapsedTimer m_sinceEvents;
+    QElapsedTimer m_sinceCommit;
     bool m_registered = false;
 };
 
