@@ -189,30 +189,41 @@ int main(int argc, char **argv)
                          {"ARTIST=Artist", "SONGTITLE=Song_Title", "BPM=BPM", "DISCID=ID", "TRACK=TrackNumber",
                           "TYPEOFMUSIC=Type_of_Music"});
 
-    // Best of three, each on a fresh copy of the catalogue.
-    double runMs = 1e30;
-    long long added = 0, events = 0;
-    for (int i = 0; i < 3; ++i) {
-        fresh(file);
-        Window window;
-        window.entries = entries;
-        window.data1.setRecordSource(QStringLiteral("music"));
-        dao::DataControl data2;
-        Listing listing(data2, folder + QStringLiteral("/listing"));
-        ImportRun run({}, window, listing, {});
-        runMs = std::min(runMs, timeIt([&] { run.run(); }));
-        added = run.rowsAdded();
-        events = window.events;
-        window.data1.close();
-    }
+    // Best of three, each on a fresh copy of the catalogue; without and with
+    // the duplicate check (which reads the catalogue's IDs once per run).
+    struct Timing {
+        double ms = 1e30;
+        long long added = 0, events = 0;
+    };
+    const auto timeRuns = [&](ImportChoices choices) {
+        Timing best;
+        for (int i = 0; i < 3; ++i) {
+            fresh(file);
+            Window window;
+            window.entries = entries;
+            window.data1.setRecordSource(QStringLiteral("music"));
+            dao::DataControl data2;
+            Listing listing(data2, folder + QStringLiteral("/listing"));
+            ImportRun run({}, window, listing, choices);
+            best.ms = std::min(best.ms, timeIt([&] { run.run(); }));
+            best.added = run.rowsAdded();
+            best.events = window.events;
+            window.data1.close();
+        }
+        return best;
+    };
+    const Timing plainRun = timeRuns({});
+    const Timing checked = timeRuns({true, false});
     // The shell's best of three runs the script three times on one copy.
     fresh(plain);
     const double shell = bench::shellMs(QStringLiteral("sqlite3"), plain, QStringLiteral(".read ") + script);
     std::printf("\n| work | ms |\n|---|---:|\n");
-    std::printf("| import run, %lld rows (%lld event points) | %.0f |\n", added, events, runMs);
+    std::printf("| import run, %lld rows (%lld event points) | %.0f |\n", plainRun.added, plainRun.events,
+                plainRun.ms);
+    std::printf("| the same with the duplicate check | %.0f |\n", checked.ms);
     std::printf("| sqlite3 shell, the same rows as INSERT statements | %.0f |\n", shell);
-    std::printf("ratio %.2f\n", shell > 0 ? runMs / shell : 0.0);
+    std::printf("ratio %.2f\n", shell > 0 ? plainRun.ms / shell : 0.0);
     if (!dialogs->shown.isEmpty())
         std::printf("last message: %s\n", qPrintable(dialogs->shown.last()));
-    return added == discs * tracks ? 0 : 1;
+    return plainRun.added == discs * tracks && checked.added == discs * tracks ? 0 : 1;
 }

@@ -235,8 +235,11 @@ bool ImportRun::isDuplicate()
             if (def.indexOf(m_idField) < 0)
                 throw unknownName(m_idField);
         }
-        auto ids = m_db->openRecordset(QStringLiteral("SELECT ") + dao::bracket(m_idField) +
-                                       QStringLiteral(" FROM [MUSIC]"));
+        // Many songs share an ID: the distinct values are far fewer to read
+        // (a Memo category cannot be made distinct, and is read whole).
+        const bool memo = def.field(m_idField).type == dao::dbMemo;
+        auto ids = m_db->openRecordset((memo ? QStringLiteral("SELECT ") : QStringLiteral("SELECT DISTINCT ")) +
+                                       dao::bracket(m_idField) + QStringLiteral(" FROM [MUSIC]"));
         for (; !ids->eof(); ids->moveNext()) {
             const QVariant v = ids->value(0);
             if (!isNull(v))

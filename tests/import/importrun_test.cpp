@@ -287,6 +287,7 @@ TEST_F(ImportRunTest, DuplicatesAreSkippedByTheIdentifierTheRowsWouldGet)
         QStringList entries;
         QList<std::optional<QString>> answers; // the prompts, in order
         QStringList added;                     // the IDs of the rows added
+        int type = dao::dbText;
     };
     const QList<Case> cases = {
         {"trimmed and letter case ignored", "ID", {"a1"}, {}, {"A1 ", "B2"}, {QString()}, {"B2"}},
@@ -296,9 +297,10 @@ TEST_F(ImportRunTest, DuplicatesAreSkippedByTheIdentifierTheRowsWouldGet)
         {"an entry twice: the first pass's rows count", "ID", {}, {}, {"B2", "B2"}, {QString()}, {"B2"}},
         {"a catalogue naming it ID#", "ID#", {"A1"}, {}, {"A1", "B2"}, {QString()}, {"B2"}},
         {"the final identifier is searched", "ID", {"TMB2"}, "TM", {"A1", "B2"}, {QString()}, {"TMA1", "TMA1"}},
+        {"an ID kept as a Memo", "ID", {"b2"}, {}, {"A1", "B2"}, {QString()}, {"A1", "A1"}, dao::dbMemo},
     };
     for (const Case &c : cases) {
-        makeCatalogue(songs({fld(c.idField, dao::dbText, 25)}), c.catalogue);
+        makeCatalogue(songs({fld(c.idField, c.type, c.type == dao::dbText ? 25 : 0)}), c.catalogue);
         spec("DISCID=" + c.idField.toUtf8() + "\r\nARTIST=Artist\r\n");
         source.idPrefix = c.prefix;
         env.dialogs.clear();
