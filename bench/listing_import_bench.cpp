@@ -30,30 +30,6 @@ using namespace corvane;
 
 namespace {
 
-// Answers every input box "yes" and every question Yes.
-class YesDialogs final : public DialogService {
-public:
-    QStringList shown;
-    Answer msgBox(const QString &prompt, Buttons buttons, Icon, const QString &) override
-    {
-        shown << prompt;
-        return buttons == Buttons::OK ? Answer::OK : Answer::Yes;
-    }
-    QString inputBox(const QString &, const QString &, const QString &) override { return QStringLiteral("yes"); }
-    std::optional<QString> askText(const QString &p, const QString &t, const QString &d) override
-    {
-        return inputBox(p, t, d);
-    }
-    FileDialogResult openFile(const FileDialogRequest &) override { return {}; }
-    FileDialogResult saveFile(const FileDialogRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    bool chooseFont(FontChoice &, bool) override { return false; }
-    bool chooseColor(QColor &) override { return false; }
-    bool choosePrinter(QString &) override { return false; }
-    int execDialog(QDialog *, const QString &) override { return 0; }
-    void showModal(QWidget *, const QString &) override {}
-};
-
 class Window final : public ImportWindow {
 public:
     QStringList entries;
@@ -171,7 +147,8 @@ int main(int argc, char **argv)
     const QString script = folder + QStringLiteral("/plain.sql");
     textfile::writeLines(script, sql);
 
-    auto dialogs = std::make_shared<YesDialogs>();
+    auto dialogs = std::make_shared<bench::YesDialogs>();
+    dialogs->otherwise = QStringLiteral("yes");
     Services s;
     s.dialogs = dialogs;
     s.programFolder = folder;

@@ -33,120 +33,103 @@ MappingBox row(const char *key, const char *box, const char *label, const QStrin
     return b;
 }
 
-QList<int> inOrder(qsizetype n)
+// A member with the family's buttons and messages, its boxes on screen in
+// the order of the file's lines.
+MappingMember member(const char *window, const char *importWindow, const char *caption, const QString &instruction,
+                     const QString &suffix, QList<MappingBox> boxes)
 {
-    QList<int> order;
-    for (int i = 0; i < n; ++i)
-        order << i;
-    return order;
+    MappingMember m;
+    m.window = QLatin1String(window);
+    m.importWindow = QLatin1String(importWindow);
+    m.caption = QLatin1String(caption);
+    m.instruction = instruction;
+    m.saveCaption = kSave;
+    m.exitCaption = kExit;
+    m.suffix = suffix;
+    m.boxes = std::move(boxes);
+    for (int i = 0; i < m.boxes.size(); ++i)
+        m.screenOrder << i;
+    m.savedMessage = QStringLiteral("SAVED");
+    m.errorPrefix = kSpecError;
+    return m;
+}
+
+void setFixedId(MappingMember &m)
+{
+    for (MappingBox &b : m.boxes)
+        if (b.key == QLatin1String("DISCID="))
+            b.fixedId = true;
 }
 
 MappingMember topHits()
 {
-    MappingMember m;
-    m.window = QStringLiteral("frmrpi");
-    m.importWindow = QStringLiteral("frmRPM");
-    m.caption = QStringLiteral("Select your import category names");
-    m.instruction = kHeading + QStringLiteral(
-        " - Move your mouse above a white category name for more about what that category is used for");
+    MappingMember m = member(
+        "frmrpi", "frmRPM", "Select your import category names",
+        kHeading + QStringLiteral(
+                       " - Move your mouse above a white category name for more about what that category is used for"),
+        importspec::kTopHits,
+        {
+            row("ARTIST=", "Combo1", "Artist =", kArtistHint,
+                QStringLiteral("Artist is the singer or group on this track")),
+            row("SONGTITLE=", "Combo2", "Song Title = ", QStringLiteral("Usually match to song title"),
+                QStringLiteral("the song title of this specific track")),
+            row("BPM=", "Combo3", "BPM =", QStringLiteral("Usually match to BPM"),
+                QStringLiteral("Beats Per Minute (used mostly by DJs)")),
+            row("TYPEOFMUSIC=", "Combo4", "Type of Music =", {},
+                QStringLiteral("like Rock - Country - Classical - other or GENRE")),
+            row("DISCID=", "Combo5", "Item ID or Disc ID# = ", {},
+                QStringLiteral("Required to match ID as ID is a master category in this database For Top Hits it "
+                               "will usually say RA52 or T689")),
+            row("TRACK=", "Combo6", "Track Number =", QStringLiteral("Usually match to track"),
+                QStringLiteral("or SONG number on an album  (match to track in our database usually)")),
+            row("TIME=", "Combo8", "Time = ", {}, QStringLiteral("how long is the song in minutes seconds")),
+            row("YEAR=", "Combo9", "Year = ", {}, QStringLiteral("the year it was released")),
+            row("ENDING=", "Combo10", "Ending =", {},
+                QStringLiteral("used in radio mostly to indicate COLD=abrupt ending Fade=fades out ")),
+            row("NOTES=", "Combo11", "Notes =", QStringLiteral("Usually match to notes"),
+                QStringLiteral("The notes about a certain song (if available from top hits)")),
+            row("INTRO=", "Combo12", "Intro =", {},
+                QStringLiteral("used in radio mostly to indicate the instrumental portion (in seconds) before vocals "
+                               "begin")),
+            row("ALBUMTITLE=", "Combo13", "Album Title =", {},
+                QStringLiteral("Title of an Album for TOP HITS it is usually C100  RA59  T890")),
+        });
     m.saveCaption = QStringLiteral("&Save Import Specifications Above");
-    m.exitCaption = kExit;
-    m.suffix = importspec::kTopHits;
-    m.boxes = {
-        row("ARTIST=", "Combo1", "Artist =", kArtistHint,
-            QStringLiteral("Artist is the singer or group on this track")),
-        row("SONGTITLE=", "Combo2", "Song Title = ", QStringLiteral("Usually match to song title"),
-            QStringLiteral("the song title of this specific track")),
-        row("BPM=", "Combo3", "BPM =", QStringLiteral("Usually match to BPM"),
-            QStringLiteral("Beats Per Minute (used mostly by DJs)")),
-        row("TYPEOFMUSIC=", "Combo4", "Type of Music =", {},
-            QStringLiteral("like Rock - Country - Classical - other or GENRE")),
-        row("DISCID=", "Combo5", "Item ID or Disc ID# = ", {},
-            QStringLiteral("Required to match ID as ID is a master category in this database For Top Hits it will "
-                           "usually say RA52 or T689")),
-        row("TRACK=", "Combo6", "Track Number =", QStringLiteral("Usually match to track"),
-            QStringLiteral("or SONG number on an album  (match to track in our database usually)")),
-        row("TIME=", "Combo8", "Time = ", {}, QStringLiteral("how long is the song in minutes seconds")),
-        row("YEAR=", "Combo9", "Year = ", {}, QStringLiteral("the year it was released")),
-        row("ENDING=", "Combo10", "Ending =", {},
-            QStringLiteral("used in radio mostly to indicate COLD=abrupt ending Fade=fades out ")),
-        row("NOTES=", "Combo11", "Notes =", QStringLiteral("Usually match to notes"),
-            QStringLiteral("The notes about a certain song (if available from top hits)")),
-        row("INTRO=", "Combo12", "Intro =", {},
-            QStringLiteral("used in radio mostly to indicate the instrumental portion (in seconds) before vocals "
-                           "begin")),
-        row("ALBUMTITLE=", "Combo13", "Album Title =", {},
-            QStringLiteral("Title of an Album for TOP HITS it is usually C100  RA59  T890")),
-    };
-    m.boxes[4].fixedId = true;
-    m.screenOrder = inOrder(m.boxes.size());
-    m.savedMessage = QStringLiteral("SAVED");
-    m.errorPrefix = kSpecError;
+    setFixedId(m);
     return m;
 }
 
 MappingMember promoOnly()
 {
-    MappingMember m;
-    m.window = QStringLiteral("frmpmi");
-    m.importWindow = QStringLiteral("frmPromo");
-    m.caption = QStringLiteral("Select your import category names for PROMO ONLY");
-    m.instruction = kHeading + QStringLiteral(
-        ". Sorry at this time it does not read your previous settings into the boxes below.");
-    m.saveCaption = kSave;
-    m.exitCaption = kExit;
-    m.suffix = importspec::kPromoOnly;
-    m.boxes = {
-        row("ARTIST=", "Combo1", "Artist", kArtistHint),
-        row("SONGTITLE=", "Combo2", "Song Title = "),
-        row("BPM=", "Combo3", "BPM ="),
-        row("TYPEOFMUSIC=", "Combo4", "Type of Music ="),
-        row("DISCID=", "Combo5", "Item ID or Disc ID# = "),
-        row("TRACK=", "Combo6", "Track Number ="),
-        row("TIME=", "Combo8", "Time = "),
-        row("YEAR=", "Combo9", "Year = "),
-        row("ENDING=", "Combo10", "Ending ="),
-        row("ALBUMTITLE=", "Combo13", "Album Title ="),
-    };
-    m.boxes[4].fixedId = true;
-    m.screenOrder = inOrder(m.boxes.size());
-    m.savedMessage = QStringLiteral("SAVED");
-    m.errorPrefix = kSpecError;
+    MappingMember m = member(
+        "frmpmi", "frmPromo", "Select your import category names for PROMO ONLY",
+        kHeading + QStringLiteral(". Sorry at this time it does not read your previous settings into the boxes below."),
+        importspec::kPromoOnly,
+        {row("ARTIST=", "Combo1", "Artist", kArtistHint), row("SONGTITLE=", "Combo2", "Song Title = "),
+         row("BPM=", "Combo3", "BPM ="), row("TYPEOFMUSIC=", "Combo4", "Type of Music ="),
+         row("DISCID=", "Combo5", "Item ID or Disc ID# = "), row("TRACK=", "Combo6", "Track Number ="),
+         row("TIME=", "Combo8", "Time = "), row("YEAR=", "Combo9", "Year = "), row("ENDING=", "Combo10", "Ending ="),
+         row("ALBUMTITLE=", "Combo13", "Album Title =")});
+    setFixedId(m);
     return m;
 }
 
 MappingMember tmCentury()
 {
-    MappingMember m;
-    m.window = QStringLiteral("frmtmi");
-    m.importWindow = QStringLiteral("frmTM");
-    m.caption = QStringLiteral("Select your TM CENTURY import category names");
-    m.instruction = kHeading;
+    MappingMember m = member(
+        "frmtmi", "frmTM", "Select your TM CENTURY import category names", kHeading, importspec::kTmCentury,
+        {row("ARTIST=", "Combo1", "Artist", kArtistHint), row("SONGTITLE=", "Combo2", "Song Title = "),
+         row("BPM=", "Combo3", "BPM =", QStringLiteral("(BPM is beats per minute)")),
+         row("TYPEOFMUSIC=", "Combo4", "Type of Music ="),
+         row("DISCID=", "Combo5", "Item ID or Disc ID# = ", QStringLiteral("match this to ID")),
+         row("TRACK=", "Combo6", "Cut or Track Number ="), row("TIME=", "Combo8", "Time = "),
+         row("YEAR=", "Combo9", "Year = "), row("ENDING=", "Combo10", "Ending ="), row("GD3=", "Combo11", "GD3 ="),
+         row("INTRO=", "Combo12", "Intro ="), row("ALBUMTITLE=", "Combo13", "Album Title =")});
     m.notice = QStringLiteral(
         "This TM CENTURY import function is STILL UNDER TESTING in this version. Check website for updates");
-    m.saveCaption = kSave;
-    m.exitCaption = kExit;
-    m.suffix = importspec::kTmCentury;
-    m.boxes = {
-        row("ARTIST=", "Combo1", "Artist", kArtistHint),
-        row("SONGTITLE=", "Combo2", "Song Title = "),
-        row("BPM=", "Combo3", "BPM =", QStringLiteral("(BPM is beats per minute)")),
-        row("TYPEOFMUSIC=", "Combo4", "Type of Music ="),
-        row("DISCID=", "Combo5", "Item ID or Disc ID# = ", QStringLiteral("match this to ID")),
-        row("TRACK=", "Combo6", "Cut or Track Number ="),
-        row("TIME=", "Combo8", "Time = "),
-        row("YEAR=", "Combo9", "Year = "),
-        row("ENDING=", "Combo10", "Ending ="),
-        row("GD3=", "Combo11", "GD3 ="),
-        row("INTRO=", "Combo12", "Intro ="),
-        row("ALBUMTITLE=", "Combo13", "Album Title ="),
-    };
     for (MappingBox &b : m.boxes)
         b.editable = true;
-    m.screenOrder = inOrder(m.boxes.size());
     m.discIdRequired = true;
-    m.savedMessage = QStringLiteral("SAVED");
-    m.errorPrefix = kSpecError;
     return m;
 }
 
@@ -156,27 +139,15 @@ MappingMember tmCentury()
 MappingMember furtherImporter(const char *window, const char *importWindow, const char *caption,
                               const QString &suffix, const char *errorWords)
 {
-    MappingMember m;
-    m.window = QLatin1String(window);
-    m.importWindow = QLatin1String(importWindow);
-    m.caption = QLatin1String(caption);
-    m.instruction = kHeading;
-    m.saveCaption = kSave;
-    m.exitCaption = kExit;
-    m.suffix = suffix;
-    m.boxes = {
-        row("ARTIST=", "Combo1", "Artist", kArtistHint),
-        row("SONGTITLE=", "Combo2", "Song Title = "),
-        row("TYPEOFMUSIC=", "Combo4", "Type of Music ="),
-        row("DISCID=", "Combo5", "Item ID or Disc ID# = "),
-        row("TRACK=", "Combo6", "Track Number ="),
-        row("TIME=", "Combo8", "Time = "),
-        row("YEAR=", "Combo9", "Year = "),
-        row("ALBUMTITLE=", "Combo13", "Album Title =", QStringLiteral("Match Album Title to ID here")),
-    };
+    MappingMember m = member(
+        window, importWindow, caption, kHeading, suffix,
+        {row("ARTIST=", "Combo1", "Artist", kArtistHint), row("SONGTITLE=", "Combo2", "Song Title = "),
+         row("TYPEOFMUSIC=", "Combo4", "Type of Music ="), row("DISCID=", "Combo5", "Item ID or Disc ID# = "),
+         row("TRACK=", "Combo6", "Track Number ="), row("TIME=", "Combo8", "Time = "),
+         row("YEAR=", "Combo9", "Year = "),
+         row("ALBUMTITLE=", "Combo13", "Album Title =", QStringLiteral("Match Album Title to ID here"))});
     m.screenOrder = {0, 1, 7, 2, 3, 4, 5, 6};
-    m.savedMessage = QStringLiteral("SAVED");
-    m.errorPrefix = QLatin1String(errorWords) + QStringLiteral(" import specification saving error      ");
+    m.errorPrefix = QLatin1String(errorWords) + QStringLiteral(" ") + kSpecError;
     return m;
 }
 
@@ -184,9 +155,11 @@ MappingMember mms()
 {
     MappingMember m = furtherImporter("frmmmsi", "frmMMS", "Select your import category names", importspec::kMms,
                                       "MMS");
-    m.boxes[3].hint = QStringLiteral("Match to ID here");
-    for (MappingBox &b : m.boxes)
+    for (MappingBox &b : m.boxes) {
         b.editable = true;
+        if (b.key == QLatin1String("DISCID="))
+            b.hint = QStringLiteral("Match to ID here");
+    }
     return m;
 }
 
@@ -195,7 +168,7 @@ MappingMember erg()
     MappingMember m = furtherImporter("frmergi", "frmERG", "Select your ERG import category names",
                                       importspec::kErg, "ERG");
     m.boxes[0].label = QStringLiteral("Artist=");
-    m.boxes[3].fixedId = true;
+    setFixedId(m);
     return m;
 }
 
@@ -204,14 +177,14 @@ MappingMember xmix()
     MappingMember m = furtherImporter("frmxmixi", "frmxmix", "Select your import category names",
                                       importspec::kXmix, "XMiX");
     m.boxes.insert(2, row("BPM=", "Combo3", "BPM ="));
-    for (MappingBox &b : m.boxes)
-        b.editable = b.key != QLatin1String("BPM=");
-    MappingBox &disc = m.boxes[4];
-    disc.fixedId = true;
-    disc.locked = true;
-    disc.editable = false;
-    m.boxes[8].hint = QStringLiteral(
-        "Match Album Title to ID here for short album titles and match to Album Title for long album titles");
+    setFixedId(m);
+    for (MappingBox &b : m.boxes) {
+        b.editable = !b.fixedId && b.key != QLatin1String("BPM=");
+        b.locked = b.fixedId;
+        if (b.key == QLatin1String("ALBUMTITLE="))
+            b.hint = QStringLiteral("Match Album Title to ID here for short album titles and match to Album Title "
+                                    "for long album titles");
+    }
     m.screenOrder = {0, 1, 8, 3, 4, 5, 6, 7, 2};
     m.savedMessage = QStringLiteral("SAVED.");
     return m;

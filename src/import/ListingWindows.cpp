@@ -17,66 +17,67 @@ const QString kAskStart = QStringLiteral(
 
 QHash<QString, ListingWindowKind> kinds()
 {
-    ListingWindowKind rpm;
-    rpm.window = QStringLiteral("frmRPM");
-    rpm.caption = QStringLiteral("IMPORT RPM Database");
-    rpm.mainMenuItem = QStringLiteral("Import Top Hits USA/RPM DJ series");
-    rpm.readerCaption = QStringLiteral("Search for RPM Files");
-    rpm.readerTooltip = QStringLiteral(
-        "After you DOWNLOAD the track listings from our website then click THIS and the file is called corvane.mdb");
-    rpm.mappingWindow = QStringLiteral("frmrpi");
-    rpm.setupCaption = QStringLiteral("Setup categories to import (only need to do 1 time)");
-    rpm.setupTooltip = QStringLiteral("Only need to do this ONE TIME");
-    rpm.list1Tooltip = kFamilyList1Tooltip;
-    rpm.list2Label = QStringLiteral("Items you have selected");
-    rpm.helpText = QStringLiteral("HELP LABEL");
-    rpm.askCaption = kAskStart + QStringLiteral("ID#'s in the import file above");
-    rpm.exitCaption = QStringLiteral("E&xit");
-    rpm.webPath = QStringLiteral("/rpm/");
-    rpm.loadError = QStringLiteral("frmRPM.frm_load ERROR   program error   error$=");
-
-    ListingWindowKind promo;
-    promo.window = QStringLiteral("frmPromo");
-    promo.caption = QStringLiteral("IMPORT PROMO ONLY CD LISTINGS");
-    promo.mainMenuItem = QStringLiteral("Import Promo Only DJ CD and DVD Series");
-    promo.readerCaption = QStringLiteral("Search for Promo Only Import Files on your computer");
-    promo.readerTooltip =
-        QStringLiteral("Click Here AFTER you have downloaded the latest track listings (SEE MENU ABOVE)");
-    promo.mappingWindow = QStringLiteral("frmpmi");
-    promo.setupCaption = QStringLiteral("Setup categories to import");
-    promo.setupTooltip =
-        QStringLiteral("OPTIONAL - only if you want to customize what you import for promo only categories");
-    promo.setupHides = false;
-    promo.hasFileLabel = false;
-    promo.hasClear = false;
-    promo.hasDuplicateCheck = false;
-    promo.list1Tooltip = QStringLiteral(
-        "dbl-click to add a selection or use SHIFT (select 1st one) and then scroll to last one and press SHIFT to "
-        "select a range");
-    promo.list2Label = QStringLiteral("Items you have selected");
-    promo.helpText = QStringLiteral("Promo Only Import Screen");
-    promo.askCaption = kAskStart + QStringLiteral("Album Titles listed in the box above");
-    promo.exitCaption = QStringLiteral("E&xit back to main screen");
-    promo.exitRefreshesGrid = false;
-    promo.webPath = QStringLiteral("/promo_only");
-    promo.loadError = QStringLiteral("PROMO.frm_load ERROR   program error   error$=");
-
-    ListingWindowKind tm;
-    tm.window = QStringLiteral("frmTM");
-    tm.caption = QStringLiteral("IMPORT TM Century Database");
-    tm.mainMenuItem = QStringLiteral("Import TM Century Database");
-    tm.readerCaption = QStringLiteral("Search for TM Century Files");
-    tm.mappingWindow = QStringLiteral("frmtmi");
-    tm.setupCaption = QStringLiteral("Setup categories to import");
-    tm.hasFileLabel = false;
-    tm.list1Tooltip = kFamilyList1Tooltip;
-    tm.list2Label = QStringLiteral("Items you have selected to import");
-    tm.helpText = QStringLiteral("HELP LABEL");
-    tm.askCaption = kAskStart + QStringLiteral("ID#'s in the import file");
-    tm.exitCaption = QStringLiteral("E&xit");
-    tm.webPath = QStringLiteral("/tm/");
-    tm.loadError = QStringLiteral("frmTM.frm_load ERROR   program error   error$=");
-
+    const ListingWindowKind rpm{
+        .window = QStringLiteral("frmRPM"),
+        .caption = QStringLiteral("IMPORT RPM Database"),
+        .mainMenuItem = QStringLiteral("Import Top Hits USA/RPM DJ series"),
+        .readerCaption = QStringLiteral("Search for RPM Files"),
+        .readerTooltip = QStringLiteral("After you DOWNLOAD the track listings from our website then click THIS and "
+                                        "the file is called corvane.mdb"),
+        .mappingWindow = QStringLiteral("frmrpi"),
+        .setupCaption = QStringLiteral("Setup categories to import (only need to do 1 time)"),
+        .setupTooltip = QStringLiteral("Only need to do this ONE TIME"),
+        .list1Tooltip = kFamilyList1Tooltip,
+        .list2Label = QStringLiteral("Items you have selected"),
+        .helpText = QStringLiteral("HELP LABEL"),
+        .askCaption = kAskStart + QStringLiteral("ID#'s in the import file above"),
+        .exitCaption = QStringLiteral("E&xit"),
+        .webPath = QStringLiteral("/rpm/"),
+        .loadError = QStringLiteral("frmRPM.frm_load ERROR   program error   error$="),
+    };
+    const ListingWindowKind promo{
+        .window = QStringLiteral("frmPromo"),
+        .caption = QStringLiteral("IMPORT PROMO ONLY CD LISTINGS"),
+        .mainMenuItem = QStringLiteral("Import Promo Only DJ CD and DVD Series"),
+        .readerCaption = QStringLiteral("Search for Promo Only Import Files on your computer"),
+        .readerTooltip =
+            QStringLiteral("Click Here AFTER you have downloaded the latest track listings (SEE MENU ABOVE)"),
+        .mappingWindow = QStringLiteral("frmpmi"),
+        .setupCaption = QStringLiteral("Setup categories to import"),
+        .setupTooltip =
+            QStringLiteral("OPTIONAL - only if you want to customize what you import for promo only categories"),
+        .setupHides = false,
+        .hasFileLabel = false,
+        .hasClear = false,
+        .hasDuplicateCheck = false,
+        .list1Tooltip = QStringLiteral("dbl-click to add a selection or use SHIFT (select 1st one) and then scroll to "
+                                       "last one and press SHIFT to select a range"),
+        .list2Label = QStringLiteral("Items you have selected"),
+        .helpText = QStringLiteral("Promo Only Import Screen"),
+        .askCaption = kAskStart + QStringLiteral("Album Titles listed in the box above"),
+        .exitCaption = QStringLiteral("E&xit back to main screen"),
+        .exitRefreshesGrid = false,
+        .webPath = QStringLiteral("/promo_only"),
+        .loadError = QStringLiteral("PROMO.frm_load ERROR   program error   error$="),
+    };
+    const ListingWindowKind tm{
+        .window = QStringLiteral("frmTM"),
+        .caption = QStringLiteral("IMPORT TM Century Database"),
+        .mainMenuItem = QStringLiteral("Import TM Century Database"),
+        .readerCaption = QStringLiteral("Search for TM Century Files"),
+        .readerTooltip = {},
+        .mappingWindow = QStringLiteral("frmtmi"),
+        .setupCaption = QStringLiteral("Setup categories to import"),
+        .setupTooltip = {},
+        .hasFileLabel = false,
+        .list1Tooltip = kFamilyList1Tooltip,
+        .list2Label = QStringLiteral("Items you have selected to import"),
+        .helpText = QStringLiteral("HELP LABEL"),
+        .askCaption = kAskStart + QStringLiteral("ID#'s in the import file"),
+        .exitCaption = QStringLiteral("E&xit"),
+        .webPath = QStringLiteral("/tm/"),
+        .loadError = QStringLiteral("frmTM.frm_load ERROR   program error   error$="),
+    };
     return {{rpm.window, rpm}, {promo.window, promo}, {tm.window, tm}};
 }
 
