@@ -181,8 +181,8 @@ void ImportRun::nextEntryLoop()
     m_at = L.clear;
     m_window.selectEntry(-1);
     for (;;) {
-        if (stopRequested())
-            throw Stop{};
+        letEventsRun();
+        stopIfAsked();
         m_at = L.next;
         const int selected = m_window.selectedEntry();
         if (selected >= m_window.entryCount() - 1)
@@ -289,8 +289,7 @@ void ImportRun::importRows()
         m_at = L.save;
         saveRow();
         letEventsRun();
-        if (stopRequested())
-            throw Stop{};
+        stopIfAsked();
     }
 }
 
@@ -437,6 +436,12 @@ void ImportRun::letEventsRun()
 bool ImportRun::stopRequested() const
 {
     return m_window.stopRequested();
+}
+
+void ImportRun::stopIfAsked()
+{
+    if (stopRequested())
+        throw Stop{};
 }
 
 void ImportRun::end(const QStringList &messages)

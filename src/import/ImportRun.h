@@ -273,6 +273,9 @@ public:
     // An event point (runs events at most every few milliseconds).
     void letEventsRun();
     bool stopRequested() const;
+    // Ends the run here when the window asked it to stop, as it ends at a
+    // row boundary (for sources that walk many rows between two stores).
+    void stopIfAsked();
     // Ends the run now with these messages (after committing the saved rows).
     [[noreturn]] void end(const QStringList &messages);
 
