@@ -125,6 +125,7 @@ ImportRun::Outcome ImportRun::run()
     } catch (...) {
         outcome = fail(currentError());
     }
+    m_busy.reset();
     s_active = false;
     m_registered = false;
     return outcome;
@@ -168,11 +169,11 @@ void ImportRun::body()
     say(m_config.doneMessage);
 }
 
-bool ImportRun::confirmed() const
+bool ImportRun::confirmed()
 {
     if (m_config.confirm == ImportRunConfig::Confirm::YesNo)
         return askYes(m_config.confirmPrompt);
-    return services().dialogs->inputBox(m_config.confirmPrompt).toLower() == QLatin1String("yes");
+    return ask(m_config.confirmPrompt).toLower() == QLatin1String("yes");
 }
 
 void ImportRun::nextEntryLoop()
@@ -205,8 +206,7 @@ void ImportRun::newIdentifier()
     QString id;
     if (m_choices.askNewId) {
         commitWrites();
-        id = services().dialogs->inputBox(m_config.newIdPrompt(m_item), {},
-                                          m_config.newIdPresetIsItem ? m_item : QString());
+        id = ask(m_config.newIdPrompt(m_item), m_config.newIdPresetIsItem ? m_item : QString());
     }
     if (id.isEmpty())
         id = m_item;
@@ -253,8 +253,7 @@ bool ImportRun::isDuplicate()
     m_at = L.dupPrompt;
     if (m_duplicateAnswer.toUpper() != QLatin1String("D")) {
         commitWrites();
-        m_duplicateAnswer = services().dialogs->inputBox(m_config.duplicatePrompt + m_newId +
-                                                         m_config.duplicatePromptTail);
+        m_duplicateAnswer = ask(m_config.duplicatePrompt + m_newId + m_config.duplicatePromptTail);
     }
     return true;
 }
@@ -263,6 +262,8 @@ void ImportRun::importRows()
 {
     const ImportRunConfig::Lines &L = m_config.lines;
     m_at = L.rows;
+    if (m_config.busyPointer && !m_busy)
+        m_busy.emplace();
     m_window.setHelp(m_config.importingText(m_item, m_newId));
     const bool any = m_source.selectRows(*this);
     m_at = L.noRows;
@@ -475,9 +476,16 @@ ImportRun::Outcome ImportRun::fail(const Error &raised)
     return Outcome::Ended;
 }
 
-void ImportRun::say(const QString &text) const
+void ImportRun::say(const QString &text)
 {
+    m_busy.reset();
     corvane::say(text);
+}
+
+QString ImportRun::ask(const QString &prompt, const QString &preset)
+{
+    m_busy.reset();
+    return services().dialogs->inputBox(prompt, {}, preset);
 }
 
 } // namespace corvane

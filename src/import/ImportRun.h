@@ -50,6 +50,7 @@
 
 #include "import/ImportSpecification.h"
 #include "platform/core/Error.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Step.h"
 
 #include <QElapsedTimer>
@@ -61,6 +62,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace dao {
 class Database;
@@ -208,6 +210,10 @@ struct ImportRunConfig {
     // An entry without rows: the message, or nothing when not set.
     std::function<QString(const QString &item)> itemNotFound;
 
+    // The busy pointer while an entry's rows are imported (it gives way to
+    // every message and prompt).
+    bool busyPointer = false;
+
     QString doneMessage =
         QStringLiteral("done.  Remember to click the button LIST ALL when you close this import window");
     // Shown when the window stopped the run (after the saved rows are committed).
@@ -290,7 +296,7 @@ private:
     };
 
     void body();
-    bool confirmed() const;
+    bool confirmed();
     void nextEntryLoop();
     void newIdentifier();
     bool isDuplicate();
@@ -302,7 +308,8 @@ private:
     void commitWrites();
     void beginWrites();
     Outcome fail(const Error &e);
-    void say(const QString &text) const;
+    void say(const QString &text);
+    QString ask(const QString &prompt, const QString &preset = {});
 
     ImportRunConfig m_config;
     ImportWindow &m_window;
@@ -343,6 +350,7 @@ private:
 
     QElapsedTimer m_sinceEvents;
     QElapsedTimer m_sinceCommit;
+    std::optional<Hourglass> m_busy;
     bool m_registered = false;
 };
 

@@ -6,6 +6,7 @@
 #include "import/ImportRun.h"
 
 #include "app/AppState.h"
+#include "platform/core/Runtime.h"
 #include "platform/db/Dao.h"
 #include "support/CatalogueSetup.h"
 #include "support/TestEnvironment.h"
@@ -524,11 +525,13 @@ TEST_F(ImportRunTest, ConfiguredRunsKeepTheirOwnRules)
                                            QStringLiteral("IMPORT TERMINATED")};
                     }}};
     tm.stoppedMessages = {QStringLiteral("stopped")};
+    tm.busyPointer = true;
     env.write("music_tmimport.txt", "ARTIST=artist\r\n");
     env.dialogs.clear();
     env.dialogs.input("yes");
     EXPECT_EQ(run({"B2"}, {}, tm), ImportRun::Outcome::Ended);
     EXPECT_EQ(env.dialogs.messages(), (QStringList{"field not found at line = 300", "IMPORT TERMINATED"}));
+    EXPECT_FALSE(hourglassShown());
 }
 
 TEST_F(ImportRunTest, ADbaseTableServesAsTheSourceToo)
