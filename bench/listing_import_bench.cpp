@@ -10,9 +10,10 @@
 //   bench_listing_import_bench --smoke            (20000 songs, 10,000 rows)
 
 #include "BenchSupport.h"
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "import/DataControlSource.h"
 #include "import/ImportRun.h"
+#include "platform/core/Progress.h"
 #include "platform/core/Services.h"
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
@@ -35,7 +36,6 @@ public:
     QStringList entries;
     int selected = -1;
     dao::DataControl data1;
-    long long events = 0;
     int entryCount() const override { return int(entries.size()); }
     QString entry(int index) const override { return entries.value(index); }
     int selectedEntry() const override { return selected; }
@@ -43,12 +43,6 @@ public:
     void setHelp(const QString &) override {}
     dao::DataControl &catalogue() override { return data1; }
     void showMappingWindow() override {}
-    void letEventsRun() override
-    {
-        ++events;
-        QCoreApplication::processEvents();
-    }
-    bool stopRequested() const override { return false; }
 };
 
 // The listing's rows of a disc, each key storing one column as read.
@@ -170,7 +164,7 @@ int main(int argc, char **argv)
     // the duplicate check (which reads the catalogue's IDs once per run).
     struct Timing {
         double ms = 1e30;
-        long long added = 0, events = 0;
+        long long added = 0;
     };
     const auto timeRuns = [&](ImportChoices choices) {
         Timing best;
@@ -181,10 +175,10 @@ int main(int argc, char **argv)
             window.data1.setRecordSource(QStringLiteral("music"));
             dao::DataControl data2;
             Listing listing(data2, folder + QStringLiteral("/listing"));
-            ImportRun run({}, window, listing, choices);
+            Progress progress;
+            ImportRun run({}, window, listing, choices, progress);
             best.ms = std::min(best.ms, timeIt([&] { run.run(); }));
             best.added = run.rowsAdded();
-            best.events = window.events;
             window.data1.close();
         }
         return best;
@@ -195,8 +189,7 @@ int main(int argc, char **argv)
     fresh(plain);
     const double shell = bench::shellMs(QStringLiteral("sqlite3"), plain, QStringLiteral(".read ") + script);
     std::printf("\n| work | ms |\n|---|---:|\n");
-    std::printf("| import run, %lld rows (%lld event points) | %.0f |\n", plainRun.added, plainRun.events,
-                plainRun.ms);
+    std::printf("| import run, %lld rows | %.0f |\n", plainRun.added, plainRun.ms);
     std::printf("| the same with the duplicate check | %.0f |\n", checked.ms);
     std::printf("| sqlite3 shell, the same rows as INSERT statements | %.0f |\n", shell);
     std::printf("ratio %.2f\n", shell > 0 ? plainRun.ms / shell : 0.0);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/ImportRun.h"
 
-#include "app/AppState.h"
-#include "app/OpenCatalog.h"
+#include "app/shared/AppState.h"
+#include "app/shared/OpenCatalog.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/Progress.h"
 #include "platform/core/Services.h"
 #include "platform/db/Dao.h"
 #include "platform/db/JetText.h"
@@ -11,16 +12,6 @@
 namespace corvane {
 
 namespace {
-
-// A long run commits what it wrote about once a second (each commit waits for
-// the disk), or sooner after many rows, so a crash loses little and the
-// journal stays small.
-constexpr int kCommitIntervalMs = 1000;
-constexpr int kMostRowsPerCommit = 50000;
-// Least time between two event points that let the window's events run.
-constexpr int kEventIntervalMs = 25;
-
-bool s_active = false;
 
 // Leading and trailing blanks (spaces only) removed, as the run trims items.
 QString trimBlanks(const QString &text)
@@ -80,29 +71,16 @@ ImportRunConfig::ImportRunConfig()
     };
 }
 
-ImportRun::ImportRun(ImportRunConfig config, ImportWindow &window, ImportSource &source, ImportChoices choices)
-    : m_config(std::move(config)), m_window(window), m_source(source), m_choices(choices)
+ImportRun::ImportRun(ImportRunConfig config, ImportWindow &window, ImportSource &source, ImportChoices choices,
+                     Progress &progress)
+    : m_config(std::move(config)), m_window(window), m_source(source), m_choices(choices), m_progress(progress)
 {
 }
 
-ImportRun::~ImportRun()
-{
-    if (m_registered)
-        s_active = false;
-}
-
-bool ImportRun::active()
-{
-    return s_active;
-}
+ImportRun::~ImportRun() = default;
 
 ImportRun::Outcome ImportRun::run()
 {
-    if (s_active)
-        return Outcome::Busy;
-    s_active = true;
-    m_registered = true;
-    m_sinceEvents.start();
     Outcome outcome = Outcome::Done;
     try {
         try {
@@ -123,11 +101,14 @@ ImportRun::Outcome ImportRun::run()
             outcome = Outcome::Stopped;
         }
     } catch (...) {
-        outcome = fail(currentError());
+        // The saved rows are committed (the open row dropped) before the
+        // failure is reported; a failed commit is the failure then.
+        const Error e = m_writing ? m_writes.commitAfterError(m_rows) : currentError();
+        m_writing = false;
+        dropOpenRow();
+        outcome = fail(e);
     }
     m_busy.reset();
-    s_active = false;
-    m_registered = false;
     return outcome;
 }
 
@@ -182,7 +163,7 @@ void ImportRun::nextEntryLoop()
     m_at = L.clear;
     m_window.selectEntry(-1);
     for (;;) {
-        letEventsRun();
+        breathe();
         stopIfAsked();
         m_at = L.next;
         const int selected = m_window.selectedEntry();
@@ -283,13 +264,12 @@ void ImportRun::importRows()
         m_at = L.newRow;
         beginWrites();
         m_rows->addNew();
-        m_rowOpen = true;
         m_source.beginRow(*this);
         m_at = L.keys;
         applyKeys();
         m_at = L.save;
         saveRow();
-        letEventsRun();
+        breathe();
         stopIfAsked();
     }
 }
@@ -379,69 +359,43 @@ void ImportRun::saveRow()
         if (i >= 0)
             id = m_rows->value(i);
     }
-    m_rows->update();
-    m_rowOpen = false;
+    m_writes.store(*m_rows);
     ++m_rowsAdded;
+    m_progress.setCount(m_rowsAdded);
     if (!isNull(id))
         m_ids.insert(dao::jettext::foldedText(id.toString()));
-    if (++m_uncommitted >= kMostRowsPerCommit || m_sinceCommit.elapsed() >= kCommitIntervalMs)
-        commitWrites();
 }
 
 void ImportRun::dropOpenRow()
 {
-    if (!m_rowOpen || !m_rows)
-        return;
-    m_rowOpen = false;
-    try {
-        m_rows->cancelUpdate();
-    } catch (...) {
-    }
+    if (m_rows)
+        dao::BatchedWrites::dropOpenRow(*m_rows);
 }
 
 void ImportRun::beginWrites()
 {
-    if (m_inTransaction || !m_db || m_db->inTransaction())
+    if (m_writing)
         return;
-    m_db->beginTrans();
-    m_inTransaction = true;
-    m_sinceCommit.start();
+    m_writes.begin(m_db);
+    m_writing = true;
 }
 
 void ImportRun::commitWrites()
 {
-    if (!m_inTransaction)
+    if (!m_writing)
         return;
-    m_inTransaction = false;
-    m_uncommitted = 0;
-    try {
-        m_db->commitTrans();
-    } catch (...) {
-        try {
-            if (m_db->inTransaction())
-                m_db->rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    m_writing = false;
+    m_writes.commit();
 }
 
-void ImportRun::letEventsRun()
+void ImportRun::breathe()
 {
-    if (m_sinceEvents.elapsed() < kEventIntervalMs)
-        return;
-    m_window.letEventsRun();
-    m_sinceEvents.restart();
-}
-
-bool ImportRun::stopRequested() const
-{
-    return m_window.stopRequested();
+    m_progress.breathe();
 }
 
 void ImportRun::stopIfAsked()
 {
-    if (stopRequested())
+    if (m_progress.isCancelled())
         throw Stop{};
 }
 
@@ -450,15 +404,8 @@ void ImportRun::end(const QStringList &messages)
     throw EndWith{messages};
 }
 
-ImportRun::Outcome ImportRun::fail(const Error &raised)
+ImportRun::Outcome ImportRun::fail(const Error &e)
 {
-    Error e = raised;
-    dropOpenRow();
-    try {
-        commitWrites();
-    } catch (...) {
-        e = currentError();
-    }
     m_source.close();
     if (e.number() == err::FileNotFound && m_at == m_config.lines.spec) {
         m_window.showMappingWindow();

@@ -18,8 +18,8 @@
 //                     made of an entry, the final identifier, choosing an
 //                     entry's rows and walking them, the value rule of each key;
 //   ImportWindow      what the run uses of its window: the selection list,
-//                     the help label, the catalogue's data control, the
-//                     mapping window, and the points where events run.
+//                     the help label, the catalogue's data control and the
+//                     mapping window.
 //
 // A run in short (the default texts and lines are those of the Top Hits run):
 //
@@ -38,13 +38,15 @@
 //        300: the category's field found, then the key's value rule), saved
 //   900  the completion message
 //
-// Writes are grouped into transactions of the engine and committed whenever
-// the run ends, before any message or prompt is shown, so every row saved
-// before an error or a stop stays in the catalogue and a row being filled is
-// never half-written. Events run every few milliseconds at the points the
-// program always let them run (after a saved row, and wherever the source
-// yields); the window asks the run to stop (Exit, close box, STOP) and the
-// run ends at the next row boundary. One run at a time in the program.
+// The run keeps the long-run contract (platform/core/Progress.h,
+// platform/db/BatchedWrites.h): its writes are batched in transactions of the
+// engine and committed whenever the run ends and before any message or prompt
+// is shown, so every row saved before an error or a stop stays in the
+// catalogue and a row being filled is never half-written; events run at its
+// event points (after a saved row, between entries, wherever the source
+// yields); once the window cancels the Progress (Exit, close box, STOP) the
+// run ends at the next row boundary. The window holds the run's LongRun,
+// which keeps every other command out meanwhile.
 //
 // Owned by the import window for the length of one click; not reentrant.
 
@@ -52,8 +54,8 @@
 #include "platform/core/Error.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Step.h"
+#include "platform/db/BatchedWrites.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -74,6 +76,7 @@ struct FieldInfo;
 namespace corvane {
 
 class ImportRun;
+class Progress;
 
 // The window a run works in.
 class ImportWindow {
@@ -89,12 +92,8 @@ public:
     // The data control Data1 on the catalogue's song table.
     virtual dao::DataControl &catalogue() = 0;
     // No specification yet: shows the source's mapping window and hides the
-    // import window (or leaves it shown, as the source's window family says).
+    // import window.
     virtual void showMappingWindow() = 0;
-    // An event point: lets the window's pending events run.
-    virtual void letEventsRun() = 0;
-    // True once the window asked the run to stop.
-    virtual bool stopRequested() const = 0;
 };
 
 // The check boxes the run reads.
@@ -239,12 +238,14 @@ public:
         Done,         // the completion message was shown
         Cancelled,    // the confirmation was not given
         MappingShown, // no specification: the mapping window opened
-        Stopped,      // the window asked the run to stop
+        Stopped,      // the window cancelled the progress
         Ended,        // ended with a message (too long an ID, failure table)
-        Busy,         // another run was under way: nothing done
     };
 
-    ImportRun(ImportRunConfig config, ImportWindow &window, ImportSource &source, ImportChoices choices);
+    // progress: the run's progress, from the LongRun the window holds; its
+    // count is the rows added.
+    ImportRun(ImportRunConfig config, ImportWindow &window, ImportSource &source, ImportChoices choices,
+              Progress &progress);
     ~ImportRun();
     ImportRun(const ImportRun &) = delete;
     ImportRun &operator=(const ImportRun &) = delete;
@@ -252,9 +253,6 @@ public:
     // The whole run (cmdImport_Click). Never throws a corvane::Error: every
     // failure is reported as the failure table says.
     Outcome run();
-
-    // True while a run is under way anywhere in the program.
-    static bool active();
 
     // --- for the source hooks ---
     Step &at() { return m_at; }
@@ -276,11 +274,10 @@ public:
     // The position of the catalogue field holding a category, by the
     // configured lookup; ends the run when it has none.
     int fieldNamed(const QString &category);
-    // An event point (runs events at most every few milliseconds).
-    void letEventsRun();
-    bool stopRequested() const;
-    // Ends the run here when the window asked it to stop, as it ends at a
-    // row boundary (for sources that walk many rows between two stores).
+    // The run's progress: an event point (breathe()) and the Stop.
+    Progress &progress() { return m_progress; }
+    // Ends the run here when the progress was cancelled, as it ends at a row
+    // boundary (for sources that walk many rows between two stores).
     void stopIfAsked();
     // Ends the run now with these messages (after committing the saved rows).
     [[noreturn]] void end(const QStringList &messages);
@@ -307,6 +304,7 @@ private:
     void dropOpenRow();
     void commitWrites();
     void beginWrites();
+    void breathe();
     Outcome fail(const Error &e);
     void say(const QString &text);
     QString ask(const QString &prompt, const QString &preset = {});
@@ -315,6 +313,7 @@ private:
     ImportWindow &m_window;
     ImportSource &m_source;
     ImportChoices m_choices;
+    Progress &m_progress;
     Step m_at;
 
     QStringList m_items;
@@ -337,9 +336,8 @@ private:
 
     dao::Recordset *m_rows = nullptr;
     std::shared_ptr<dao::Database> m_db;
-    bool m_rowOpen = false;
-    bool m_inTransaction = false;
-    int m_uncommitted = 0;
+    dao::BatchedWrites m_writes;
+    bool m_writing = false; // m_writes holds an open batch
     long long m_rowsAdded = 0;
 
     // Folded IDs of the catalogue, read at the first duplicate check; the
@@ -348,10 +346,7 @@ private:
     QString m_idField;
     QSet<QString> m_ids;
 
-    QElapsedTimer m_sinceEvents;
-    QElapsedTimer m_sinceCommit;
     std::optional<Hourglass> m_busy;
-    bool m_registered = false;
 };
 
 } // namespace corvane

@@ -4,7 +4,7 @@
 #include "import/CategoryMapping.h"
 #include "import/ImportSpecification.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>

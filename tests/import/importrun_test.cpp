@@ -5,10 +5,11 @@
 #include "import/DataControlSource.h"
 #include "import/ImportRun.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
+#include "platform/core/Progress.h"
 #include "platform/core/Runtime.h"
 #include "platform/db/Dao.h"
-#include "support/CatalogueSetup.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -45,8 +46,6 @@ public:
     QStringList helps;
     dao::DataControl data1;
     int mappingShown = 0;
-    int events = 0;
-    std::function<bool()> stopWhen;
     std::function<void(const QString &)> onHelp;
 
     int entryCount() const override { return int(entries.size()); }
@@ -61,8 +60,6 @@ public:
     }
     dao::DataControl &catalogue() override { return data1; }
     void showMappingWindow() override { ++mappingShown; }
-    void letEventsRun() override { ++events; }
-    bool stopRequested() const override { return stopWhen && stopWhen(); }
 };
 
 // A listing of discs: the rows of an entry are those whose Disc equals it;
@@ -148,16 +145,11 @@ protected:
     {
         window.data1.close();
         QFile::remove(env.path("music.mdb"));
-        auto db = dao::Database::create(env.path("music.mdb"));
-        db->createTable(QStringLiteral("MUSIC"), fields);
-        auto rs = db->openRecordset(QStringLiteral("MUSIC"));
-        for (const QString &id : ids) {
-            rs->addNew();
-            rs->setValue(0, id);
-            rs->update();
-        }
-        rs->close();
-        db->close();
+        test::TestCatalogue catalogue(env.path("music.mdb"));
+        catalogue.fields(fields);
+        for (const QString &id : ids)
+            catalogue.row({id});
+        catalogue.create()->close();
         state().fieldcount = int(fields.size());
         for (int i = 0; i < fields.size(); ++i)
             state().fieldname[size_t(i + 1)] = fields[i].name;
@@ -168,11 +160,9 @@ protected:
     ImportRun::Outcome run(const QStringList &entries, ImportChoices choices = {}, ImportRunConfig config = {})
     {
         window.entries = entries;
-        ImportRun importRun(std::move(config), window, source, choices);
-        current = &importRun;
-        const ImportRun::Outcome outcome = importRun.run();
-        current = nullptr;
-        return outcome;
+        progress = std::make_unique<Progress>(display);
+        ImportRun importRun(std::move(config), window, source, choices, *progress);
+        return importRun.run();
     }
 
     // Every catalogue row, its values joined by "|", in the order added.
@@ -193,7 +183,8 @@ protected:
     TestWindow window;
     dao::DataControl data2;
     TestSource source{data2};
-    ImportRun *current = nullptr;
+    Progress::Display display; // how the test watches (and stops) the run
+    std::unique_ptr<Progress> progress;
 };
 
 } // namespace
@@ -448,34 +439,16 @@ TEST_F(ImportRunTest, AShortCategoryListEndsTheScanWithItsOwnMessage)
 TEST_F(ImportRunTest, ClosingTheWindowEndsTheRunAtTheNextRowKeepingWhatWasSaved)
 {
     spec(kSpec);
-    window.stopWhen = [this] { return current && current->rowsAdded() >= 2; };
+    display = [this](const Progress &p) {
+        if (p.done() >= 2)
+            progress->cancel(); // as the close box does meanwhile
+    };
     env.dialogs.input("yes");
     EXPECT_EQ(run({"A1", "B2"}), ImportRun::Outcome::Stopped);
     EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(env.dialogs.texts(), QStringList{kConfirm});
     EXPECT_FALSE(window.data1.database()->inTransaction());
     EXPECT_GE(source.closed, 1);
-}
-
-TEST_F(ImportRunTest, ASecondRunCannotStartWhileOneIsUnderWay)
-{
-    spec(kSpec);
-    ImportRun::Outcome second = ImportRun::Outcome::Done;
-    int tried = 0;
-    window.onHelp = [&](const QString &) {
-        if (tried++)
-            return;
-        EXPECT_TRUE(ImportRun::active());
-        TestWindow other;
-        ImportRun again({}, other, source, {});
-        second = again.run();
-    };
-    env.dialogs.input("yes");
-    EXPECT_EQ(run({"B2"}), ImportRun::Outcome::Done);
-    EXPECT_EQ(second, ImportRun::Outcome::Busy);
-    EXPECT_FALSE(ImportRun::active());
-    EXPECT_EQ(env.dialogs.texts(), (QStringList{kConfirm, kDone}));
-    EXPECT_EQ(rows().size(), 1);
 }
 
 // What the other importers configure: a Yes/No question asked before the
