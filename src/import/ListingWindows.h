@@ -29,7 +29,9 @@ struct ListingWindowKind {
     QString list2Label;
     QString helpText;        // lblHelp's design text
     QString askCaption;      // chkAsk
-    QString exitCaption;     // the File menu's exit item
+    QString fileMenu;        // the File menu's name and its exit item's
+    QString exitItem;
+    QString exitCaption;     // the exit item's caption
     bool exitRefreshesGrid = true;
     QString webPath;         // the listing service's page on the maker's site
     QString loadError;       // first words of the load's error message
