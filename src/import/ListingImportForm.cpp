@@ -302,7 +302,7 @@ void ListingImportForm::Form_Unload(int &cancel)
 
 ImportRun::Outcome ListingImportForm::runImport(ImportRunConfig config, ImportSource &source)
 {
-    if (LongRun::refuse())
+    if (LongRun::refuse(QStringLiteral("Please wait: an import is still running.")))
         return ImportRun::Outcome::Cancelled;
     FormGuard alive(this);
     ImportRun::Outcome outcome;
