@@ -42,14 +42,22 @@ QStringList texts(const QListWidget *list)
     return out;
 }
 
-// Counts the redraws of the main window's grid.
-int *countRedraws(frmMusic *main)
-{
-    auto *count = new int(0);
-    auto *view = main->DBGrid1->findChild<QAbstractItemView *>();
-    QObject::connect(view->model(), &QAbstractItemModel::dataChanged, main, [count] { ++*count; });
-    return count;
-}
+// Counts the redraws of the main window's grid while it lives.
+class RedrawCounter {
+public:
+    explicit RedrawCounter(frmMusic *main)
+    {
+        auto *view = main->DBGrid1->findChild<QAbstractItemView *>();
+        m_connection = QObject::connect(view->model(), &QAbstractItemModel::dataChanged, [this] { ++count; });
+    }
+    ~RedrawCounter() { QObject::disconnect(m_connection); }
+    RedrawCounter(const RedrawCounter &) = delete;
+    RedrawCounter &operator=(const RedrawCounter &) = delete;
+    int count = 0;
+
+private:
+    QMetaObject::Connection m_connection;
+};
 
 class ListingWindows : public ShownMainWindowTest {};
 
@@ -108,12 +116,12 @@ TEST_F(ListingWindows, EachOpensFromTheImportMenuWithItsOwnDifferences)
         EXPECT_EQ(texts(f->List2), QStringList{"kept"});
 
         // File, Exit: the grid redrawn first where the member says so.
-        std::unique_ptr<int> redraws(countRedraws(w));
+        RedrawCounter redraws(w);
         f->mnuExit->trigger();
         env.processEvents();
         EXPECT_EQ(c.find(), nullptr);
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(*redraws > 0, c.exitRefreshes);
+        EXPECT_EQ(redraws.count > 0, c.exitRefreshes);
         EXPECT_TRUE(env.dialogs.messages().isEmpty());
     }
 }
@@ -123,12 +131,12 @@ TEST_F(ListingWindows, TheCloseBoxGoesBackWithoutRedrawingTheGrid)
     w->menuItem(QStringLiteral("mnuImportRPM"))->trigger();
     frmRPM *f = Forms::find<frmRPM>();
     ASSERT_NE(f, nullptr);
-    std::unique_ptr<int> redraws(countRedraws(w));
+    RedrawCounter redraws(w);
     f->close();
     env.processEvents();
     EXPECT_FALSE(Forms::isLoaded<frmRPM>());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(*redraws, 0);
+    EXPECT_EQ(redraws.count, 0);
     // The next opening starts empty.
     w->menuItem(QStringLiteral("mnuImportRPM"))->trigger();
     EXPECT_EQ(Forms::find<frmRPM>()->List2->count(), 0);
