@@ -6,24 +6,13 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/Progress.h"
 #include "platform/core/Services.h"
+#include "platform/core/Trim.h"
 #include "platform/db/Dao.h"
 #include "platform/db/JetText.h"
 
 namespace corvane {
 
 namespace {
-
-// Leading and trailing blanks (spaces only) removed, as the run trims items.
-QString trimBlanks(const QString &text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
 
 bool isNull(const QVariant &v)
 {
