@@ -141,9 +141,15 @@ void ImportRun::body()
 
 bool ImportRun::confirmed()
 {
-    if (m_config.confirm == ImportRunConfig::Confirm::YesNo)
+    switch (m_config.confirm) {
+    case ImportRunConfig::Confirm::YesNo:
         return askYes(m_config.confirmPrompt);
-    return ask(m_config.confirmPrompt).toLower() == QLatin1String("yes");
+    case ImportRunConfig::Confirm::TypedYes:
+        return ask(m_config.confirmPrompt).toLower() == QLatin1String("yes");
+    case ImportRunConfig::Confirm::None:
+        break;
+    }
+    return true;
 }
 
 void ImportRun::nextEntryLoop()

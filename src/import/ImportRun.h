@@ -49,6 +49,24 @@
 // which keeps every other command out meanwhile.
 //
 // Owned by the import window for the length of one click; not reentrant.
+//
+// An importer gives its differences and its source, and the window runs it:
+//
+//     ImportRunConfig mms;                    // the Top Hits run's, changed
+//     mms.specSuffix = importspec::kMms;      // where MMS differs
+//     mms.lookupExactCase = true;
+//     mms.itemNotFound = [](const QString &id) {
+//         return "ITEM NOT FOUND " + id + "  in database   -  BYPASSING IT.";
+//     };
+//     mms.failures = {{dao::jeterr::ItemNotFound, -1, [](const ImportFailure &f) {
+//         return QStringList{"field not found at line = " + blankLed(f.line), "IMPORT TERMINATED"};
+//     }}};
+//     mms.lines.newRow = 216; mms.lines.keys = 217; mms.lines.save = 218;
+//     runImport(mms, source);                 // frmMMS::cmdImport_Click
+//
+// A store step of another import (an audio file's or a CD's songs into the
+// categories of its specification) is a run of one entry without
+// confirmation or duplicate check, its source giving the songs as rows.
 
 #include "import/ImportSpecification.h"
 #include "platform/core/Error.h"
@@ -170,8 +188,9 @@ struct ImportRunConfig {
     enum class Apply { EverySlot, LastItemPerKey } apply = Apply::EverySlot;
 
     // Confirmation: the typed word (lower-cased answer must be exactly
-    // "yes"), asked after line 60; or a Yes/No question asked first of all.
-    enum class Confirm { TypedYes, YesNo } confirm = Confirm::TypedYes;
+    // "yes"), asked after line 60; a Yes/No question asked first of all; or
+    // none (a store step whose window asked already, as the CD import's).
+    enum class Confirm { TypedYes, YesNo, None } confirm = Confirm::TypedYes;
     QString confirmPrompt = QStringLiteral(
         "if you really want to import now type the word    yes    and press OK or <ENTER> key");
     QString cancelledMessage = QStringLiteral("import cancelled");

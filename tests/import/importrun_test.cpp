@@ -505,6 +505,17 @@ TEST_F(ImportRunTest, ConfiguredRunsKeepTheirOwnRules)
     EXPECT_EQ(run({"B2"}, {}, tm), ImportRun::Outcome::Ended);
     EXPECT_EQ(env.dialogs.messages(), (QStringList{"field not found at line = 300", "IMPORT TERMINATED"}));
     EXPECT_FALSE(hourglassShown());
+    // A store step asks nothing of its own.
+    ImportRunConfig step;
+    step.confirm = ImportRunConfig::Confirm::None;
+    step.duplicateCheck = false;
+    step.doneMessage = QStringLiteral("added");
+    spec("DISCID=ID\r\n");
+    env.dialogs.clear();
+    const int before = int(rows().size());
+    EXPECT_EQ(run({"A1"}, {true, false}, step), ImportRun::Outcome::Done);
+    EXPECT_EQ(env.dialogs.texts(), QStringList{"added"});
+    EXPECT_EQ(rows().size(), before + 2);
 }
 
 TEST_F(ImportRunTest, ADbaseTableServesAsTheSourceToo)
