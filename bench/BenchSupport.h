@@ -96,6 +96,16 @@ inline double shellMs(const QString &shell, const QString &file, const QString &
     return std::max(0.0, bestOf(3, [&] { run(sql); }) - base);
 }
 
+// One category of a benchmark catalogue.
+inline dao::FieldInfo field(const char *name, int type, int size = 0)
+{
+    dao::FieldInfo fi;
+    fi.name = QString::fromUtf8(name);
+    fi.type = type;
+    fi.size = size;
+    return fi;
+}
+
 // A catalogue of `songs` made-up songs: ID, Song_Title, Artist, BPM,
 // Type_of_Music, dateadded, location, TrackNumber, Played.
 inline void buildSongCatalogue(const QString &file, int songs)
@@ -106,13 +116,7 @@ inline void buildSongCatalogue(const QString &file, int songs)
                                     "Beat Happening", "Moby", "Chemical Brothers", "Sade", "Prince", "Muse", "Blur"};
     static const char *types[] = {"House", "Techno", "Rock", "Pop", "Disco", "Soul", "Funk", "Trance"};
     auto db = dao::Database::create(file);
-    auto f = [](const char *n, int type, int size = 0) {
-        dao::FieldInfo fi;
-        fi.name = QString::fromUtf8(n);
-        fi.type = type;
-        fi.size = size;
-        return fi;
-    };
+    const auto f = [](const char *n, int type, int size = 0) { return field(n, type, size); };
     db->createTable(QStringLiteral("MUSIC"),
                     {f("ID", dao::dbText, 15), f("Song_Title", dao::dbText, 100), f("Artist", dao::dbText, 100),
                      f("BPM", dao::dbInteger), f("Type_of_Music", dao::dbText, 40), f("dateadded", dao::dbDate),

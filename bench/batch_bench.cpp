@@ -40,13 +40,7 @@ const char *kTypes[] = {"House", "Techno", "Hard Rock", "Pop", "Disco", "Soul", 
 void build(const QString &file, int songs)
 {
     auto db = dao::Database::create(file);
-    auto f = [](const char *n, int type, int size) {
-        dao::FieldInfo fi;
-        fi.name = QString::fromUtf8(n);
-        fi.type = type;
-        fi.size = size;
-        return fi;
-    };
+    const auto f = bench::field;
     db->createTable(QStringLiteral("MUSIC"),
                     {f("ID", dao::dbText, 15), f("Song Title", dao::dbText, 100), f("Artist", dao::dbText, 100),
                      f("Type_of_Music", dao::dbText, 40), f("BPM", dao::dbInteger, 2)});
