@@ -13,7 +13,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
-#include "platform/core/ValueText.h"
+#include "platform/core/Trim.h"
 #include "platform/db/BatchedWrites.h"
 #include "platform/db/Dao.h"
 

@@ -5,7 +5,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
-#include "platform/core/ValueText.h"
+#include "platform/core/Trim.h"
 #include "platform/media/TagReader.h"
 
 #include <QLocale>

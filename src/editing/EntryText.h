@@ -6,7 +6,7 @@
 // the 16-bit conversion rounds them, the answer box's trimming, a date typed
 // in the user's short date pattern, and telling a file's encoding apart.
 
-#include "platform/core/ValueText.h"
+#include "platform/core/Trim.h"
 
 #include <QByteArray>
 #include <QDateTime>

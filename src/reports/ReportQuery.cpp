@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/ReportQuery.h"
 
-#include "platform/core/ValueText.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Error.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/Trim.h"
 #include "platform/db/Dao.h"
 
 namespace corvane::reports {

@@ -68,15 +68,4 @@ QString valueText(const QVariant &v, ValueFormat format)
     }
 }
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text.at(b) == u' ')
-        ++b;
-    while (e > b && text.at(e - 1) == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
 } // namespace corvane

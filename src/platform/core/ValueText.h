@@ -28,8 +28,4 @@ enum class ValueFormat {
 
 QString valueText(const QVariant &value, ValueFormat format);
 
-// A typed text without the blanks at either end: spaces only, tabs and line
-// ends stay, as the program has always trimmed what the user typed.
-QString trimBlanks(const QString &text);
-
 } // namespace corvane
