@@ -206,17 +206,26 @@ void wrapRange(std::vector<Token> &t, size_t b, size_t e, const char *fn)
 
 bool isStatementKeyword(const Token &t) { return isKeyword(t); }
 
-std::vector<Token> tokenize(const QString &jet)
+std::vector<Token> scan(const QString &jet, std::vector<TokenSpan> *spans)
 {
     std::vector<Token> out;
     const int n = int(jet.size());
     int i = 0;
+    int start = 0;
+    // Each token pushed in the previous round ends where this round begins.
+    auto mark = [&] {
+        if (spans)
+            while (spans->size() < out.size())
+                spans->push_back({start, i});
+    };
     while (i < n) {
+        mark();
         const QChar c = jet.at(i);
         if (c.isSpace()) {
             ++i;
             continue;
         }
+        start = i;
         if (c == QLatin1Char('[')) {
             const int close = int(jet.indexOf(QLatin1Char(']'), i + 1));
             if (close < 0)
@@ -324,6 +333,7 @@ std::vector<Token> tokenize(const QString &jet)
         if (!matched)
             syntax(jet, QStringLiteral("(unexpected character '%1')").arg(c));
     }
+    mark();
     int depth = 0;
     for (const Token &tk : out) {
         depth += tk.kind == Token::Open ? 1 : tk.kind == Token::Close ? -1 : 0;
@@ -332,8 +342,14 @@ std::vector<Token> tokenize(const QString &jet)
     }
     if (depth != 0)
         syntax(jet, QStringLiteral("(missing closing parenthesis)"));
+    return out;
+}
+
+std::vector<Token> tokenize(const QString &jet)
+{
+    const std::vector<Token> raw = scan(jet, nullptr);
     std::vector<Token> joined;
-    joinTexts(out, 0, out.size(), joined);
+    joinTexts(raw, 0, raw.size(), joined);
     return joined;
 }
 

@@ -30,6 +30,15 @@ struct Token {
 // an unterminated literal or name gives 3075.
 std::vector<Token> tokenize(const QString &jet);
 
+// Where a token stands in the text: [begin, end).
+struct TokenSpan {
+    int begin;
+    int end;
+};
+// The tokens as written, before tokenize() rewrites '&' chains, with the
+// same refusals; spans (when given) gets one entry per token.
+std::vector<Token> scan(const QString &jet, std::vector<TokenSpan> *spans);
+
 // The kind of a column a name refers to, or -1 when it names no column.
 using ColumnTypeLookup = std::function<int(const QString &qualifier, const QString &name)>;
 
