@@ -27,5 +27,8 @@ inline QString numText(int value) { return numText(static_cast<long long>(value)
 QString blankLed(double value);
 QString blankLed(long long value);
 inline QString blankLed(int value) { return blankLed(static_cast<long long>(value)); }
+// Blank-led form of a single-precision value, to its 7 significant digits
+// (a column width of 1234.5677 twips is " 1234.568").
+QString blankLedSingle(double value);
 
 } // namespace corvane
