@@ -47,6 +47,9 @@ public:
     // the query and Data1's record source stay as they were and the error
     // is thrown.
     void run(const SimplePrintQuery &next);
+    // Makes next the query without running it: Data1 keeps its rows until
+    // the next run.
+    void hold(const SimplePrintQuery &next) { m_query = next; }
 
 private:
     dao::DataControl &m_data1;
