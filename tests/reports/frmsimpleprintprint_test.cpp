@@ -3,11 +3,11 @@
 // printout: title prompt, the page setup kept in pagesetupss.dat, the print
 // options, and the pages themselves (checked as text from a PDF).
 #include "QuickPrintFixture.h"
+#include "support/PdfText.h"
 
 #include <QCheckBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 
 using namespace corvane;
@@ -16,15 +16,6 @@ using namespace corvane::test;
 namespace {
 
 const QString kAlbum = QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'DJ013'");
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 TEST_F(QuickPrintTest, FontGivesEveryColumnTheChosenFontAndCancelChangesNothing)
 {
