@@ -8,12 +8,12 @@
 //   bench_batch_bench --smoke               (20000 songs, a quick check)
 
 #include "BenchSupport.h"
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "editing/BatchCorrections.h"
 #include "platform/core/Services.h"
 #include "platform/db/Dao.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -120,7 +120,7 @@ double shellMs(const QString &file, const QString &sql)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const bench::Args args = bench::parseArgs(app.arguments().mid(1));
     const int songs = args.songs;
     QString folder = args.folder;

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Result grid benchmark: builds a catalogue of a million songs (10,000 with
 // --smoke), then times how fast the grid shows its first screen, unsorted and
-// sorted, and how fast it scrolls to the last row, with the memory in use
-// after each step. Usage: bench_grid_bench [--smoke] [--rows N] [--keep FILE]
+// sorted, how soon a sorted result is whole, and how fast it scrolls to the
+// last row, with the memory in use after each step; beside them the same
+// sorts in the sqlite3 shell on the same file, and the ratios.
+// Usage: bench_grid_bench [--smoke] [--rows N] [--keep FILE]
+#include "BenchSupport.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -19,16 +23,19 @@ using namespace corvane;
 
 namespace {
 
-long rssKb()
+// A line of /proc/self/status in kB: VmRSS (in use now) or VmHWM (the peak).
+long statusKb(const char *key = "VmRSS:")
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
     return -1;
 }
+
+long rssKb() { return statusKb(); }
 
 dao::FieldInfo field(const char *name, int type, int size)
 {
@@ -128,17 +135,41 @@ int main(int argc, char **argv)
         buildCatalogue(path, rows);
     std::printf("catalogue: %d rows ready in %.0f ms\n", rows, t.nsecsElapsed() / 1e6);
 
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    auto shellMs = [&](const char *sql) {
+        return shell.isEmpty() ? 0.0 : bench::shellMs(shell, path, QString::fromLatin1(sql));
+    };
+    auto ratio = [](double ours, double plain) { return plain > 0 ? ours / plain : 0.0; };
+    const QString byArtist = QStringLiteral("SELECT * FROM MUSIC ORDER BY [Artist]");
+    const QString byTwoKeys = QStringLiteral("SELECT * FROM MUSIC ORDER BY [Artist],[Song_Title]");
+    double wholeByArtist = 0, wholeByTwoKeys = 0;
     {
-        // The engine alone, for comparison: running the query and counting.
+        // The engine alone: running the query and counting (the whole keyset).
         dao::DataControl bare;
         bare.setDatabaseName(path);
-        for (const char *source : {"SELECT * FROM MUSIC", "SELECT * FROM MUSIC", "SELECT * FROM MUSIC ORDER BY [Artist]"}) {
-            t.restart();
-            bare.setRecordSource(QString::fromLatin1(source));
-            bare.refresh();
-            const int n = bare.recordset()->fullCount();
-            std::printf("engine alone (refresh and full count), %s: %.1f ms (%d rows)\n", source, t.nsecsElapsed() / 1e6, n);
-        }
+        auto engineMs = [&](const QString &source, int &n) {
+            return bench::bestOf(3, [&] {
+                bare.setRecordSource(source);
+                bare.refresh();
+                n = bare.recordset()->fullCount();
+            });
+        };
+        int n = 0;
+        const double unsorted = engineMs(QStringLiteral("SELECT * FROM MUSIC"), n);
+        std::printf("engine alone (refresh and full count), unsorted: %.1f ms (%d rows)\n", unsorted, n);
+        // The sorter's helper threads, with the peak memory each way.
+        dao::setSortThreads(0);
+        const long peak0 = statusKb("VmHWM:");
+        const double noThreads = engineMs(byArtist, n);
+        const long peak1 = statusKb("VmHWM:");
+        dao::setSortThreads(2);
+        wholeByArtist = engineMs(byArtist, n);
+        const long peak2 = statusKb("VmHWM:");
+        std::printf("engine alone, whole sort by Artist: %.1f ms with 2 sorter threads (peak memory +%ld kB), "
+                    "%.1f ms without (peak memory +%ld kB)\n",
+                    wholeByArtist, std::max(0L, peak2 - peak1), noThreads, peak1 - peak0);
+        wholeByTwoKeys = engineMs(byTwoKeys, n);
+        std::printf("engine alone, whole sort by Artist and Song_Title: %.1f ms (%d rows)\n", wholeByTwoKeys, n);
     }
 
     const long base = rssKb();
@@ -159,9 +190,20 @@ int main(int argc, char **argv)
         std::printf("first screen, unsorted: %.1f ms (refresh %.1f ms, painting %.1f ms); full count of %d rows "
                     "ready at %.1f ms, memory +%ld kB\n",
                     unsorted, refreshed, unsorted - refreshed, count, counted, rssKb() - base);
-        const double sorted = firstScreen(data, grid, QStringLiteral("SELECT * FROM MUSIC ORDER BY [Artist]"));
-        std::printf("first screen, sorted by Artist: %.1f ms (refresh %.1f ms, painting %.1f ms), memory +%ld kB\n",
-                    sorted, engineDone, sorted - engineDone, rssKb() - base);
+        // Best of three; each time the whole sorted result is awaited before the next.
+        double sorted = 1e30, sortedRefresh = 0, whole = 1e30;
+        for (int run = 0; run < 3; ++run) {
+            const double screen = firstScreen(data, grid, byArtist);
+            if (screen < sorted) {
+                sorted = screen;
+                sortedRefresh = engineDone;
+            }
+            grid.rowCount();
+            whole = std::min(whole, screenTimer.nsecsElapsed() / 1e6);
+        }
+        std::printf("first screen, sorted by Artist: %.1f ms (refresh %.1f ms, painting %.1f ms); whole sorted "
+                    "result ready at %.1f ms, memory +%ld kB\n",
+                    sorted, sortedRefresh, sorted - sortedRefresh, whole, rssKb() - base);
 
         t.restart();
         grid.setRow(grid.rowCount() - 1);
@@ -176,6 +218,20 @@ int main(int argc, char **argv)
             grid.grab();
         }
         std::printf("50 jumps across the result: %.1f ms, memory +%ld kB\n", t.nsecsElapsed() / 1e6, rssKb() - base);
+
+        // The same sorts in the sqlite3 shell (letter case ignored the only
+        // way it knows, ASCII only), rows written to /dev/null.
+        const double shellScreen = shellMs("SELECT * FROM MUSIC ORDER BY Artist COLLATE NOCASE LIMIT 100;");
+        const double shellWhole = shellMs("SELECT rowid FROM MUSIC ORDER BY Artist COLLATE NOCASE;");
+        const double shellTwoKeys =
+            shellMs("SELECT rowid FROM MUSIC ORDER BY Artist COLLATE NOCASE, Song_Title COLLATE NOCASE;");
+        std::printf("\n%-44s %10s %10s %7s\n", "sort", "ours ms", "sqlite3 ms", "ratio");
+        std::printf("%-44s %10.1f %10.1f %7.2f\n", "first screen by Artist (shell: LIMIT 100)", sorted, shellScreen,
+                    ratio(sorted, shellScreen));
+        std::printf("%-44s %10.1f %10.1f %7.2f\n", "whole result by Artist (engine alone)", wholeByArtist, shellWhole,
+                    ratio(wholeByArtist, shellWhole));
+        std::printf("%-44s %10.1f %10.1f %7.2f\n", "whole result by Artist, Song_Title", wholeByTwoKeys, shellTwoKeys,
+                    ratio(wholeByTwoKeys, shellTwoKeys));
     } catch (const Error &e) {
         std::fprintf(stderr, "engine error %d: %s\n", e.number(), qPrintable(e.description()));
         return 1;

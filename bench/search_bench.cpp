@@ -12,7 +12,8 @@
 // Run it headless with QT_QPA_PLATFORM=offscreen.
 
 #include "BenchSupport.h"
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowLink.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/RealServices.h"
@@ -37,6 +38,43 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+
+namespace {
+
+// The main window's face over the window the benchmark builds: the search
+// needs its results, its grid and its count line.
+class BenchMainWindow final : public corvane::MainWindowLink {
+public:
+    BenchMainWindow(QWidget &window, dao::DataControl &data, corvane::DBGrid &grid)
+        : m_window(window), m_data(data), m_grid(grid)
+    {
+    }
+    std::function<void()> numbers;
+    dao::DataControl &frmData() override { return m_data; }
+    dao::DataControl &data3() override { return m_data; }
+    corvane::DBGrid &DBGrid1() override { return m_grid; }
+    void numbersongs() override { numbers(); }
+    void selectSearchCategory(const QString &) override {}
+    void setSearchText(const QString &) override {}
+    void searchit() override {}
+    void searchButton() override {}
+    void listAllData() override {}
+    QString gridCaption() const override { return {}; }
+    void setHelpLine(const QString &) override {}
+    bool controlsLocked() const override { return false; }
+    void showWindow() override {}
+    void hideWindow() override {}
+    bool unloadWindow() override { return true; }
+    bool isWindowLoaded() const override { return true; }
+    QWidget *window() override { return &m_window; }
+
+private:
+    QWidget &m_window;
+    dao::DataControl &m_data;
+    corvane::DBGrid &m_grid;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -91,10 +129,11 @@ int main(int argc, char **argv)
     area.lblHelp = new QLabel;
     area.cmdrenum = new QPushButton;
     dao::DataControl frmData;
-    area.frmData = &frmData;
-    area.DBGrid1 = new corvane::DBGrid;
+    auto *grid = new corvane::DBGrid;
+    BenchMainWindow main(window, frmData, *grid);
+    area.main = &main;
     for (QWidget *w : {static_cast<QWidget *>(area.Combo1), static_cast<QWidget *>(area.txtC),
-                       static_cast<QWidget *>(area.lblNumberSongs), static_cast<QWidget *>(area.DBGrid1)})
+                       static_cast<QWidget *>(area.lblNumberSongs), static_cast<QWidget *>(grid)})
         layout->addWidget(w);
     area.Combo1->addItem(QStringLiteral("Artist"));
     area.Combo2->addItem(corvane::search::kNoSecondCategory);
@@ -103,10 +142,11 @@ int main(int argc, char **argv)
     area.Combo5->addItem(corvane::search::kSortOption2);
     area.Combo4->setCurrentIndex(1);
     frmData.setDatabaseName(st.catalogPath());
-    area.DBGrid1->setDataSource(&frmData);
+    grid->setDataSource(&frmData);
     window.resize(1024, 700);
     window.show();
     corvane::search::MusicSearch search(area);
+    main.numbers = [&search] { search.numbersongs(); };
 
     double best = 1e30;
     for (int run = 0; run < 3; ++run) {
@@ -116,7 +156,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         search.searchit();
-        area.DBGrid1->repaint(); // the first screen of rows, fetched and painted
+        grid->repaint(); // the first screen of rows, fetched and painted
         QApplication::processEvents();
         best = std::min(best, t.nsecsElapsed() / 1e6);
     }
@@ -133,7 +173,7 @@ int main(int argc, char **argv)
         frmData.recordset()->moveFirst();
         const double countMs = t.nsecsElapsed() / 1e6;
         t.restart();
-        area.DBGrid1->repaint();
+        grid->repaint();
         QApplication::processEvents();
         std::printf("refresh %.1f ms, count of %d rows %.1f ms, first screen %.1f ms\n", refreshMs, rows, countMs,
                     t.nsecsElapsed() / 1e6);

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening time of the outside sources: a delimited text file and a dBASE III
 // table of 100,000 rows each, read through the readers and through a data
-// control as the importers use them.
+// control as the importers use them; text files of hostile shapes; the
+// Access fixtures read in this process and through the Access reader program.
 //   bench_sources_bench            full run (100,000 rows)
 //   bench_sources_bench --smoke    1,000 rows, checks the counts, exits 0/1
 
 #include "platform/db/Dao.h"
+#include "platform/db/sources/AccessReader.h"
+#include "platform/db/sources/AccessSource.h"
 #include "platform/db/sources/DbfReader.h"
+#include "platform/db/sources/MdbReader.h"
+#include "platform/db/sources/TableLoading.h"
 #include "platform/db/sources/TextTableReader.h"
 
 #include <QCoreApplication>
@@ -14,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <shapefil.h>
 
@@ -123,6 +129,69 @@ int main(int argc, char **argv)
             ok = ok && n == rows;
         }
     }
+
+    // Shapes that once took minutes: refused at Jet's 255 fields, or read in
+    // time proportional to the file.
+    const auto repeated = [](int n, const QByteArray &v) {
+        QByteArray line = v;
+        for (int i = 1; i < n; ++i)
+            line += ',' + v;
+        return line + "\r\n";
+    };
+    QByteArray shortRows = "A,B\r\n";
+    for (int i = 0; i < (smoke ? 1000 : 20000); ++i)
+        shortRows += "x,y\r\n";
+    const struct {
+        const char *label;
+        QByteArray bytes;
+    } shapes[] = {
+        {"80 KB, one header name 40,000 times  ", repeated(40000, "a")},
+        {"240 KB, one row of 120,000 values    ", "A,B\r\n" + repeated(120000, "1") + shortRows},
+        {"255 columns of one name, short rows  ", repeated(255, "a") + repeated(255, "1") + shortRows},
+    };
+    for (const auto &shape : shapes) {
+        QString outcome;
+        s = timed([&] {
+            try {
+                TextTableReader r(QStringLiteral("t"), shape.bytes);
+                outcome = QStringLiteral("%1 rows").arg(drain(r));
+            } catch (const corvane::Error &e) {
+                outcome = QStringLiteral("refused, %1").arg(e.number());
+            }
+        });
+        std::printf("text shape: %s %.3f s  (%s)\n", shape.label, s, qPrintable(outcome));
+        ok = ok && s < 1.0;
+    }
+
+#ifdef CORVANE_ACCESS_READER_PROGRAM
+    if (qEnvironmentVariableIsEmpty("CORVANE_ACCESS_READER"))
+        setAccessReaderProgram(QStringLiteral(CORVANE_ACCESS_READER_PROGRAM));
+#endif
+#ifdef CORVANE_JET_FIXTURES
+    // The Access fixtures: read in this process as the program once did,
+    // then as it does now, through the reader program (best of five).
+    for (const char *name : {"testV1997.mdb", "test2V1997.mdb"}) {
+        const QString path = QStringLiteral(CORVANE_JET_FIXTURES "/") + QLatin1String(name);
+        double inProcess = 1e9, throughReader = 1e9;
+        for (int pass = 0; pass < 5; ++pass) {
+            inProcess = std::min(inProcess, timed([&] {
+                MdbReader reader(path);
+                auto db = dao::Database::createInMemory(path);
+                for (const QString &table : reader.tableNames()) {
+                    auto rows = reader.openTable(table);
+                    copyTable(*db, *rows);
+                }
+            }));
+            clearAccessCache();
+            throughReader = std::min(throughReader, timed([&] {
+                n = dao::Database::open(path)->tableNames().size();
+            }));
+            ok = ok && n > 0;
+        }
+        std::printf("Access %-15s in the program %.3f s, through the reader %.3f s\n", name, inProcess,
+                    throughReader);
+    }
+#endif
     std::printf(ok ? "ok\n" : "FAILED\n");
     return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   mdbtools-dev libshp-dev libtag1-dev libcdio-dev libcddb2-dev
   libgtest-dev googletest
+  clang libclang-rt-14-dev
   poppler-utils xdg-utils fonts-dejavu-core
 )
 missing=()

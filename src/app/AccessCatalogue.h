@@ -7,10 +7,12 @@
 // in the backup folder of the program folder and converts the file under the
 // same name; No leaves it as it is, opened read-only for searching and
 // printing, and the question is not asked again for that file in this run.
+// An Access file that cannot be read (damaged) is not asked about: opening
+// it then gives its message.
 
 namespace corvane {
 
-enum class AccessCatalogue { NotAccess, Converted, ReadOnly };
+enum class AccessCatalogue { NotAccess, Converted, ReadOnly, Unreadable };
 
 // Asks about the current catalogue file when it is an Access database.
 AccessCatalogue offerAccessConversion();

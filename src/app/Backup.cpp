@@ -4,10 +4,10 @@
 // the maintenance in BackupRestore.cpp.
 #include "app/Backup.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/BackupFiles.h"
 #include "app/frmMusic.h"
-#include "app/ErrorReport.h"
+#include "app/shared/ErrorReport.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Step.h"

@@ -4,10 +4,11 @@
 // of the current catalogue before it writes anything over it.
 #include "app/Backup.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/BackupFiles.h"
 #include "app/CatalogueCopies.h"
 #include "app/Maintenance.h"
+#include "app/shared/MainWindowFiles.h"
 #include "platform/core/Numbers.h"
 #include "app/StepError.h"
 #include "platform/core/Runtime.h"
@@ -30,11 +31,6 @@ DialogService &dialogs()
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-QString programFile(const QString &name)
-{
-    return QDir(services().programFolder).filePath(name);
 }
 
 // The dated safety copy made before a restore, in the program folder's
@@ -278,8 +274,15 @@ void Backup::mnuRepairDB_Click()
     const QString safety = programFile(QStringLiteral("backup/")
                                        + backupnames::repairSafetyCopy(state().dbbase, services().clock->now()));
     try {
-        Maintenance(catalogue(), safety).run();
+        Maintenance maintenance(catalogue(), safety);
+        maintenance.run();
         setHourglass(false);
+        if (!maintenance.refused().isEmpty())
+            dialogs().msgBox(QStringLiteral("The repair of ") + state().dbfile
+                             + QStringLiteral(" left out what it could not make again safely: ")
+                             + maintenance.refused().join(QStringLiteral(", "))
+                             + QStringLiteral(".  The damaged database is kept beside it, its name ending in "
+                                              ".damaged."));
         dialogs().msgBox(QStringLiteral("Maintenance Completed of ") + state().dbfile);
         cmdMonthly->setEnabled(true);
     } catch (const StepError &s) {

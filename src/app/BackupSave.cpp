@@ -3,12 +3,12 @@
 // another location, into the catalogue folder, and the CD instructions.
 #include "app/Backup.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "app/BackupFiles.h"
 #include "app/CatalogueCopies.h"
 #include "platform/core/Numbers.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Step.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CatalogueList.h"
 
-#include "app/MainWindowFiles.h"
+#include "app/shared/MainWindowFiles.h"
 #include "platform/core/TextFile.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ChooseCatalogue.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "platform/core/Services.h"
 
 #include <QDir>

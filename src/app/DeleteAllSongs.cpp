@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DeleteAllSongs.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
-#include "app/OpenCatalog.h"
-#include "app/PermissionFlags.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
+#include "app/shared/OpenCatalog.h"
+#include "app/shared/PermissionFlags.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -53,7 +54,7 @@ void DeleteAllSongs::run(bool gridAllowsDelete, const std::function<void()> &unl
 
         // There is no undo: keep the songs in a copy first, and delete nothing
         // when the copy cannot be made.
-        const QString folder = QDir(services().programFolder).filePath(QStringLiteral("backup"));
+        const QString folder = programFile(QStringLiteral("backup"));
         QDir().mkpath(folder);
         const QString copy = QDir(folder).filePath(safetyCopyName(s.dbbase, services().clock->now()));
         try {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Locks.h"
 
-#include "app/MainWindowFiles.h"
-#include "app/MakerInfo.h"
-#include "app/PermissionFlags.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
+#include "app/shared/PermissionFlags.h"
 #include "platform/core/LockDigest.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"

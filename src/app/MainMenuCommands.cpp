@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainMenuCommands.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
 #include "app/Welcome.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
@@ -170,7 +171,7 @@ void download(bool full, const std::function<void()> &unloadMainWindow)
     Step at;
     try {
         at = 15;
-        textfile::copyFile(Welcome::executablePath(), Welcome::programFile(QStringLiteral("ollinar_") + state().version));
+        textfile::copyFile(Welcome::executablePath(), programFile(QStringLiteral("ollinar_") + state().version));
         at = 20;
         if (full)
             say(QStringLiteral("I will connect to the Internet to get the latest full version. THIS WILL NOT DELETE "
@@ -194,32 +195,6 @@ void download(bool full, const std::function<void()> &unloadMainWindow)
         const Error e = currentError();
         reportError(QStringLiteral("welcome.mnuhelpdownload.click"), e, at, QStringLiteral("-"));
     }
-}
-
-void notAvailable(const QString &caption)
-{
-    QString item = caption;
-    item.remove(QLatin1Char('&'));
-    say(QStringLiteral("\"") + item.trimmed()
-        + QStringLiteral("\" is not available in this version of the program yet."));
-}
-
-bool cdLookupByArtistExplained()
-{
-    return services().dialogs->msgBox(
-               QStringLiteral(
-                   "On the next screen after this you can click on the MANUAL LOOKUP button in the top middle of the "
-                   "screen to lookup albums by putting in an artist and a single song from that album and the program "
-                   "will then go get the matching albums from the CDDB internet database and allow you to select one "
-                   "to import track listings into your database."),
-               Buttons::OKCancel)
-           == Answer::OK;
-}
-
-void textImportWarning()
-{
-    say(QStringLiteral("Please backup your database before running this as sometimes people make mistakes on this "
-                       "feature."));
 }
 
 void choosePrinter()

@@ -34,14 +34,6 @@ void openProgramFolder(); // mnuOpenFolder_Click
 // and the program goes on.
 void download(bool full, const std::function<void()> &unloadMainWindow);
 
-// The message of an item whose window is not part of the program yet.
-void notAvailable(const QString &caption);
-
-// The explanation before the CD lookup by artist; true on OK.
-bool cdLookupByArtistExplained();
-// The warning before the text import.
-void textImportWarning();
-
 // mnuPrintoutsChange_Click: the printer dialog; the choice is kept in the
 // program settings, where every print-out finds it
 // (DBGridPrintInfo::chosenPrinter); Cancel changes nothing.

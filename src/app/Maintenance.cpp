@@ -25,7 +25,7 @@ QString Maintenance::workFolderPrefix()
 void Maintenance::run()
 {
     atStep(SafetyCopy, [&] { dao::copyDatabaseFile(m_catalogue, m_safetyCopy); });
-    atStep(Repair, [&] { dao::Database::repairDatabase(m_catalogue); });
+    atStep(Repair, [&] { m_refused = dao::Database::repairDatabase(m_catalogue); });
 
     const QDir folder = QFileInfo(m_catalogue).absoluteDir();
     std::unique_ptr<QTemporaryDir> work;

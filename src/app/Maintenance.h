@@ -11,6 +11,7 @@
 // is given to the engine. Called by the Backup window's maintenance command.
 
 #include <QString>
+#include <QStringList>
 
 namespace corvane {
 
@@ -28,9 +29,15 @@ public:
     // Prefix of the work folders in the catalogue folder.
     static QString workFolderPrefix();
 
+    // What the repair step refused to make again from the catalogue's own
+    // definitions ("table NAME", "trigger NAME"): left out of the repaired
+    // catalogue, still in the damaged file kept beside it.
+    const QStringList &refused() const { return m_refused; }
+
 private:
     QString m_catalogue;
     QString m_safetyCopy;
+    QStringList m_refused;
 };
 
 } // namespace corvane

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Settings.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
@@ -35,7 +36,7 @@ namespace {
 std::optional<textfile::ItemReader> openIni()
 {
     try {
-        return textfile::ItemReader::fromFile(QDir(services().programFolder).filePath(QStringLiteral("corvane.ini")));
+        return textfile::ItemReader::fromFile(programFile(QStringLiteral("corvane.ini")));
     } catch (const Error &) {
         return std::nullopt;
     }

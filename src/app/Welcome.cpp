@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Welcome.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MainWindowFiles.h"
-#include "app/MakerInfo.h"
 #include "app/Settings.h"
 #include "app/frmMusic.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -124,11 +124,6 @@ void Welcome::buildMenus()
 QString Welcome::executablePath()
 {
     return QDir(services().installFolder).filePath(QStringLiteral("ollinar"));
-}
-
-QString Welcome::programFile(const QString &name)
-{
-    return QDir(services().programFolder).filePath(name);
 }
 
 void Welcome::openPage(const QString &address)

@@ -64,10 +64,8 @@ public:
     QAction *mnuHelpInstallLog;
     QAction *mnuSupportPhone;
 
-    // The program's executable as installed, and the folder of every file
-    // the start-up window reads and writes.
+    // The program's executable as installed.
     static QString executablePath();
-    static QString programFile(const QString &name);
 
 private:
     void buildMenus();

@@ -1,42 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmMusic.h"
 
-#include "app/AppState.h"
 #include "app/ChooseCatalogue.h"
-#include "app/ErrorReport.h"
-#include "app/MainMenuCommands.h"
-#include "app/PermissionFlags.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowLink.h"
 #include "platform/core/Runtime.h"
-#include "platform/core/Step.h"
-#include "editing/frmAdd.h"
-#include "editing/frmCorrect.h"
-#include "editing/frmAddField.h"
-#include "editing/grid/AlbumCommands.h"
-#include "editing/grid/RowCommands.h"
-#include "editing/grid/ValueChanges.h"
 #include "platform/core/Services.h"
+#include "platform/core/Step.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/HelpViewer.h"
-#include "search/GridLayoutCommands.h"
+#include "platform/ui/MenuWiring.h"
 #include "search/MusicSearch.h"
+#include "search/SearchMenu.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 
 namespace corvane {
 
 namespace {
-
-const char *const kHandled = frmMusic::kHandledItem;
 
 template <class W> W *place(QWidget *parent, W *&member, const char *name, int x, int y, int w, int h)
 {
@@ -60,27 +49,69 @@ QPushButton *button(QWidget *parent, QPushButton *&member, const char *name, con
     return member;
 }
 
-// Connects an item to its handler and marks it as offered.
-template <class Slot> void on(QAction *item, frmMusic *form, Slot slot)
-{
-    item->setProperty(kHandled, true);
-    QObject::connect(item, &QAction::triggered, form, slot);
-}
-
 } // namespace
+
+// The main window's narrow face: what the other windows and the parts of
+// the program may use of it.
+class frmMusic::Link final : public MainWindowLink {
+public:
+    explicit Link(frmMusic &w) : w(w) {}
+    dao::DataControl &frmData() override { return *w.frmData; }
+    dao::DataControl &data3() override { return *w.data3; }
+    DBGrid &DBGrid1() override { return *w.DBGrid1; }
+    void numbersongs() override { w.numbersongs(); }
+    void selectSearchCategory(const QString &category) override
+    {
+        const int i = w.Combo1->findText(category, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i < 0)
+            throw Error(381, QStringLiteral("Invalid property array index"));
+        search::selectEntry(w.Combo1, i);
+    }
+    void setSearchText(const QString &box1) override { w.txtC->setText(box1); }
+    void searchit() override { w.searchit(); }
+    void searchButton() override { w.Command4_Click(); }
+    void listAllData() override { w.Command9_Click(); }
+    QString gridCaption() const override { return kept().gridcaption; }
+    void setHelpLine(const QString &text) override { w.lblHelp->setText(text); }
+    bool controlsLocked() const override { return !kept().lockword.isEmpty(); }
+    void showWindow() override { Forms::show(&w); }
+    void hideWindow() override { Forms::hide(&w); }
+    bool unloadWindow() override { return Forms::unload(&w); }
+    bool isWindowLoaded() const override { return Forms::isLoaded(&w); }
+    QWidget *window() override { return &w; }
+
+private:
+    frmMusic &w;
+};
 
 frmMusicKept &frmMusic::kept()
 {
     return keptState<frmMusicKept>();
 }
 
-frmMusic::frmMusic()
+void frmMusic::registerAsMainWindow()
+{
+    setMainWindowProvider({[]() -> MainWindowLink * {
+                               frmMusic *w = Forms::find<frmMusic>();
+                               return w ? &w->link() : nullptr;
+                           },
+                           []() -> MainWindowLink * {
+                               frmMusic *w = Forms::get<frmMusic>();
+                               return w ? &w->link() : nullptr;
+                           }});
+}
+
+MainWindowLink &frmMusic::link()
+{
+    return *m_link;
+}
+
+frmMusic::frmMusic() : m_link(std::make_unique<Link>(*this))
 {
     setObjectName(QStringLiteral("frmMusic"));
     buildControls();
     buildMenus();
     connectHandlers();
-    offerRemainingItems();
 }
 
 frmMusic::~frmMusic() = default;
@@ -152,87 +183,26 @@ void frmMusic::buildControls()
 
 void frmMusic::connectHandlers()
 {
-    // Subsystem 1: life cycle, catalogue, help.
-    on(mnuFileExit, this, &frmMusic::mnufileexit_Click);
-    connect(cmdExit2, &QPushButton::clicked, this, &frmMusic::cmdExit2_Click);
-    on(mnuAddField, this, &frmMusic::mnuAddField_Click);
-    on(mnuOpen, this, &frmMusic::mnuOpen_Click);
-    on(mnuHelpGeneral, this, &frmMusic::mnuHelpGeneral_Click);
-    on(mnuBackupRestoremenu, this, &frmMusic::mnuBackupRestoremenu_Click);
-    on(mnusetupbackuphere, this, &frmMusic::mnusetupbackuphere_Click);
-    on(mnuSetupRestore, this, &frmMusic::mnuSetupRestore_Click);
-    on(mnuBackupCopy, this, &frmMusic::mnuBackupCopy_Click);
-    on(mnuNewDatabase, this, &frmMusic::mnuNewDatabase_Click);
-    // Subsystem 3: editing.
-    on(mnuChangesmass, this, [] { mnuChangesmass_Click(); });
-    on(mnuAddManual, this, &frmMusic::mnuAddManual_Click);
-    connectEditHandlers();
-    // Subsystem 2: search and grid layout.
-    connectSearchHandlers();
     connect(frmData, &dao::DataControl::error, this, &frmMusic::frmData_Error);
     connect(frmData, &dao::DataControl::reposition, this, &frmMusic::frmData_Reposition);
+    // F1 anywhere in the window, whichever control has the focus.
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [this] { Form_KeyDown(Qt::Key_F1, 0); });
-    mnuPlaylistfutureref->setProperty(kHandled, true); // a heading, no action
-    connectMenuItems();
-    connectGridHandlers();
+    connect(f1, &QShortcut::activated, this, [this] {
+        int key = vbKeyF1;
+        Form_KeyDown(key, 0);
+    });
+    connectSearchArea(); // frmMusicSearch.cpp
 }
 
-// Items whose windows are not part of the program yet say so instead of
-// doing nothing.
-void frmMusic::offerRemainingItems()
+void frmMusic::Form_KeyDown(int &keyCode, int /*shift*/)
 {
-    const QList<QMenu *> menus{mnuFile, mnuImport, mnuReports, Maintenance, mnuChanging,
-                               mnuGrid, mnuPlaylist, mnuHelp, mnuRC, mnucolorbox};
-    for (QMenu *m : menus) {
-        for (QAction *a : m->actions()) {
-            if (a->isSeparator() || a->property(kHandled).toBool())
-                continue;
-            connect(a, &QAction::triggered, this, [a] { mainmenu::notAvailable(a->text()); });
-        }
-    }
-}
-
-void frmMusic::keyPressEvent(QKeyEvent *event)
-{
-    Form_KeyDown(event->key(), int(event->modifiers()));
-    Form::keyPressEvent(event);
-}
-
-void frmMusic::Form_KeyDown(int keyCode, int /*shift*/)
-{
-    if (keyCode == Qt::Key_F1)
+    if (keyCode == vbKeyF1)
         mnuHelpGeneral_Click();
 }
 
 void frmMusic::cmdExit2_Click()
 {
     mnufileexit_Click();
-}
-
-void frmMusic::mnuAddField_Click()
-{
-    // Read-only flags saved during this run apply at once.
-    if (const auto refused = permissions::refusal(permissions::Command::CategoryEditor, state().perms)) {
-        services().dialogs->msgBox(*refused);
-        return;
-    }
-    try {
-        Forms::show<frmAddField>();
-    } catch (const Error &e) {
-        services().dialogs->msgBox(QStringLiteral("program error in mnuaddfield.click error is ") + e.description());
-    }
-}
-
-void frmMusic::mnuAddManual_Click()
-{
-    if (const auto refused = permissions::refusal(permissions::Command::AddManually, state().perms)) {
-        services().dialogs->msgBox(*refused);
-        return;
-    }
-    // The main window hides only behind a manual entry window that opened.
-    if (Forms::show<frmAdd>())
-        Forms::hide(this);
 }
 
 void frmMusic::frmData_Error(int dataErr, int & /*response*/)
@@ -261,11 +231,6 @@ void frmMusic::mnuHelpGeneral_Click()
         const Error e = currentError();
         reportError(QStringLiteral("frmmusic.mnuhelpgeneral.click"), e, 0, QStringLiteral("-"));
     }
-}
-
-void frmMusic::mnuOpen_Click()
-{
-    openAnotherCatalogue(/*endOnCancel=*/false);
 }
 
 void frmMusic::openAnotherCatalogue(bool endOnCancel)

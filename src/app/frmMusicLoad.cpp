@@ -5,14 +5,15 @@
 #include "app/frmMusic.h"
 
 #include "app/AccessCatalogue.h"
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
-#include "app/MainWindowFiles.h"
-#include "app/OpenCatalog.h"
-#include "app/PermissionFlags.h"
 #include "app/SettingsMigration.h"
 #include "app/getfields.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
+#include "app/shared/OpenCatalog.h"
+#include "app/shared/PermissionFlags.h"
+#include "app/shared/PlaylistLogin.h"
 #include "editing/frmAddField.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
@@ -22,8 +23,8 @@
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
-#include "playlists/PlaylistLogin.h"
 #include "search/MusicSearch.h"
+#include "search/SearchKept.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,8 +37,6 @@
 namespace corvane {
 
 namespace {
-
-using mainfiles::programFile;
 
 // Unloads a window of another part of the program when it is loaded,
 // without needing its class.
@@ -70,7 +69,7 @@ void frmMusic::Form_Load()
                 s.perms.clear();
                 restoreDesignSwitches();
                 at = 2;
-                k.clearsearchflag = textfile::exists(programFile(QStringLiteral("clearsearch.txt"))) ? 1 : 0;
+                search::kept().clearsearchflag = textfile::exists(programFile(QStringLiteral("clearsearch.txt"))) ? 1 : 0;
                 at = 5;
                 if (const auto p = mainfiles::firstItem(s.catalogFile(QStringLiteral("_p.txt")))) {
                     s.perms = *p;
@@ -102,11 +101,12 @@ void frmMusic::Form_Load()
                 DBGrid1->setCaption(s.dbfile + QStringLiteral(":  Click on a column name to sort it."));
                 next = 60;
                 break;
-            case 60:
+            case 60: {
                 at = 60;
-                mnuSetupLock->setText(QStringLiteral("LOCK Grid so no edits/deletes can be made"));
+                QAction *gridLockItem = menuItem(QStringLiteral("mnuSetupLock"));
+                gridLockItem->setText(QStringLiteral("LOCK Grid so no edits/deletes can be made"));
                 if (s.perms.contains(QStringLiteral("-R-"))) {
-                    mnuSetupLock->setText(QStringLiteral("Grid is locked as Read-Only permissions are in effect"));
+                    gridLockItem->setText(QStringLiteral("Grid is locked as Read-Only permissions are in effect"));
                     DBGrid1->setAllowDelete(false);
                 } else if (const auto item = mainfiles::firstItem(mainfiles::gridLockFile())) {
                     k.scratchtext = *item;
@@ -114,11 +114,12 @@ void frmMusic::Form_Load()
                         k.gridlocktext = QStringLiteral("LOCKED");
                         DBGrid1->setAllowDelete(false);
                         DBGrid1->setAllowUpdate(false);
-                        mnuSetupLock->setText(QStringLiteral("UNLOCK Grid so you can EDIT/Delete data"));
+                        gridLockItem->setText(QStringLiteral("UNLOCK Grid so you can EDIT/Delete data"));
                     }
                 }
                 next = 90;
                 break;
+            }
             case 90:
                 at = 90;
                 if (!readCategories())
@@ -308,6 +309,31 @@ void frmMusic::applyPermissionFlags()
     applyRights(permissions::rightsAtLoad(state().perms));
 }
 
+void frmMusic::applyPermissionsAfterLayout()
+{
+    const frmMusicKept &k = kept();
+    applyRights(permissions::rightsAfterLayout(state().perms, DBGrid1->allowUpdate(),
+                                               k.gridlocktext == QStringLiteral("LOCKED"), !k.lockword.isEmpty()));
+}
+
+void frmMusic::applyRights(const permissions::WindowRights &rights)
+{
+    if (rights.allowUpdate)
+        DBGrid1->setAllowUpdate(*rights.allowUpdate);
+    if (rights.allowDelete)
+        DBGrid1->setAllowDelete(*rights.allowDelete);
+    if (rights.marqueeStyle)
+        DBGrid1->setMarqueeStyle(*rights.marqueeStyle);
+    for (auto it = rights.shown.cbegin(); it != rights.shown.cend(); ++it) {
+        if (auto *button = findChild<QPushButton *>(it.key()))
+            button->setVisible(it.value());
+        else if (auto *menu = findChild<QMenu *>(it.key()))
+            menu->menuAction()->setVisible(it.value());
+        else if (auto *item = findChild<QAction *>(it.key()))
+            item->setVisible(it.value());
+    }
+}
+
 // What the permission flags and the control lock take away comes back at
 // every load, so a catalogue opened after a restricted one starts afresh.
 void frmMusic::restoreDesignSwitches()
@@ -320,12 +346,13 @@ void frmMusic::restoreDesignSwitches()
         m->menuAction()->setVisible(true);
     mnuRC->menuAction()->setVisible(true);
     mnuRC->setEnabled(true);
-    for (QAction *a : {mnuNewDatabase, mnuBackupRestoremenu, mnuBackupCopy, mnuImportRPM, mnuImportPromo,
-                       mnuImportConnectDB, mnuAddField, mnuEditDuplicatethisitem, mnuFileDeleteDemoData,
-                       mnuFileOpenDBinFolder, mnuOpen, cmdPrintGrid, mnuFileImport, mnuFileExit, mnuAddManual,
-                       mnuAddManGet, mnuImportText, mnuAddMP3, mnuImportMMS, mnuImportERG, mnuImportTM,
-                       mnuImportXmix, mnuImportMDBdatabase})
-        a->setVisible(true);
+    for (const char *item : {"mnuNewDatabase", "mnuBackupRestoremenu", "mnuBackupCopy", "mnuImportRPM",
+                             "mnuImportPromo", "mnuImportConnectDB", "mnuAddField", "mnuEditDuplicatethisitem",
+                             "mnuFileDeleteDemoData", "mnuFileOpenDBinFolder", "mnuOpen", "cmdPrintGrid",
+                             "mnuFileImport", "mnuFileExit", "mnuAddManual", "mnuAddManGet", "mnuImportText",
+                             "mnuAddMP3", "mnuImportMMS", "mnuImportERG", "mnuImportTM", "mnuImportXmix",
+                             "mnuImportMDBdatabase"})
+        menuItem(QString::fromLatin1(item))->setVisible(true);
 }
 
 void frmMusic::hideLockedSet()
@@ -338,9 +365,9 @@ void frmMusic::hideLockedSet()
     mnuRC->setEnabled(false);
     for (QPushButton *b : {cmdDelete, cmdRep, Command1, cmdExit2})
         b->setVisible(false);
-    for (QAction *a : {mnuFileDeleteDemoData, mnuFileOpenDBinFolder, mnuOpen, mnuNewDatabase, cmdPrintGrid,
-                       mnuFileImport, mnuBackupRestoremenu, mnuFileExit})
-        a->setVisible(false);
+    for (const char *item : {"mnuFileDeleteDemoData", "mnuFileOpenDBinFolder", "mnuOpen", "mnuNewDatabase",
+                             "cmdPrintGrid", "mnuFileImport", "mnuBackupRestoremenu", "mnuFileExit"})
+        menuItem(QString::fromLatin1(item))->setVisible(false);
     DBGrid1->setAllowUpdate(false);
     DBGrid1->setAllowDelete(false);
 }
@@ -469,7 +496,7 @@ void frmMusic::Form_Activate()
                 setHourglass(false);
                 at = 310;
                 if (const auto f4 = mainfiles::firstItem(programFile(s.dbfile + QStringLiteral("_pfld.txt"))))
-                    k.f4field = *f4;
+                    search::kept().f4field = *f4;
                 next = 600;
                 break;
             case 600:

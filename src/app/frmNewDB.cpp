@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmNewDB.h"
 
-#include "app/AppState.h"
-#include "platform/core/Numbers.h"
 #include "app/NewCatalogue.h"
-#include "app/MakerInfo.h"
 #include "app/frmMusic.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MakerInfo.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"

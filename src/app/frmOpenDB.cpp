@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmOpenDB.h"
 
-#include "app/AppState.h"
 #include "app/CatalogueList.h"
 #include "app/frmMusic.h"
+#include "app/shared/AppState.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmPermissions.h"
 
-#include "app/AppState.h"
-#include "app/PermissionFlags.h"
 #include "app/frmMusic.h"
+#include "app/shared/AppState.h"
+#include "app/shared/PermissionFlags.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"

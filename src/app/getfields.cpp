@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/getfields.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
-#include "app/MainWindowFiles.h"
-#include "app/OpenCatalog.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MakerInfo.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/OpenCatalog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ShippedFiles.h"
 #include "app/Welcome.h"
+#include "app/frmMusic.h"
 #include "platform/core/Services.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/RealServices.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     // another is hidden or about to be shown.
     QApplication::setQuitOnLastWindowClosed(false);
     corvane::installRealServices(QCoreApplication::applicationDirPath());
+    corvane::frmMusic::registerAsMainWindow();
     corvane::Forms::setLastUnloadedHandler([] {
         // Ends once the running handler is done, unless a window was loaded
         // meanwhile.

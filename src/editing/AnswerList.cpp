@@ -18,7 +18,7 @@ int AnswerList::record(const QString &category, const QString &value)
     const int found = static_cast<int>(categories.indexOf(category));
     if (found >= 0) {
         lines[found] = lineText(category, value);
-        answerdata[static_cast<size_t>(found + 1)] = value;
+        answerdata[static_cast<size_t>(found) + 1] = value;
         return found;
     }
     if (answercount >= kMaxAnswers)

@@ -28,7 +28,7 @@ struct AnswerList {
     // would pass kMaxAnswers.
     int record(const QString &category, const QString &value);
     // The whole answer of line k.
-    QString value(int line) const { return answerdata.at(static_cast<size_t>(line + 1)); }
+    QString value(int line) const { return answerdata.at(static_cast<size_t>(line) + 1); }
     bool isEmpty() const { return lines.isEmpty(); }
     void clear();
 };

@@ -2,19 +2,19 @@
 #include "editing/BatchCorrections.h"
 #include "editing/BatchWalk.h"
 
-#include "app/AppState.h"
-#include "app/MakerInfo.h"
-#include "app/ErrorReport.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 
 namespace corvane {
 
@@ -42,10 +42,9 @@ BatchCorrections::BatchCorrections(dao::DataControl &frmData, dao::DataControl &
 {
 }
 
-void BatchCorrections::report(const QString &location, const Error &e, int erl, const QString &detail)
+Progress &BatchCorrections::progress()
 {
-    setHourglass(false);
-    reportError(location, e, erl, detail);
+    return m_progress ? *m_progress : m_ownProgress;
 }
 
 dao::Recordset *BatchCorrections::walkOn(Step &at, const QString &query, const QString &emptyMessage)
@@ -65,32 +64,6 @@ void BatchCorrections::refreshOn(dao::DataControl &control, const QString &sourc
 {
     control.setRecordSource(source);
     control.refresh();
-}
-
-QString BatchCorrections::valueText(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDateTime:
-        return datetext::dateTimeText(v.toDateTime());
-    case QMetaType::QDate:
-        return datetext::dateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return numText(v.toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UChar:
-        return numText(v.toLongLong());
-    default:
-        return v.toString();
-    }
 }
 
 QString BatchCorrections::likeLiteral(const QString &typed)
@@ -167,6 +140,7 @@ QString BatchCorrections::applyCase(const QString &v, const QString &mode)
 void BatchCorrections::copyWhole(const QString &source, const QString &mode, const QString &target)
 {
     Step at;
+    Walk walk(progress(), m_frmData);
     QString typed;
     QString separator;
     try {
@@ -211,48 +185,38 @@ void BatchCorrections::copyWhole(const QString &source, const QString &mode, con
             return;
         }
         rs->moveFirst();
-        Hourglass hourglass;
-        Breather breathe;
-        {
-            WalkWrites writes(m_frmData);
-            at = 300;
-            while (!rs->eof()) {
-                QString v = typed;
-                bool skip = false;
-                if (!userInput) {
-                    const QVariant sv = rs->value(src);
-                    const QString text = valueText(sv);
-                    if (text.isEmpty())
-                        skip = true;
-                    v = text.trimmed();
-                }
-                at = 305;
-                if (!skip && !v.isEmpty()) {
-                    rs->edit();
-                    at = 310;
-                    const QString old = valueText(rs->value(tgt));
-                    if (mode == QLatin1String("add to front of"))
-                        rs->setValue(tgt, v + separator + old);
-                    else if (mode == QLatin1String("add to end of"))
-                        rs->setValue(tgt, old + separator + v);
-                    else
-                        rs->setValue(tgt, v);
-                    at = 320;
-                    store(*rs);
-                    writes.stored();
-                    breathe();
-                }
-                at = 349;
-                rs->moveNext();
+        walk.begin();
+        at = 300;
+        while (walk.next(*rs)) {
+            QString v = typed;
+            bool skip = false;
+            if (!userInput) {
+                const QVariant sv = rs->value(src);
+                const QString text = valueText(sv, ValueFormat::Program);
+                if (text.isEmpty())
+                    skip = true;
+                v = text.trimmed();
             }
-            writes.finish();
+            at = 305;
+            if (!skip && !v.isEmpty()) {
+                rs->edit();
+                at = 310;
+                const QString old = valueText(rs->value(tgt), ValueFormat::Program);
+                if (mode == QLatin1String("add to front of"))
+                    rs->setValue(tgt, v + separator + old);
+                else if (mode == QLatin1String("add to end of"))
+                    rs->setValue(tgt, old + separator + v);
+                else
+                    rs->setValue(tgt, v);
+                at = 320;
+                walk.writes.store(*rs);
+            }
+            at = 349;
         }
-        hourglass.release();
-        say(QStringLiteral("DONE! "));
-        refreshOn(m_frmData, saved);
+        if (walk.end(QStringLiteral("DONE! ")))
+            refreshOn(m_frmData, saved);
     } catch (...) {
-        const Error e = currentError();
-        report(QStringLiteral("frmcorrect.cmdcopy1.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.cmdcopy1.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -261,6 +225,7 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
 {
     focusMax = false;
     Step at;
+    Walk walk(progress(), m_frmData);
     try {
         at = 50;
         const QString saved = m_frmData.recordSource();
@@ -303,13 +268,13 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
         rs->moveLast();
         say(blankLed(rs->recordCount()) + QStringLiteral(" will be Copied."));
         rs->moveFirst();
-        Hourglass hourglass;
+        walk.wait();
         const qsizetype keep = qsizetype(n);
         {
-            WalkWrites writes(m_frmData);
+            walk.begin();
             at = 300;
-            while (!rs->eof()) {
-                const QString text = valueText(rs->value(src));
+            while (walk.next(*rs)) {
+                const QString text = valueText(rs->value(src), ValueFormat::Program);
                 if (!text.isEmpty()) {
                     at = 302;
                     QString v = text.trimmed();
@@ -332,18 +297,16 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
                                 rs->edit();
                                 rs->setValue(tgt, QDateTime(datetext::zeroDate(), when->time()));
                                 at = 420;
-                                store(*rs);
-                                writes.stored();
+                                walk.writes.store(*rs);
                             }
                         } else if (targetField.type == dao::dbText) {
                             rs->edit();
                             rs->setValue(tgt, v);
                             at = 420;
-                            store(*rs);
-                            writes.stored();
+                            walk.writes.store(*rs);
                         } else {
-                            writes.finish();
-                            hourglass.release();
+                            walk.writes.commit();
+                            walk.release();
                             say(QStringLiteral("INVALID FIELD CONVERSION TYPE=") + blankLed(targetField.type) +
                                 QStringLiteral("  Please notify ") + maker::supportEmail() +
                                 QStringLiteral(" with this message.  COPY FAILED"));
@@ -352,16 +315,12 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
                     }
                 }
                 at = 549;
-                rs->moveNext();
             }
-            writes.finish();
         }
-        hourglass.release();
-        say(QStringLiteral("DONE! You may need to re-start the database to see the changes."));
-        refreshOn(m_frmData, saved);
+        if (walk.end(QStringLiteral("DONE! You may need to re-start the database to see the changes.")))
+            refreshOn(m_frmData, saved);
     } catch (...) {
-        const Error e = currentError();
-        report(QStringLiteral("frmcorrect.cmdcopy2.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.cmdcopy2.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -371,6 +330,7 @@ void BatchCorrections::copyPart(const QString &source, const QString &target, QS
 void BatchCorrections::searchReplace(const QString &search, const QString &category, QString &replaceText)
 {
     Step at;
+    Walk walk(progress(), m_frmData);
     try {
         at = 1;
         if (search.trimmed().isEmpty()) {
@@ -399,21 +359,19 @@ void BatchCorrections::searchReplace(const QString &search, const QString &categ
         if (!rs)
             return;
         at = 150;
-        Hourglass hourglass;
-        Breather breathe;
+        walk.wait();
         const int c = fieldOf(*rs, category);
         {
-            WalkWrites writes(m_frmData);
-            while (!rs->eof()) {
+            walk.begin();
+            while (walk.next(*rs)) {
                 at = 200;
                 if (all) {
                     rs->edit();
                     rs->setValue(c, r.trimmed());
                     at = 233;
-                    store(*rs);
-                    writes.stored();
+                    walk.writes.store(*rs);
                 } else {
-                    const QString v = valueText(rs->value(c));
+                    const QString v = valueText(rs->value(c), ValueFormat::Program);
                     const qsizetype p = v.indexOf(search, 0, Qt::CaseInsensitive);
                     // A row the query found without the text as typed has no
                     // occurrence to replace: it is left alone.
@@ -424,16 +382,13 @@ void BatchCorrections::searchReplace(const QString &search, const QString &categ
                         at = 230;
                         rs->setValue(c, changed);
                         at = 233;
-                        store(*rs);
-                        writes.stored();
+                        walk.writes.store(*rs);
                     }
                 }
-                breathe();
-                rs->moveNext();
             }
-            writes.finish();
         }
-        hourglass.release();
+        if (!walk.end())
+            return;
         at = 300;
         refreshOn(m_frmData, QStringLiteral("SELECT * from [music] WHERE ") + dao::bracket(category) +
                                  QStringLiteral(" LIKE ") + likeContains(r));
@@ -441,8 +396,7 @@ void BatchCorrections::searchReplace(const QString &search, const QString &categ
         at = 310;
         say(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = currentError();
-        report(QStringLiteral("frmcorrect.cmdGo1.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.cmdGo1.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -451,6 +405,7 @@ void BatchCorrections::conditionalChange(const QString &search, const QString &a
 {
     focusSearch = false;
     Step at;
+    Walk walk(progress(), m_frmData);
     try {
         at = 1;
         if (search.trimmed().isEmpty()) {
@@ -487,33 +442,29 @@ void BatchCorrections::conditionalChange(const QString &search, const QString &a
             return;
         }
         at = 150;
-        Hourglass hourglass;
-        Breather breathe;
+        walk.wait();
         const int target = fieldOf(*rs, b);
         const QString value = newValue.trimmed();
         {
-            WalkWrites writes(m_frmData);
+            walk.begin();
             at = 230;
-            while (!rs->eof()) {
-                storeValue(*rs, target, value, writes);
-                breathe();
-                rs->moveNext();
-            }
-            writes.finish();
+            while (walk.next(*rs))
+                storeValue(*rs, target, value, walk.writes);
         }
-        hourglass.release();
+        if (!walk.end())
+            return;
         at = 300;
         refreshOn(m_frmData, all ? QStringLiteral("SELECT * from [music]") : QStringLiteral("SELECT * from [music]") + where);
         say(QStringLiteral("DONE!"));
     } catch (...) {
-        const Error e = currentError();
-        report(QStringLiteral("frmcorrect.cmdGo99.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.cmdGo99.click"), at, QStringLiteral("-"));
     }
 }
 
 void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
 {
     Step at;
+    Walk walk(progress(), m_frmData);
     try {
         if (d == o) {
             say(QStringLiteral("can't be same category"));
@@ -526,19 +477,18 @@ void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
         if (!rs)
             return;
         at = 150;
-        Hourglass hourglass;
-        Breather breathe;
+        walk.wait();
         const int fo = fieldOf(*rs, o);
         const int fd = fieldOf(*rs, d);
         {
-            WalkWrites writes(m_frmData);
-            while (!rs->eof()) {
+            walk.begin();
+            while (walk.next(*rs)) {
                 at = 200;
                 const QVariant dv = rs->value(fd);
                 const QVariant ov = rs->value(fo);
                 if (!dv.isNull() && dv.isValid() && !ov.isNull() && ov.isValid()) {
-                    const QString dt = valueText(dv);
-                    const QString v = valueText(ov);
+                    const QString dt = valueText(dv, ValueFormat::Program);
+                    const QString v = valueText(ov, ValueFormat::Program);
                     at = 205;
                     const qsizetype p = v.indexOf(dt, 0, Qt::CaseInsensitive);
                     if (dt.toLower().trimmed() != v.toLower().trimmed() && p >= 0) {
@@ -551,21 +501,16 @@ void BatchCorrections::deleteCategoryText(const QString &d, const QString &o)
                             back = back.mid(3);
                         if (front.endsWith(QLatin1String(" - ")) && back.isEmpty())
                             front.chop(3);
-                        storeValue(*rs, fo, (front + back).trimmed(), writes);
+                        storeValue(*rs, fo, (front + back).trimmed(), walk.writes);
                     }
                 }
                 at = 240;
-                breathe();
-                rs->moveNext();
             }
-            writes.finish();
         }
-        hourglass.release();
         at = 310;
-        say(QStringLiteral("DONE"));
+        walk.end(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = currentError();
-        report(QStringLiteral("frmcorrect.command4.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.command4.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -573,6 +518,7 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
 {
     focusWord = false;
     Step at;
+    Walk walk(progress(), m_frmData);
     try {
         at = 5;
         word = word.trimmed();
@@ -615,7 +561,7 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
             return;
         }
         at = 10;
-        Hourglass hourglass;
+        walk.wait();
         doEvents();
         const QString query = QStringLiteral("SELECT ") + dao::bracket(category) + QStringLiteral(" from [music] WHERE ") +
                               dao::bracket(category) + QStringLiteral(" LIKE ") + likeContains(w);
@@ -624,21 +570,20 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
         at = 110;
         dao::Recordset *rs = m_frmData.recordset();
         if (isEmptySet(rs)) {
-            hourglass.release();
+            walk.release();
             say(QStringLiteral("NO DATA FOUND THAT MATCHED  "));
             return;
         }
         at = 150;
-        Breather breathe;
         const int c = fieldOf(*rs, category);
         {
-            WalkWrites writes(m_frmData);
-            while (!rs->eof()) {
+            walk.begin();
+            while (walk.next(*rs)) {
                 at = 200;
                 const QVariant cv = rs->value(c);
                 at = 205;
                 if (cv.isValid() && !cv.isNull()) {
-                    const QString v = valueText(cv).trimmed();
+                    const QString v = valueText(cv, ValueFormat::Program).trimmed();
                     if (v.toLower() != w.toLower()) {
                         bool change = false;
                         QString changed;
@@ -667,22 +612,18 @@ void BatchCorrections::deleteWord(QString &word, const QString &category, bool &
                         }
                         if (change) {
                             at = 235;
-                            storeValue(*rs, c, changed, writes);
+                            storeValue(*rs, c, changed, walk.writes);
                         }
                     }
                 }
                 at = 240;
-                breathe();
-                rs->moveNext();
             }
-            writes.finish();
         }
-        hourglass.release();
         at = 310;
-        say(QStringLiteral("DONE!  YOU WILL NEED TO CLICK THE LIST ALL SONGS BUTTON TO REFRESH THE SCREEN on the search page after you exit this one."));
+        walk.end(QStringLiteral("DONE!  YOU WILL NEED TO CLICK THE LIST ALL SONGS BUTTON TO REFRESH THE SCREEN on the "
+                                "search page after you exit this one."));
     } catch (...) {
-        const Error e = currentError();
-        report(QStringLiteral("frmcorrect.command6.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.command6.click"), at, QStringLiteral("-"));
     }
 }
 

@@ -10,15 +10,20 @@
 //
 // Walks keep the program's per-row rules (first occurrence only, letter case
 // ignored when finding a position, whole words where asked) and store every
-// changed row through the recordset. The writes are grouped in transactions
-// of the engine for speed; when a walk stops on an error, the rows already
-// changed are committed before the error is reported, so nothing the user
-// saw changing is lost and nothing half-written remains.
+// changed row through the recordset. They are long runs: the writes are
+// grouped in transactions of the engine (dao::BatchedWrites), and each walk
+// reports to the Progress it is given (its step text, the duplicate
+// removal's count shown in the window's caption) and stops at the next row
+// once that Progress is cancelled. When a walk stops, by an error or by the
+// user, the rows already changed are committed first, so nothing the user
+// saw changing is lost and nothing half-written remains; a stopped walk
+// says how many rows it changed and ends there.
 //
-// Owned by the window that runs it; not reentrant (the window refuses a
-// second command while one runs).
+// Owned by the window that runs it; not reentrant (the window runs one
+// command at a time, see LongRun).
 
 #include "platform/core/Error.h"
+#include "platform/core/Progress.h"
 
 #include <QString>
 
@@ -31,6 +36,10 @@ class Recordset;
 
 namespace corvane {
 
+namespace batch {
+class Walk;
+}
+
 class BatchCorrections {
 public:
     // frmData: the main window's data control (its record source is read,
@@ -38,9 +47,9 @@ public:
     // own data control on the whole song table.
     BatchCorrections(dao::DataControl &frmData, dao::DataControl &data1);
 
-    // Caption of the window, shown as progress by the long walks.
-    std::function<QString()> caption;
-    std::function<void(const QString &)> setCaption;
+    // Where the walks report and are stopped (the window's long run); a
+    // walk without one shows nothing and runs to its end.
+    void setProgress(Progress *progress) { m_progress = progress; }
 
     // Copies a category (or "USER INPUT") into another: mode "replace",
     // "add to front of" or "add to end of".
@@ -88,8 +97,6 @@ public:
     // The rules themselves, for the tests and the benchmark.
     static QString titleCase(const QString &v);
     static QString applyCase(const QString &v, const QString &mode);
-    // Value of a record as the program shows it as text; Null gives "".
-    static QString valueText(const class QVariant &v);
     // A Jet LIKE pattern that matches text as typed: the pattern characters
     // *, ?, # and [ are bracketed.
     static QString likeLiteral(const QString &typed);
@@ -97,15 +104,18 @@ public:
     static QString removeWholeWords(const QString &v, const QString &word);
 
 private:
-    void report(const QString &location, const Error &e, int erl, const QString &detail);
     // Binds the main window's data control to query; nullptr (after the
     // message) when it finds no rows.
     dao::Recordset *walkOn(class Step &at, const QString &query, const QString &emptyMessage);
     void refreshOn(dao::DataControl &control, const QString &source);
-    void fillWithZeros(dao::Recordset &rs, int field, double width, bool zeroStaysZero, QString &detail);
+    void fillWithZeros(dao::Recordset &rs, int field, double width, bool zeroStaysZero, QString &detail,
+                       batch::Walk &walk);
+    Progress &progress();
 
     dao::DataControl &m_frmData;
     dao::DataControl &m_data1;
+    Progress *m_progress = nullptr;
+    Progress m_ownProgress;
 };
 
 } // namespace corvane

@@ -3,15 +3,17 @@
 #include "editing/BatchCorrections.h"
 #include "editing/BatchWalk.h"
 
-#include "app/AppState.h"
-#include "app/MakerInfo.h"
-#include "app/ErrorReport.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 
 #include <QDir>
@@ -66,9 +68,9 @@ DuplicateKey keyOf(dao::Recordset &rs, int title, int artist, int id)
     if (t.isNull() || !t.isValid() || a.isNull() || !a.isValid() || i.isNull() || !i.isValid())
         return k;
     k.empty = false;
-    k.title = leftTrimmed(BatchCorrections::valueText(t)).toLower();
-    k.artist = BatchCorrections::valueText(a).toLower();
-    k.id = rightTrimmed(BatchCorrections::valueText(i)).toLower();
+    k.title = leftTrimmed(valueText(t, ValueFormat::Program)).toLower();
+    k.artist = valueText(a, ValueFormat::Program).toLower();
+    k.id = rightTrimmed(valueText(i, ValueFormat::Program)).toLower();
     // A key that is nothing but its separators after trimming is still a key
     // (as "--"), so three empty texts are compared like any other values.
     return k;
@@ -92,8 +94,7 @@ int countNamed(const QStringList &names)
 void BatchCorrections::removeDuplicates()
 {
     Step at;
-    const QString savedCaption = caption ? caption() : QString();
-    bool captionTouched = false;
+    Walk walk(progress(), m_data1);
     try {
         say(QStringLiteral("There is no UNDO for this option. Please make a backup before you run this part of the program. "));
         if (countNamed({QStringLiteral("song title"), QStringLiteral("artist"), QStringLiteral("id")}) != 3) {
@@ -105,7 +106,7 @@ void BatchCorrections::removeDuplicates()
             say(QStringLiteral("Nothing changed"));
             return;
         }
-        Hourglass hourglass;
+        walk.wait();
         long long deleted = 0;
         long long visited = 0;
         long long total = 0;
@@ -125,9 +126,9 @@ void BatchCorrections::removeDuplicates()
         QString reportName;
         DuplicateKey reference;
         {
-            WalkWrites writes(m_data1);
+            walk.begin();
             at = 100;
-            while (!rs->eof()) {
+            while (walk.next(*rs)) {
                 bool removed = false;
                 if (!reference.empty) {
                     at = 110;
@@ -136,37 +137,30 @@ void BatchCorrections::removeDuplicates()
                         ++deleted;
                         at = 120;
                         rs->remove();
-                        writes.stored();
+                        walk.writes.stored();
                         at = 130;
                         const QDateTime now = services().clock->now();
                         reportName = QStringLiteral("deleted duplicates report for ") +
                                      now.date().toString(QStringLiteral("MM_dd_yyyy")) + QStringLiteral(".txt");
-                        textfile::appendLines(QDir(services().programFolder).filePath(reportName),
+                        textfile::appendLines(programFile(reportName),
                                               {reference.text() + QStringLiteral(" DELETED ON ") +
                                                datetext::mmddyyyy(now.date()) + QLatin1Char(' ') +
                                                datetext::hhmmss(now.time())});
-                        doEvents();
+                        progress().events();
                         removed = true;
                     }
                 }
                 if (!removed)
                     reference = keyOf(*rs, ft, fa, fi);
                 ++visited;
-                if (setCaption) {
-                    captionTouched = true;
-                    setCaption(padded(deleted, 5) + QStringLiteral(" duplicates removed: Checking ") +
-                               padded(visited, 6) + QStringLiteral(" of ") + padded(total, 6) +
-                               QStringLiteral(" items"));
-                }
-                if (visited % 200 == 0)
-                    doEvents();
-                rs->moveNext();
+                progress().setStep(padded(deleted, 5) + QStringLiteral(" duplicates removed: Checking ") +
+                                   padded(visited, 6) + QStringLiteral(" of ") + padded(total, 6) +
+                                   QStringLiteral(" items"));
             }
-            writes.finish();
         }
-        hourglass.release();
-        if (setCaption)
-            setCaption(savedCaption);
+        progress().setStep({});
+        if (!walk.end())
+            return;
         if (deleted > 0) {
             const QDate today = services().clock->now().date();
             say(QStringLiteral("I deleted ") + QString::number(deleted) +
@@ -180,10 +174,8 @@ void BatchCorrections::removeDuplicates()
             say(QStringLiteral("Completed: NO DUPLICATES FOUND"));
         }
     } catch (...) {
-        const Error e = currentError();
-        if (captionTouched && setCaption)
-            setCaption(savedCaption);
-        report(QStringLiteral("frmcorrect.cmdRemDups.click"), e, at, QStringLiteral("-"));
+        progress().setStep({});
+        walk.fail(QStringLiteral("frmcorrect.cmdRemDups.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -193,6 +185,7 @@ void BatchCorrections::removeDuplicates()
 void BatchCorrections::changeCase(const QString &category, const QString &mode)
 {
     Step at;
+    Walk walk(progress(), m_frmData);
     try {
         at = 10;
         const QString saved = m_frmData.recordSource();
@@ -207,36 +200,31 @@ void BatchCorrections::changeCase(const QString &category, const QString &mode)
             say(QStringLiteral("NO DATA FOUND THAT MATCHED "));
             return;
         }
-        Hourglass hourglass;
+        walk.wait();
         const int c = fieldOf(*rs, category);
         {
-            WalkWrites writes(m_frmData);
+            walk.begin();
             at = 100;
-            long long n = 0;
-            while (!rs->eof()) {
+            while (walk.next(*rs)) {
                 const QVariant stored = rs->value(c);
-                const QString v = valueText(stored).trimmed();
+                const QString v = valueText(stored, ValueFormat::Program).trimmed();
                 // Null and empty values are left as they are.
                 if (!v.isEmpty()) {
                     const QString changed = applyCase(v, mode);
-                    if (changed != valueText(stored)) {
+                    if (changed != valueText(stored, ValueFormat::Program)) {
                         at = 110;
-                        storeValue(*rs, c, changed, writes);
+                        storeValue(*rs, c, changed, walk.writes);
                     }
                 }
-                if (++n % 200 == 0)
-                    doEvents();
-                rs->moveNext();
             }
-            writes.finish();
         }
-        hourglass.release();
+        if (!walk.end())
+            return;
         at = 200;
         refreshOn(m_frmData, saved);
         say(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = currentError();
-        report(QStringLiteral("frmcorrect.cmdUpperLower.click"), e, at, QStringLiteral("-"));
+        walk.fail(QStringLiteral("frmcorrect.cmdUpperLower.click"), at, QStringLiteral("-"));
     }
 }
 
@@ -254,17 +242,17 @@ void BatchCorrections::explainTrackFill()
 // becomes "0"; a value shorter than the width gets zeros in front. With
 // zeroStaysZero, a value that reads as no number (or 0) becomes one "0".
 void BatchCorrections::fillWithZeros(dao::Recordset &rs, int field, double width, bool zeroStaysZero,
-                                     QString &detail)
+                                     QString &detail, Walk &walk)
 {
-    WalkWrites writes(m_data1);
-    while (!rs.eof()) {
+    walk.begin();
+    while (walk.next(rs)) {
         QVariant v = rs.value(field);
         if (isNull(v)) {
-            storeValue(rs, field, QStringLiteral("0"), writes);
-            doEvents();
+            storeValue(rs, field, QStringLiteral("0"), walk.writes);
+            progress().events();
             v = rs.value(field);
         }
-        QString s = valueText(v).trimmed();
+        QString s = valueText(v, ValueFormat::Program).trimmed();
         detail = QStringLiteral("id$=") + s;
         if (s.size() < width) {
             if (zeroStaysZero && val(s) == 0) {
@@ -273,17 +261,16 @@ void BatchCorrections::fillWithZeros(dao::Recordset &rs, int field, double width
                 while (s.size() < width)
                     s.prepend(QLatin1Char('0'));
             }
-            storeValue(rs, field, s, writes);
+            storeValue(rs, field, s, walk.writes);
         }
-        rs.moveNext();
     }
-    writes.finish();
 }
 
 void BatchCorrections::zeroFillIds()
 {
     Step at;
     QString detail;
+    Walk walk(progress(), m_data1);
     try {
         at = 10;
         const QString answer = ask(QStringLiteral(
@@ -301,14 +288,11 @@ void BatchCorrections::zeroFillIds()
         at = 20;
         refreshOn(m_data1, QStringLiteral("select * from music"));
         dao::Recordset *rs = m_data1.recordset();
-        Hourglass hourglass;
         at = 100;
-        fillWithZeros(*rs, fieldOf(*rs, QStringLiteral("id")), n, false, detail);
-        hourglass.release();
-        say(QStringLiteral("DONE"));
+        fillWithZeros(*rs, fieldOf(*rs, QStringLiteral("id")), n, false, detail, walk);
+        walk.end(QStringLiteral("DONE"));
     } catch (...) {
-        const Error e = currentError();
-        report(QStringLiteral("frmcorrect.command2.click"), e, at, detail);
+        walk.fail(QStringLiteral("frmcorrect.command2.click"), at, detail);
     }
 }
 
@@ -316,6 +300,7 @@ void BatchCorrections::zeroFillTracks()
 {
     Step at;
     QString detail;
+    Walk walk(progress(), m_data1);
     try {
         at = 10;
         const QString name = ask(QStringLiteral(
@@ -357,22 +342,19 @@ void BatchCorrections::zeroFillTracks()
             say(QStringLiteral("4 is maximum for now "));
             return;
         }
-        Hourglass hourglass;
         at = 100;
-        fillWithZeros(*rs, field, n, true, detail);
-        hourglass.release();
-        say(QStringLiteral("DONE changing all track numbers to the new format. WHEN YOU RETURN TO THE MAIN SEARCH GRID PLEASE CLICK LIST ALL SONGS to refresh the data."));
+        fillWithZeros(*rs, field, n, true, detail, walk);
+        walk.end(QStringLiteral("DONE changing all track numbers to the new format. WHEN YOU RETURN TO THE MAIN SEARCH "
+                                "GRID PLEASE CLICK LIST ALL SONGS to refresh the data."));
     } catch (...) {
-        const Error e = currentError();
-        report(QStringLiteral("frmcorrect.command8.click"), e, at, detail);
+        walk.fail(QStringLiteral("frmcorrect.command8.click"), at, detail);
     }
 }
 
 void BatchCorrections::trimTitlesAndArtists()
 {
     Step at;
-    const QString savedCaption = caption ? caption() : QString();
-    bool captionTouched = false;
+    Walk walk(progress(), m_data1);
     try {
         if (countNamed({QStringLiteral("song title"), QStringLiteral("artist")}) != 2) {
             say(QStringLiteral("Currently requires categories named song title, and artist to duplicate space at front and end of the database."));
@@ -382,53 +364,43 @@ void BatchCorrections::trimTitlesAndArtists()
             say(QStringLiteral("Nothing changed"));
             return;
         }
-        Hourglass hourglass;
+        walk.wait();
         at = 10;
         refreshOn(m_data1, QStringLiteral("Select * from MUSIC ORDER BY [song title]"));
         dao::Recordset *rs = m_data1.recordset();
         const int ft = fieldOf(*rs, QStringLiteral("song title"));
         const int fa = fieldOf(*rs, QStringLiteral("Artist"));
         {
-            WalkWrites writes(m_data1);
+            walk.begin();
             at = 100;
             long long n = 0;
-            while (!rs->eof()) {
+            while (walk.next(*rs)) {
                 const QVariant t = rs->value(ft);
                 const QVariant a = rs->value(fa);
                 // Null stays Null: only values with blanks around them change.
-                const bool titleChanges = t.isValid() && !t.isNull() && valueText(t) != valueText(t).trimmed();
-                const bool artistChanges = a.isValid() && !a.isNull() && valueText(a) != valueText(a).trimmed();
-                if (setCaption && (++n % 200 == 0 || titleChanges || artistChanges)) {
-                    captionTouched = true;
+                const bool titleChanges = t.isValid() && !t.isNull() && valueText(t, ValueFormat::Program) != valueText(t, ValueFormat::Program).trimmed();
+                const bool artistChanges = a.isValid() && !a.isNull() && valueText(a, ValueFormat::Program) != valueText(a, ValueFormat::Program).trimmed();
+                if (++n % 200 == 0 || titleChanges || artistChanges) {
                     const QDateTime now = services().clock->now();
-                    setCaption(QStringLiteral("Changing data ") + datetext::mmddyyyy(now.date()) + QLatin1Char(' ') +
-                               datetext::hhmmss(now.time()));
+                    progress().setStep(QStringLiteral("Changing data ") + datetext::mmddyyyy(now.date()) +
+                                       QLatin1Char(' ') + datetext::hhmmss(now.time()));
                 }
                 if (titleChanges || artistChanges) {
                     at = 110;
                     rs->edit();
                     if (titleChanges)
-                        rs->setValue(ft, valueText(t).trimmed());
+                        rs->setValue(ft, valueText(t, ValueFormat::Program).trimmed());
                     if (artistChanges)
-                        rs->setValue(fa, valueText(a).trimmed());
-                    store(*rs);
-                    writes.stored();
+                        rs->setValue(fa, valueText(a, ValueFormat::Program).trimmed());
+                    walk.writes.store(*rs);
                 }
-                if (n % 200 == 0)
-                    doEvents();
-                rs->moveNext();
             }
-            writes.finish();
         }
-        hourglass.release();
-        if (setCaption)
-            setCaption(savedCaption);
-        say(QStringLiteral("completed"));
+        progress().setStep({});
+        walk.end(QStringLiteral("completed"));
     } catch (...) {
-        const Error e = currentError();
-        if (captionTouched && setCaption)
-            setCaption(savedCaption);
-        report(QStringLiteral("frmcorrect.command9.click"), e, at, QStringLiteral("-"));
+        progress().setStep({});
+        walk.fail(QStringLiteral("frmcorrect.command9.click"), at, QStringLiteral("-"));
     }
 }
 

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/CategoryEditor.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MakerInfo.h"
+#include "app/shared/OpenCatalog.h"
+#include "platform/core/Error.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
-#include "platform/core/TextFile.h"
-#include "app/OpenCatalog.h"
-#include "platform/core/Error.h"
 #include "platform/core/Services.h"
+#include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
 #include "platform/db/DatabaseFile.h"
 
@@ -215,7 +216,7 @@ CategoryEditor::Result CategoryEditor::loadFieldBox()
 bool CategoryEditor::tempBackup()
 {
     const AppState &s = state();
-    const QString folder = QDir(services().programFolder).filePath(QStringLiteral("backup"));
+    const QString folder = programFile(QStringLiteral("backup"));
     QDir().mkpath(folder);
     const QString target = QDir(folder).filePath(safetyCopyName(s.dbbase, services().clock->now()));
     QString failure;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/CategoryResize.h"
 
-#include "app/AppState.h"
-#include "app/MakerInfo.h"
-#include "app/OpenCatalog.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MakerInfo.h"
+#include "app/shared/OpenCatalog.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/EntryCategories.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "editing/EntryText.h"
 #include "platform/core/Error.h"
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/frmAdd.h"
 
-#include "app/AppState.h"
-#include "app/MakerInfo.h"
-#include "app/frmMusic.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MainWindowLink.h"
+#include "app/shared/MakerInfo.h"
 #include "editing/AnswerCheck.h"
 #include "editing/EntryCategories.h"
 #include "editing/EntryText.h"
@@ -153,12 +154,8 @@ bool frmAdd::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtdata) {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            int keyAscii = 0;
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                keyAscii = 13;
-            else if (key->key() == Qt::Key_Escape)
-                keyAscii = 27;
-            if (keyAscii != 0) {
+            int keyAscii = vbKeyCode(key->key());
+            if (keyAscii == vbKeyReturn || keyAscii == vbKeyEscape) {
                 txtdata_KeyPress(keyAscii);
                 return keyAscii == 0;
             }
@@ -209,7 +206,7 @@ void frmAdd::Form_Load()
         kept().lastentry.useCatalogue(state().catalogPath());
 
         autoflag = 1;
-        if (QFileInfo::exists(QDir(services().programFolder).filePath(QStringLiteral("autocomplete.txt"))))
+        if (QFileInfo::exists(programFile(QStringLiteral("autocomplete.txt"))))
             autoflag = 0;
 
         lblHelp->clear();
@@ -271,7 +268,7 @@ void frmAdd::cmdAddNewSongs_Click()
         const entry::CategoryList categories = entry::CategoryList::fromState();
         const entry::QuestionLoad load = entry::loadQuestions(
             state().catalogFile(QStringLiteral("_addnew.txt")),
-            QDir(services().programFolder).filePath(QStringLiteral("addnew.txt")), categories);
+            programFile(QStringLiteral("addnew.txt")), categories);
         if (load.kind == entry::QuestionLoad::NoQuestionFiles) {
             Command1_Click();
             return;
@@ -318,19 +315,19 @@ void frmAdd::Command1_Click()
 
 void frmAdd::txtdata_KeyPress(int &keyAscii)
 {
-    if (keyAscii == 13)
+    if (keyAscii == vbKeyReturn)
         txtdata->setText(entry::trimBlanks(txtdata->text()));
-    if (keyAscii == 13 && questionText() == QLatin1String(kClosingItem)) {
+    if (keyAscii == vbKeyReturn && questionText() == QLatin1String(kClosingItem)) {
         keyAscii = 0;
         cmdSave_Click();
         return;
     }
-    if (keyAscii == 27) {
+    if (keyAscii == vbKeyEscape) {
         keyAscii = 0;
         txtdata->clear();
         return;
     }
-    if (keyAscii == 13) {
+    if (keyAscii == vbKeyReturn) {
         keyAscii = 0;
         if (txtdata->text().isEmpty())
             txtdata->setText(QStringLiteral("*"));
@@ -479,8 +476,8 @@ void frmAdd::cmdSave_Click()
 void frmAdd::refreshMainResults()
 {
     // The main window is hidden, not unloaded, while this window is up.
-    if (frmMusic *main = Forms::find<frmMusic>())
-        main->frmData->refresh();
+    if (MainWindowLink *main = loadedMainWindow())
+        main->frmData().refresh();
 }
 
 // --- leaving ---------------------------------------------------------------
@@ -493,7 +490,7 @@ void frmAdd::mnuExit_Click()
 void frmAdd::Form_Unload(int &cancel)
 {
     (void)cancel;
-    Forms::show<frmMusic>();
+    showMainWindow();
     try {
         refreshMainResults();
     } catch (const Error &e) {

@@ -4,8 +4,8 @@
 // clipboard list and the frequently used items box.
 #include "editing/frmAdd.h"
 
-#include "app/AppState.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MakerInfo.h"
 #include "editing/ChoiceList.h"
 #include "editing/EntryAids.h"
 #include "editing/EntryText.h"

@@ -4,7 +4,7 @@
 // used items box. Both only change the answer box's text.
 #include "editing/frmAdd.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "editing/EntryAids.h"
 #include "editing/EntryText.h"
 #include "platform/core/Error.h"

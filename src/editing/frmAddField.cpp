@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/frmAddField.h"
 
+#include "app/shared/MainWindowLink.h"
 #include "editing/CategoryResize.h"
 
-#include "app/frmMusic.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 
@@ -58,7 +58,8 @@ frmAddField::~frmAddField() = default;
 void frmAddField::Form_Load()
 {
     FormGuard alive(this);
-    Forms::unload<frmMusic>();
+    if (MainWindowLink *main = loadedMainWindow())
+        main->unloadWindow();
     txt1->setPlainText(QStringLiteral(
         "A FIELD is defined as a piece of data relating to one entry such as a song title relates to one database "
         "record.  An artist is another FIELD within that database record.  BPM is another FIELD within that database "
@@ -122,7 +123,7 @@ void frmAddField::Command2_Click()
         leave();
         return;
     }
-    Forms::show<frmMusic>();
+    showMainWindow();
     Forms::unload(this);
 }
 
@@ -138,7 +139,7 @@ void frmAddField::leave()
         Forms::unload(this);
         services().programEnd->end();
     }
-    Forms::show<frmMusic>();
+    showMainWindow();
 }
 
 void frmAddField::Form_QueryUnload(int & /*cancel*/, int unloadMode)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/frmAddNew.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "editing/QuestionSets.h"
 #include "editing/frmAdd.h"
 #include "platform/core/Error.h"

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/frmCorrect.h"
 
-#include "app/AppState.h"
-#include "app/OpenCatalog.h"
-#include "app/frmMusic.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowLink.h"
+#include "app/shared/OpenCatalog.h"
 #include "platform/core/Services.h"
+#include "platform/ui/LongRun.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -18,8 +19,8 @@ namespace {
 
 dao::DataControl *mainWindowData()
 {
-    frmMusic *main = Forms::find<frmMusic>();
-    return main ? main->frmData : nullptr;
+    MainWindowLink *main = loadedMainWindow();
+    return main ? &main->frmData() : nullptr;
 }
 
 QLabel *label(QWidget *parent, const QString &text, const char *color = "white")
@@ -221,19 +222,19 @@ void frmCorrect::Form_Load()
 
 void frmCorrect::Form_Unload(int &cancel)
 {
-    if (m_busy) {
+    if (LongRun::running()) {
         // A walk is still running: the window stays until it ends.
         cancel = 1;
         return;
     }
-    Forms::show<frmMusic>();
+    mainWindow().showWindow();
 }
 
 void frmCorrect::mnufileexit_Click()
 {
-    if (m_busy)
+    if (LongRun::running())
         return;
-    Forms::show<frmMusic>();
+    mainWindow().showWindow();
     Forms::unload(this);
 }
 
@@ -244,36 +245,25 @@ BatchCorrections &frmCorrect::ops()
         if (!main)
             throw Error(err::ObjectVariableNotSet, QStringLiteral("Object variable or With block variable not set"));
         m_ops = std::make_unique<BatchCorrections>(*main, *Data1);
-        m_ops->caption = [this] { return windowTitle(); };
-        m_ops->setCaption = [this](const QString &t) { setWindowTitle(t); };
     }
     return *m_ops;
 }
 
 template <class F> void frmCorrect::run(F &&operation)
 {
-    if (m_busy)
+    if (LongRun::running())
         return;
-    FormGuard alive(this);
-    m_busy = true;
-    const QList<QPushButton *> buttons = body()->findChildren<QPushButton *>();
-    for (QPushButton *b : buttons)
-        b->setEnabled(false);
-    try {
-        operation(ops());
-    } catch (...) {
-        if (alive) {
-            m_busy = false;
-            for (QPushButton *b : buttons)
-                b->setEnabled(true);
-        }
-        throw;
-    }
-    if (!alive)
-        return;
-    m_busy = false;
-    for (QPushButton *b : buttons)
-        b->setEnabled(true);
+    BatchCorrections &o = ops();
+    // The operations show the hourglass themselves, only while they walk:
+    // their questions come first.
+    LongRun run(this, LongRun::Pointer::AsIs);
+    run.showInCaption();
+    o.setProgress(&run.progress());
+    struct Detach {
+        BatchCorrections &o;
+        ~Detach() { o.setProgress(nullptr); }
+    } detach{o};
+    operation(o);
 }
 
 void frmCorrect::cmdCopy1_Click()
@@ -362,17 +352,6 @@ void frmCorrect::cmdRemDups_Click()
 void frmCorrect::cmdUpperLower_Click()
 {
     run([&](BatchCorrections &o) { o.changeCase(Combo7->currentText(), Combo14->currentText()); });
-}
-
-void mnuChangesmass_Click()
-{
-    if (state().perms.contains(QLatin1String("-R-"))) {
-        services().dialogs->msgBox(QStringLiteral("sorry this database is marked read only"));
-        return;
-    }
-    Forms::show<frmCorrect>();
-    if (frmMusic *main = Forms::find<frmMusic>())
-        Forms::hide(main);
 }
 
 } // namespace corvane

@@ -41,8 +41,6 @@ public:
     QMenu *mnuFile;
     QAction *mnufileexit;
 
-    bool busy() const { return m_busy; }
-
 public slots:
     void cmdCopy1_Click();
     void cmdCopy2_Click();
@@ -67,10 +65,6 @@ private:
     BatchCorrections &ops();
 
     std::unique_ptr<BatchCorrections> m_ops;
-    bool m_busy = false;
 };
-
-// The main window's menu item "Mass Data Changes".
-void mnuChangesmass_Click();
 
 } // namespace corvane

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/GridEvents.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MainWindowFiles.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MainWindowLink.h"
+#include "app/shared/MakerInfo.h"
+#include "platform/core/KeyCodes.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -12,6 +14,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
+#include "search/SearchKept.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,10 +28,6 @@
 namespace corvane::search {
 
 namespace {
-
-constexpr int kF4 = 115, kF5 = 116, kF6 = 117, kF7 = 118, kF12 = 123;
-constexpr int kEnd = 35, kHome = 36, kC = 67;
-constexpr int kCtrl = 2;
 
 // Trim of a field value; Null cannot be trimmed, as the program always found.
 QString trimmedValue(const QVariant &v)
@@ -58,7 +57,7 @@ dao::Recordset &currentSet(dao::DataControl *control)
 
 QString f4FilePath()
 {
-    return mainfiles::programFile(state().dbfile + QStringLiteral("_pfld.txt"));
+    return programFile(state().dbfile + QStringLiteral("_pfld.txt"));
 }
 
 bool isOpenableSongFile(const QString &path)
@@ -89,7 +88,7 @@ void GridEvents::DBGrid1_HeadClick(int colIndex)
     Step at;
     try {
         at = 1;
-        dao::Recordset &rs = currentSet(a.frmData);
+        dao::Recordset &rs = currentSet(&a.main->frmData());
         if (rs.bof() && rs.eof()) {
             say(QStringLiteral("search for an item first before you can click on a column name to sort the results"));
             return;
@@ -97,19 +96,18 @@ void GridEvents::DBGrid1_HeadClick(int colIndex)
         if (s.sql[3].isEmpty())
             s.sql[3] = s.selectlist + QStringLiteral(" from MUSIC");
         at = 5;
-        const QString field = a.DBGrid1->columns(colIndex).dataField();
+        const QString field = a.main->DBGrid1().columns(colIndex).dataField();
         if (field.trimmed().isEmpty()) {
             say(QStringLiteral("Can't seem to find the data associated with this column. relay this to the programmer "
                                "or re-run the program.  error 992ab "));
             return;
         }
-        a.frmData->setRecordSource(s.sql[3] + QStringLiteral(" ORDER BY ") + dao::bracket(field));
+        a.main->frmData().setRecordSource(s.sql[3] + QStringLiteral(" ORDER BY ") + dao::bracket(field));
         at = 200;
-        s.sql[0] = a.frmData->recordSource();
-        a.frmData->refresh();
+        s.sql[0] = a.main->frmData().recordSource();
+        a.main->frmData().refresh();
         at = 210;
-        if (a.numbersongs)
-            a.numbersongs();
+        a.main->numbersongs();
         if (a.focusSearchBox)
             a.focusSearchBox();
     } catch (...) {
@@ -141,57 +139,57 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
     QString path;
     const int key = keyCode;
     try {
-        if (key == kF12) {
+        if (key == vbKeyF12) {
             keyCode = 0;
             if (a.m3uAdd)
                 a.m3uAdd();
             return;
         }
-        if (key == kEnd && shift == kCtrl) {
+        if (key == vbKeyEnd && shift == vbCtrlMask) {
             keyCode = 0;
-            dao::Recordset &rs = currentSet(a.frmData);
+            dao::Recordset &rs = currentSet(&a.main->frmData());
             if (!rs.eof()) {
                 rs.moveLast();
                 doEvents();
             }
             return;
         }
-        if (key == kHome && shift == kCtrl) {
+        if (key == vbKeyHome && shift == vbCtrlMask) {
             keyCode = 0;
-            dao::Recordset &rs = currentSet(a.frmData);
+            dao::Recordset &rs = currentSet(&a.main->frmData());
             if (!rs.bof()) {
                 rs.moveFirst();
                 doEvents();
             }
             return;
         }
-        if (key == kC && shift == kCtrl) {
+        if (key == vbKeyC && shift == vbCtrlMask) {
             keyCode = 0;
             QClipboard *clip = QGuiApplication::clipboard();
             clip->clear();
-            clip->setText(a.DBGrid1->text());
+            clip->setText(a.main->DBGrid1().text());
             return;
         }
-        if (key == kF5) {
+        if (key == vbKeyF5) {
             keyCode = 0;
             dragList(at);
             return;
         }
-        if (key == kF7) {
+        if (key == vbKeyF7) {
             keyCode = 0;
             if (a.textPlaylist)
                 a.textPlaylist();
             return;
         }
-        if (key == kF4) {
+        if (key == vbKeyF4) {
             keyCode = 0;
-            if (!a.f4field->isEmpty())
+            if (!kept().f4field.isEmpty())
                 openFile(at, path);
             else
                 askF4Category(at);
             return;
         }
-        if (key == kF6) {
+        if (key == vbKeyF6) {
             keyCode = 0;
             dragImage(at);
             return;
@@ -221,8 +219,8 @@ void GridEvents::DBGrid1_KeyDown(int &keyCode, int shift)
 void GridEvents::dragList(Step &at)
 {
     at = 1000;
-    dao::Recordset &rs = currentSet(a.frmData);
-    const int f = a.f4field->isEmpty() ? -1 : fieldNamed(rs, a.f4field->toLower());
+    dao::Recordset &rs = currentSet(&a.main->frmData());
+    const int f = kept().f4field.isEmpty() ? -1 : fieldNamed(rs, kept().f4field.toLower());
     if (f < 0) {
         say(QStringLiteral("You need to go to grid options and add a category called location to the search grid OR if "
                            "you do not have a category called location - then add one using SETUP menu - add new "
@@ -236,11 +234,11 @@ void GridEvents::dragList(Step &at)
 void GridEvents::openFile(Step &at, QString &path)
 {
     at = 500;
-    dao::Recordset &rs = currentSet(a.frmData);
-    const int f = fieldNamed(rs, a.f4field->toLower());
+    dao::Recordset &rs = currentSet(&a.main->frmData());
+    const int f = fieldNamed(rs, kept().f4field.toLower());
     if (f < 0) {
-        say(QStringLiteral("can't find the field/category named ") + *a.f4field);
-        a.f4field->clear();
+        say(QStringLiteral("can't find the field/category named ") + kept().f4field);
+        kept().f4field.clear();
         askF4Category(at);
         return;
     }
@@ -274,34 +272,34 @@ void GridEvents::askF4Category(Step &at)
 {
     AppState &s = state();
     at = 5;
-    *a.f4field = services()
+    kept().f4field = services()
                      .dialogs
                      ->inputBox(QStringLiteral(
                          "You pressed the F4 key to open or play this file with the operating systems default "
                          "player. Please enter the category (or fieldname) that contains the filename (usually "
                          "named location) for opening/playing files."))
                      .trimmed();
-    if (a.f4field->isEmpty())
+    if (kept().f4field.isEmpty())
         return;
     for (int i = 1; i <= s.fieldcount; ++i) {
-        if (s.fieldname[i].compare(*a.f4field, Qt::CaseInsensitive) == 0) {
-            textfile::writeLines(f4FilePath(), {*a.f4field});
+        if (s.fieldname[i].compare(kept().f4field, Qt::CaseInsensitive) == 0) {
+            textfile::writeLines(f4FilePath(), {kept().f4field});
             say(QStringLiteral("Your selection of a category has now been saved.  Please press OK then Press F4 to "
                                "open/play the selected item on the grid in the future"));
             return;
         }
     }
-    say(QStringLiteral("Sorry, ") + *a.f4field
+    say(QStringLiteral("Sorry, ") + kept().f4field
         + QStringLiteral(" is not a valid category/field name containing the path or location to your file you want "
                          "to open.  For a list of valid names go to Grid Settings and choose change categories (in "
                          "there you will see a list of all your categories in the left window)"));
-    a.f4field->clear();
+    kept().f4field.clear();
 }
 
 void GridEvents::dragImage(Step &at)
 {
     at = 11;
-    dao::Recordset &rs = currentSet(a.frmData);
+    dao::Recordset &rs = currentSet(&a.main->frmData());
     a.img1->setToolTip(trimmedValue(rs.value(QStringLiteral("location"))));
     a.img1->setVisible(true);
 }
@@ -313,11 +311,11 @@ void GridEvents::DBGrid1_MouseDown(int button, int /*shift*/, double /*x*/, doub
     if (button != DBGrid::RightButton)
         return;
     try {
-        const int c = a.DBGrid1->col();
-        const QString field = a.DBGrid1->columns(c).dataField();
+        const int c = a.main->DBGrid1().col();
+        const QString field = a.main->DBGrid1().columns(c).dataField();
         if (field != QLatin1String("colorbox")) {
-            const QString cell = a.DBGrid1->text().toUpper();
-            dao::Recordset &rs = currentSet(a.frmData);
+            const QString cell = a.main->DBGrid1().text().toUpper();
+            dao::Recordset &rs = currentSet(&a.main->frmData());
             if (!rs.eof()) {
                 const int n = rs.recordCount();
                 if (n < 1)
@@ -347,13 +345,13 @@ void GridEvents::DBGrid1_MouseDown(int button, int /*shift*/, double /*x*/, doub
 
 void GridEvents::DBGrid1_DragCell(int, int, int)
 {
-    a.DBGrid1->startDrag();
+    a.main->DBGrid1().startDrag();
 }
 
 void GridEvents::DBGrid1_OLEStartDrag(DBGridDragData &data, int & /*allowedEffects*/)
 {
     try {
-        dao::Recordset &rs = currentSet(a.frmData);
+        dao::Recordset &rs = currentSet(&a.main->frmData());
         const QVariant v = rs.value(QStringLiteral("location"));
         const QString path = (v.isValid() && !v.isNull() ? v.toString() + QLatin1Char(' ') : QString()).trimmed();
         if (path.isEmpty())
@@ -378,7 +376,7 @@ void GridEvents::DBGrid1_ColResize(int, bool &)
 
 void GridEvents::DBGrid1_RowResize(bool &)
 {
-    if (a.lockword && !a.lockword->isEmpty())
+    if (a.main->controlsLocked())
         return;
     if (a.saveGrid)
         a.saveGrid();
@@ -389,7 +387,7 @@ void GridEvents::DBGrid1_BeforeColUpdate(int colIndex, const QVariant &, bool &)
 {
     const AppState &s = state();
     try {
-        DBGridColumn &col = a.DBGrid1->columns(colIndex);
+        DBGridColumn &col = a.main->DBGrid1().columns(colIndex);
         const QString field = col.dataField();
         for (int i = 1; i <= s.fieldcount; ++i) {
             if (s.fieldname[i] == field && s.fieldtype[i] == QLatin1String("3") && val(col.text()) == 0)
@@ -403,7 +401,7 @@ void GridEvents::DBGrid1_BeforeColUpdate(int colIndex, const QVariant &, bool &)
 void GridEvents::DBGrid1_FetchCellStyle(int /*row*/, int col, const QString &text, DBGridCellStyle &style)
 {
     try {
-        if (a.DBGrid1->columns(col).dataField() != QLatin1String("colorbox"))
+        if (a.main->DBGrid1().columns(col).dataField() != QLatin1String("colorbox"))
             return;
         // Each cell shows the colour it holds.
         if (text == QLatin1String("green"))
@@ -420,8 +418,8 @@ void GridEvents::DBGrid1_FetchCellStyle(int /*row*/, int col, const QString &tex
 
 void GridEvents::watchColorBoxColumns()
 {
-    for (int i = 0; i < a.DBGrid1->columnCount(); ++i) {
-        DBGridColumn &c = a.DBGrid1->columns(i);
+    for (int i = 0; i < a.main->DBGrid1().columnCount(); ++i) {
+        DBGridColumn &c = a.main->DBGrid1().columns(i);
         if (c.dataField() == QLatin1String("colorbox") && !c.fetchStyle())
             c.setFetchStyle(true);
     }

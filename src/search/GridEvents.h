@@ -8,9 +8,9 @@
 // menus, dragging the song's file out of the grid, saving the layout after a
 // resize, the zero for a cleared Integer cell and the colour box colouring.
 //
-// The main window owns the controls and this object and connects each grid
+// The search's router (SearchMenu) owns this object and connects each grid
 // signal to the handler of the same name. The song's file is named by the
-// category chosen for F4 (f4field, kept by the main window for the run) or,
+// category chosen for F4 (f4field, kept by the search for the run) or,
 // for F6 and the drag, by the category "location".
 
 #include <QString>
@@ -28,31 +28,24 @@ namespace corvane {
 class Step;
 }
 
-namespace dao {
-class DataControl;
-}
-
 namespace corvane {
 
 class DBGrid;
+class MainWindowLink;
 struct DBGridCellStyle;
 struct DBGridDragData;
 
 namespace search {
 
 struct GridEventArea {
-    DBGrid *DBGrid1 = nullptr;
-    dao::DataControl *frmData = nullptr;
+    MainWindowLink *main = nullptr; // its results, grid, count line and control lock
     QListWidget *List1 = nullptr; // the drag list
     QLabel *img1 = nullptr;       // the drag image
     QMenu *mnuRC = nullptr;
     QMenu *mnucolorbox = nullptr;
     QAction *mnuChangedatawithinsearchresultsonly = nullptr;
     QAction *mnuchangewithindatabase = nullptr;
-    QString *f4field = nullptr;        // the main window's kept value
-    const QString *lockword = nullptr; // not empty while the controls are locked
 
-    std::function<void()> numbersongs;
     std::function<void()> saveGrid;        // the layout save of the Grid Options
     std::function<void()> focusSearchBox;
     std::function<void()> m3uAdd;          // F12

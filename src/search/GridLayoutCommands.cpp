@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/GridLayoutCommands.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MainWindowLink.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -19,16 +21,6 @@
 namespace corvane::search {
 
 namespace {
-
-void msg(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
-QString programFile(const QString &name)
-{
-    return QDir(services().programFolder).filePath(name);
-}
 
 // Deletes a file of the program folder; a missing file is passed over.
 void removeIfPresent(const QString &name)
@@ -76,19 +68,19 @@ void GridLayoutCommands::importcol()
     int counter = 0;
     try {
         at = 20;
-        a.DBGrid1->clearColumns();
-        a.frmData->refresh();
+        a.main->DBGrid1().clearColumns();
+        a.main->frmData().refresh();
         at = 50;
         if (QFileInfo(layoutFilePath()).isFile()) {
-            a.DBGrid1->setLayoutName(layoutName());
-            a.DBGrid1->setLayoutFileName(layoutFilePath());
-            a.DBGrid1->loadLayout();
+            a.main->DBGrid1().setLayoutName(layoutName());
+            a.main->DBGrid1().setLayoutFileName(layoutFilePath());
+            a.main->DBGrid1().loadLayout();
             at = 60;
-            a.DBGrid1->refresh();
-            checkBoxPass(a.DBGrid1, counter);
+            a.main->DBGrid1().refresh();
+            checkBoxPass(&a.main->DBGrid1(), counter);
             at = 70;
-            a.DBGrid1->setMultipleLines(0);
-            a.DBGrid1->rebind();
+            a.main->DBGrid1().setMultipleLines(0);
+            a.main->DBGrid1().rebind();
             at = 75;
             if (a.applyFlagsAfterLayout)
                 a.applyFlagsAfterLayout();
@@ -96,21 +88,21 @@ void GridLayoutCommands::importcol()
         }
         // No layout kept yet: default columns, one per category of the query.
         at = 1010;
-        checkBoxPass(a.DBGrid1, counter);
-        a.DBGrid1->setMultipleLines(0);
+        checkBoxPass(&a.main->DBGrid1(), counter);
+        a.main->DBGrid1().setMultipleLines(0);
         at = 1020;
         doEvents();
     } catch (...) {
         const Error e = currentError();
         setHourglass(false);
-        msg(programErrorText(e, at));
+        say(programErrorText(e, at));
         if (e.number() == err::FileNotFound)
             return;
         if (e.number() != err::SubscriptOutOfRange) {
-            msg(QStringLiteral("program error importing columns") + e.description()
+            say(QStringLiteral("program error importing columns") + e.description()
                 + QStringLiteral(" programmer code y=") + blankLed(counter) + QStringLiteral(" LINE=")
                 + blankLed(int(at)) + QStringLiteral("  code=") + blankLed(e.number()));
-            msg(QStringLiteral("I will now try to reset the columns to display properly"));
+            say(QStringLiteral("I will now try to reset the columns to display properly"));
         }
         resetAfterFailedLoad();
     }
@@ -119,7 +111,7 @@ void GridLayoutCommands::importcol()
 void GridLayoutCommands::restoreLayout()
 {
     try {
-        const dao::Recordset *rs = a.frmData->recordset();
+        const dao::Recordset *rs = a.main->frmData().recordset();
         if (!rs || !QFileInfo(layoutFilePath()).isFile())
             return;
         const GridLayout layout = GridLayoutFile::load(layoutFilePath(), layoutName());
@@ -130,13 +122,13 @@ void GridLayoutCommands::restoreLayout()
             columns << c.dataField;
         if (fields != columns)
             return;
-        a.DBGrid1->setLayoutName(layoutName());
-        a.DBGrid1->setLayoutFileName(layoutFilePath());
-        a.DBGrid1->applyLayout(layout);
+        a.main->DBGrid1().setLayoutName(layoutName());
+        a.main->DBGrid1().setLayoutFileName(layoutFilePath());
+        a.main->DBGrid1().applyLayout(layout);
         int counter = 0;
-        checkBoxPass(a.DBGrid1, counter);
-        a.DBGrid1->setMultipleLines(0);
-        a.DBGrid1->rebind();
+        checkBoxPass(&a.main->DBGrid1(), counter);
+        a.main->DBGrid1().setMultipleLines(0);
+        a.main->DBGrid1().rebind();
     } catch (const Error &) {
         // A layout file the grid cannot read is reported and reset by the
         // next load of the main window; until then the default columns stay.
@@ -150,11 +142,11 @@ void GridLayoutCommands::resetAfterFailedLoad()
         removeIfPresent(dbbase + QStringLiteral("_col.txt"));
         removeIfPresent(dbbase + QStringLiteral("_gridx_col.grx"));
         removeIfPresent(dbbase + QStringLiteral("_search.ord"));
-        msg(QStringLiteral("columns reset now. Grid will need to be resized manually if you like. Please re-start "
+        say(QStringLiteral("columns reset now. Grid will need to be resized manually if you like. Please re-start "
                            "the program"));
     } catch (...) {
         const Error e = currentError();
-        msg(programErrorText(e, 9000));
+        say(programErrorText(e, 9000));
         reportError(QStringLiteral("frmmusic.importcol"), e, 9000, QStringLiteral("-"));
     }
 }
@@ -164,13 +156,13 @@ void GridLayoutCommands::mnuSetupSaveGrid_Click()
     Step at;
     try {
         at = 50;
-        a.DBGrid1->setLayoutFileName(layoutFilePath());
-        a.DBGrid1->setLayoutName(layoutName());
-        a.DBGrid1->addLayout(layoutName());
+        a.main->DBGrid1().setLayoutFileName(layoutFilePath());
+        a.main->DBGrid1().setLayoutName(layoutName());
+        a.main->DBGrid1().addLayout(layoutName());
     } catch (...) {
         const Error e = currentError();
         setHourglass(false);
-        a.DBGrid1->setEnabled(true);
+        a.main->DBGrid1().setEnabled(true);
         reportError(QStringLiteral("frmmusic.mnusetupsavegrid.click"), e, at, QStringLiteral("-"));
     }
 }
@@ -184,7 +176,7 @@ void GridLayoutCommands::mnuSetupGridReset_Click()
             QStringLiteral("if you are sure you want to reset the columns to original program settings type YES "
                            "and press <enter>"));
         if (answer.toLower() != QLatin1String("yes")) {
-            msg(QStringLiteral("not deleted. nothing changed"));
+            say(QStringLiteral("not deleted. nothing changed"));
             return;
         }
         const QString dbbase = state().dbbase;
@@ -193,7 +185,7 @@ void GridLayoutCommands::mnuSetupGridReset_Click()
         at = 10;
         removeIfPresent(dbbase + QStringLiteral("_gridx_col.grx"));
         at = 20;
-        msg(QStringLiteral("deleted and reset grid. It will now import all fields from the database. PROGRAM WILL "
+        say(QStringLiteral("deleted and reset grid. It will now import all fields from the database. PROGRAM WILL "
                            "NOW END. Run the program again to see the changes."));
         services().programEnd->end();
     } catch (...) {
@@ -201,19 +193,10 @@ void GridLayoutCommands::mnuSetupGridReset_Click()
     }
 }
 
-void GridLayoutCommands::mnuGridOrder_Click()
-{
-    if (a.showCategoryChooser) {
-        a.showCategoryChooser();
-        return;
-    }
-    msg(QStringLiteral("This item is not available yet."));
-}
-
 void GridLayoutCommands::mnuGridTutorial_Click()
 {
     try {
-        msg(QStringLiteral("Connect to the Internet and then click OK.  You will be connected to our FAQ-Frequently "
+        say(QStringLiteral("Connect to the Internet and then click OK.  You will be connected to our FAQ-Frequently "
                            "asked questions page.  Then scroll down to GRID TUTORIAL."));
         services().shell->open(maker::webSite() + QStringLiteral("/faq.htm"));
     } catch (...) {
@@ -223,13 +206,13 @@ void GridLayoutCommands::mnuGridTutorial_Click()
 
 void GridLayoutCommands::mnuGridWhat_Click()
 {
-    msg(QStringLiteral("The grid is the search results box that displays the search results in a 'GRID' form so we "
+    say(QStringLiteral("The grid is the search results box that displays the search results in a 'GRID' form so we "
                        "called it the Grid"));
 }
 
 void GridLayoutCommands::mnugridTaller_Click()
 {
-    msg(QStringLiteral("Just place your mouse cursor between the column names (there is a black line between the "
+    say(QStringLiteral("Just place your mouse cursor between the column names (there is a black line between the "
                        "names). Then HOLD the LEFT BUTTON down and slide your mouse the direction you want to change "
                        "the column.  This works on the TOP columns and the size where you may want more information "
                        "to display vertically."));
@@ -237,7 +220,7 @@ void GridLayoutCommands::mnugridTaller_Click()
 
 void GridLayoutCommands::mnuSetupF_Click()
 {
-    msg(QStringLiteral("A field is the same as a category in your database. Examples are ARTIST   TITLE    YEAR    "
+    say(QStringLiteral("A field is the same as a category in your database. Examples are ARTIST   TITLE    YEAR    "
                        "NOTES"));
 }
 

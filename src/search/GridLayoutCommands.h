@@ -5,32 +5,25 @@
 // loads (importcol), saving it after every change of the look, resetting it,
 // and the Grid Options help items. The layout file dbbase + "_gridx_col.grx"
 // in the program folder holds one layout named dbbase + "_gridx_col"; its
-// format belongs to the grid. The main window owns this object and routes
+// format belongs to the grid. The search's router (SearchMenu) owns this object and routes
 // its menu items here.
 
 #include <QString>
 
 #include <functional>
 
-namespace dao {
-class DataControl;
-}
-
 namespace corvane {
 class DBGrid;
+class MainWindowLink;
 }
 
 namespace corvane::search {
 
 struct GridLayoutArea {
-    DBGrid *DBGrid1 = nullptr;
-    dao::DataControl *frmData = nullptr;
+    MainWindowLink *main = nullptr; // its results and grid
     // The permission-flag steps that follow a loaded layout; not set while
     // the permission flags are not offered.
     std::function<void()> applyFlagsAfterLayout;
-    // Shows the grid category chooser and unloads the main window; not set
-    // while the chooser is not offered.
-    std::function<void()> showCategoryChooser;
 };
 
 class GridLayoutCommands {
@@ -47,7 +40,6 @@ public:
     void restoreLayout();
     void mnuSetupSaveGrid_Click();
     void mnuSetupGridReset_Click();
-    void mnuGridOrder_Click();
     void mnuGridTutorial_Click();
     void mnuGridWhat_Click();
     void mnugridTaller_Click();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/GridLook.h"
 
-#include "app/ErrorReport.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowLink.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -16,14 +17,9 @@ namespace corvane::search {
 
 namespace {
 
-void msg(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 void columnCheck(int count)
 {
-    msg(QStringLiteral("there are only ") + blankLed(count)
+    say(QStringLiteral("there are only ") + blankLed(count)
         + QStringLiteral(" in the search grid.  please choose another column number"));
 }
 
@@ -45,7 +41,7 @@ GridLook::GridLook(GridLookArea area) : a(std::move(area)) {}
 
 void GridLook::mnuGridFont_Click()
 {
-    DBGrid &grid = *a.DBGrid1;
+    DBGrid &grid = a.main->DBGrid1();
     Step at;
     try {
         for (;;) {
@@ -60,15 +56,15 @@ void GridLook::mnuGridFont_Click()
                     "Enter a SINGLE number of the column you wish to change the font color/size (1st column on the "
                     "left is column 1) (2nd column is column 2) Just type a single number in the box below.")));
                 if (v == 0) {
-                    msg(QStringLiteral("no changes made"));
+                    say(QStringLiteral("no changes made"));
                     return;
                 }
                 if (v > 300) {
-                    msg(QStringLiteral("max 300 columns"));
+                    say(QStringLiteral("max 300 columns"));
                     continue;
                 }
                 if (v != std::floor(v)) {
-                    msg(QStringLiteral("single whole numbers only please"));
+                    say(QStringLiteral("single whole numbers only please"));
                     continue;
                 }
             }
@@ -78,7 +74,7 @@ void GridLook::mnuGridFont_Click()
                 continue;
             }
             if (v < 0) {
-                msg(kNoNegative);
+                say(kNoNegative);
                 continue;
             }
             at = 5;
@@ -116,7 +112,7 @@ void GridLook::mnuGridFont_Click()
 
 void GridLook::mnubackcolor_Click()
 {
-    DBGrid &grid = *a.DBGrid1;
+    DBGrid &grid = a.main->DBGrid1();
     Step at;
     try {
         for (;;) {
@@ -130,7 +126,7 @@ void GridLook::mnubackcolor_Click()
                 continue;
             }
             if (v < 0) {
-                msg(kNoNegative);
+                say(kNoNegative);
                 continue;
             }
             at = 3;

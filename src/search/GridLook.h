@@ -9,13 +9,13 @@
 #include <functional>
 
 namespace corvane {
-class DBGrid;
+class MainWindowLink;
 }
 
 namespace corvane::search {
 
 struct GridLookArea {
-    DBGrid *DBGrid1 = nullptr;
+    MainWindowLink *main = nullptr; // its grid
     std::function<void()> saveGrid;
 };
 

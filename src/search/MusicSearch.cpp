@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/MusicSearch.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowLink.h"
+#include "platform/core/KeyCodes.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "search/SearchFiles.h"
-#include "search/SearchQuery.h"
+#include "search/SearchKept.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,14 +23,7 @@ namespace corvane::search {
 
 namespace {
 
-constexpr int kKeyEsc = 27;
-constexpr int kKeyEnter = 13;
 constexpr int kInvalidPropertyValue = 380;
-
-void msg(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
 
 // Walks box from its first entry to the entry whose text is wanted, one
 // selection at a time as the program always did; a text that is no longer an
@@ -69,9 +64,17 @@ SearchFiles MusicSearch::files() const
     return SearchFiles(services().programFolder, state().dbbase);
 }
 
-QString MusicSearch::gridcaption() const
+SearchBoxes MusicSearch::readBoxes() const
 {
-    return a.gridcaption ? a.gridcaption() : QString();
+    SearchBoxes b;
+    b.category = a.Combo1->currentText();
+    b.box1 = a.txtC->text();
+    b.box2 = a.txtC2->text();
+    b.secondCategory = a.Combo2->currentText();
+    b.secondOperator = a.Combo3->currentText();
+    b.sort1 = a.Combo4->currentText();
+    b.sort2 = a.Combo5->currentText();
+    return b;
 }
 
 void MusicSearch::searchit()
@@ -84,149 +87,83 @@ void MusicSearch::searchit()
         if (a.txtC->text() == renumberAccessWord())
             a.cmdrenum->setVisible(true);
         at = 20;
-        a.DBGrid1->setCaption(gridcaption());
-        a.txtC2->setText(a.txtC2->text().trimmed());
+        a.main->DBGrid1().setCaption(a.main->gridCaption());
+        const SearchPlan plan = planSearch(st, readBoxes());
+        a.txtC->setText(plan.box1);
+        a.txtC2->setText(plan.box2);
         at = 25;
-        if (a.txtC2->text().contains(QLatin1Char('\'')))
-            msg(QStringLiteral("sorry...apostrophe's are not allowed in search box #2 at this time. If you still "
-                               "need to search with an apostrophe in this category USE 2 next to each other."));
+        if (!plan.warning.isEmpty())
+            say(plan.warning);
         at = 30;
         const SearchFiles f = files();
         if (!f.firstSearchMarked()) {
             at = 40;
             f.markFirstSearch(services().clock->today());
-            msg(QStringLiteral("Note: After the search results display in the grid below you can CLICK on the name "
+            say(QStringLiteral("Note: After the search results display in the grid below you can CLICK on the name "
                                "of a column to sort the results"));
         }
-        at = 50;
-        const QString track = trackCategory(st);
-        at = 60;
-        const int idx = findCategory(st, a.Combo1->currentText());
-        if (idx == 0) {
-            msg(QStringLiteral("cannot locate the field named ") + a.Combo1->currentText()
-                + QStringLiteral(" in the database for some reason.  error frmmusic.searchit subroutine"));
-            return;
-        }
-        const QString category = st.fieldname[idx];
         at = 100;
-        a.txtC->setText(a.txtC->text().trimmed());
-        const SearchKind kind = searchKindFor(st.fieldtype[idx]);
-        bool ordered = true;
-        switch (kind) {
-        case SearchKind::Text:
-        case SearchKind::Memo: {
-            at = 200;
-            const QString saved = a.txtC->text();
-            const ApostropheResult box1 = applyApostropheRule(saved);
-            a.txtC->setText(box1.text);
-            if (box1.refused) {
-                msg(QStringLiteral("can't search with an APOSTROPHY as the starting character"));
-                return;
-            }
-            at = 205;
-            const ApostropheResult box2 = applyApostropheRule(a.txtC2->text());
-            if (box2.refused) {
-                msg(QStringLiteral("can't search with an APOSTROPHY as the starting character"));
-                return;
-            }
-            a.txtC2->setText(box2.text);
-            at = 250;
-            TextSearchInput in;
-            in.selectlist = st.selectlist;
-            in.category = category;
-            in.memo = kind == SearchKind::Memo;
-            in.value = box1.text;
-            in.secondCategory = a.Combo2->currentText();
-            in.secondOperator = a.Combo3->currentText();
-            in.secondValue = box2.text;
-            in.sort1 = a.Combo4->currentText();
-            in.sort2 = a.Combo5->currentText();
-            const TextSearchPlan plan = buildTextSearch(in);
+        if (plan.setQuery)
             st.sql[0] = plan.query;
-            at = 265;
-            if (plan.secondFilterRefused) {
-                msg(QStringLiteral("To search using the 2nd boxes you need to select a category to search for "
-                                   "first.  SELECT a category by clicking the box just to the right of the word AND "
-                                   "in the search area of the screen."));
-                a.Combo2->setFocus();
-                return;
-            }
+        if (plan.setQueryWithoutOrder)
             st.sql[3] = plan.queryWithoutOrder;
-            at = 280;
-            if (plan.resetSecondSort) {
-                a.Combo5->setCurrentIndex(0);
-                a.Combo5->setVisible(false);
-            }
-            if (plan.sortFile == SortFileAction::Delete) {
-                at = 285;
-                f.removeSortOptions(category);
-            } else {
-                at = 290;
-                f.writeSortOptions(category, {plan.sortLine1, plan.sortLine2});
-            }
-            at = 292;
-            if (!saved.isEmpty())
-                a.txtC->setText(saved);
-            ordered = plan.ordered;
-            break;
+        if (!plan.refusal.isEmpty())
+            say(plan.refusal);
+        if (plan.focusSecondCategory)
+            a.Combo2->setFocus();
+        at = 280;
+        if (plan.resetSecondSort) {
+            a.Combo5->setCurrentIndex(0);
+            a.Combo5->setVisible(false);
         }
-        case SearchKind::YesNo: {
-            at = 300;
-            const YesNoPlan plan = buildYesNoSearch(st.selectlist, category, a.txtC->text());
-            if (plan.refused) {
-                msg(QStringLiteral("you need to enter y  for yes  or  n for no in search box"));
-                a.txtC->setText(QStringLiteral("y"));
-                return;
-            }
-            st.sql[0] = plan.query;
-            st.sql[3] = plan.queryWithoutOrder;
-            break;
+        if (plan.deleteSortFile) {
+            at = 285;
+            f.removeSortOptions(plan.category);
+        } else if (plan.writeSortFile) {
+            at = 290;
+            f.writeSortOptions(plan.category, {plan.sortLine1, plan.sortLine2});
         }
-        case SearchKind::NumberRange:
+        switch (plan.next) {
+        case SearchPlan::Next::Stop:
+            return;
+        case SearchPlan::Next::NumberRange:
             at = 400;
             if (a.searchBPM)
                 a.searchBPM();
             return;
-        case SearchKind::DateRange:
+        case SearchPlan::Next::DateRange:
             at = 500;
             if (a.searchdaterange)
                 a.searchdaterange();
             return;
-        case SearchKind::Currency:
-            at = 600;
-            msg(QStringLiteral("not programmed yet"));
-            return;
-        case SearchKind::Unsupported:
-            msg(QStringLiteral("frmmusic.searchit   error   not supported field type at this time ")
-                + st.fieldtype[idx]);
+        case SearchPlan::Next::Bind:
+            at = 1000;
+            bind();
             return;
         }
-        at = 800;
-        st.sql[0] = withTrackKey(st.sql[0], ordered, category, track);
-        at = 1000;
-        bind(category);
     } catch (...) {
         const Error e = currentError();
         if (e.number() == dao::jeterr::NoCurrentRecord) {
-            msg(QStringLiteral("no results found"));
+            say(QStringLiteral("no results found"));
             return;
         }
         reportError(QStringLiteral("frmmusic.searchit"), e, at, QStringLiteral("QRY=") + st.sql[0]);
     }
 }
 
-void MusicSearch::bind(const QString &)
+void MusicSearch::bind()
 {
-    a.frmData->setRecordSource(state().sql[0]);
-    a.frmData->refresh();
+    dao::DataControl &data = a.main->frmData();
+    data.setRecordSource(state().sql[0]);
+    data.refresh();
     if (m_listedAll) {
         m_listedAll = false;
         if (a.restoreLayout)
             a.restoreLayout();
     }
-    const dao::Recordset *rs = a.frmData->recordset();
+    const dao::Recordset *rs = data.recordset();
     if (!rs || (rs->bof() && rs->eof()))
-        a.DBGrid1->setCaption(noResultsCaption(a.txtC->text()));
+        a.main->DBGrid1().setCaption(noResultsCaption(a.txtC->text()));
     numbersongs();
 }
 
@@ -235,7 +172,7 @@ void MusicSearch::numbersongs()
     Step at;
     try {
         at = 100;
-        dao::Recordset *rs = a.frmData->recordset();
+        dao::Recordset *rs = a.main->frmData().recordset();
         if (!rs)
             return; // nothing bound: whoever bound it reported why
         if (rs->bof() && rs->eof()) {
@@ -250,7 +187,7 @@ void MusicSearch::numbersongs()
         rs->moveLast();
         at = 200;
         a.lblNumberSongs->setText(countLine(rs->recordCount()));
-        if (a.clearsearchflag && a.clearsearchflag() == 1) {
+        if (kept().clearsearchflag == 1) {
             a.txtC->clear();
             a.txtC2->clear();
         }
@@ -260,8 +197,8 @@ void MusicSearch::numbersongs()
             return;
         at = 300;
         checkBoxColumns();
-        if (a.frmData->recordset())
-            a.frmData->recordset()->moveFirst();
+        if (dao::Recordset *now = a.main->frmData().recordset())
+            now->moveFirst();
     } catch (...) {
         const Error e = currentError();
         if (e.number() == dao::jeterr::NoCurrentRecord && at == 100)
@@ -273,8 +210,9 @@ void MusicSearch::numbersongs()
 void MusicSearch::checkBoxColumns()
 {
     const AppState &st = state();
-    for (int c = 0; c < a.DBGrid1->columnCount(); ++c) {
-        DBGridColumn &column = a.DBGrid1->columns(c);
+    DBGrid &grid = a.main->DBGrid1();
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        DBGridColumn &column = grid.columns(c);
         for (int i = 1; i <= st.fieldcount; ++i)
             if (st.fieldname[i] == column.dataField() && st.fieldtype[i] == QLatin1String("1"))
                 column.setPresentation(PresentCheckBox);
@@ -283,19 +221,19 @@ void MusicSearch::checkBoxColumns()
 
 int MusicSearch::boxKeyPress(QLineEdit *box, int key)
 {
-    if (key == kKeyEsc)
+    if (key == vbKeyEscape)
         box->clear();
-    if (key == kKeyEnter)
+    if (key == vbKeyReturn)
         box->setText(box->text().trimmed());
-    if (key == kKeyEnter && box->text() == QLatin1String("e"))
+    if (key == vbKeyReturn && box->text() == QLatin1String("e"))
         services().programEnd->end(); // at once: the main window's closing steps do not run
-    if (key == kKeyEnter)
+    if (key == vbKeyReturn)
         searchit();
-    if (key == kKeyEsc) {
+    if (key == vbKeyEscape) {
         box->clear();
         return 0;
     }
-    return key == kKeyEnter ? 0 : key;
+    return key == vbKeyReturn ? 0 : key;
 }
 
 int MusicSearch::txtC_KeyPress(int key)
@@ -310,8 +248,8 @@ int MusicSearch::txtC2_KeyPress(int key)
 
 void MusicSearch::Command4_Click()
 {
-    a.DBGrid1->setVisible(true);
-    a.DBGrid1->setCaption(gridcaption());
+    a.main->DBGrid1().setVisible(true);
+    a.main->DBGrid1().setCaption(a.main->gridCaption());
     searchit();
     a.txtC->setFocus();
 }
@@ -320,20 +258,21 @@ void MusicSearch::Command9_Click()
 {
     AppState &st = state();
     try {
-        a.DBGrid1->setCaption(gridcaption());
-        a.DBGrid1->setVisible(true);
-        a.frmData->setRecordSource(listAllQuery());
+        DBGrid &grid = a.main->DBGrid1();
+        grid.setCaption(a.main->gridCaption());
+        grid.setVisible(true);
+        a.main->frmData().setRecordSource(listAllQuery());
         // Every field of the table gets a column: the grid's columns follow the
         // new record set instead of the grid categories.
-        a.DBGrid1->clearColumns();
+        grid.clearColumns();
         st.sql[3].clear();
         st.sql[0].clear();
-        a.frmData->refresh();
+        a.main->frmData().refresh();
         m_listedAll = true;
         numbersongs();
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("ERROR in COMMAND9 ") + e.description());
+        say(QStringLiteral("ERROR in COMMAND9 ") + e.description());
     }
 }
 

@@ -3,16 +3,20 @@
 
 // The main window's search: the search area above the result grid, the
 // search category and sort boxes with their per-catalogue files, the count
-// line, and "List ALL data". The main window (frmMusic) owns the controls and
-// this object; its event handlers are one-line calls into here. The query
-// texts come from SearchQuery, the files from SearchFiles; this class does
-// the steps in order, shows the messages through the dialog service and
-// reports unexpected failures through the common error report.
+// line, and "List ALL data". The main window (frmMusic) owns the controls;
+// the search's router (SearchMenu) owns this object, and the main window's
+// event handlers are one-line calls into here. searchit reads the boxes,
+// lets planSearch (SearchQuery) work out the search, then applies the plan:
+// the boxes, the messages through the dialog service, the sort-option file
+// (SearchFiles), the query slots, the grid. Unexpected failures go to the
+// common error report.
 //
 // Selections made by code go through selectEntry(), which raises the box's
 // activated() signal exactly as a click in the list does: the main window
 // connects activated() of Combo1 and Combo4 to their click handlers, so a
 // selection by code runs the click handler as a user's selection does.
+
+#include "search/SearchQuery.h"
 
 #include <QString>
 
@@ -23,21 +27,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace dao {
-class DataControl;
-}
-
 namespace corvane {
-class DBGrid;
+class MainWindowLink;
 }
 
 namespace corvane::search {
 
 class SearchFiles;
 
-// What the search works on: controls of the main window, its form-level
-// values, and the searches other parts of the program offer.
+// What the search works on: the main window (its results and grid) and the
+// controls of its search area, and the searches it hands over to.
 struct SearchArea {
+    MainWindowLink *main = nullptr;
     QComboBox *Combo1 = nullptr;   // search category
     QComboBox *Combo2 = nullptr;   // category of the second filter ("." none)
     QComboBox *Combo3 = nullptr;   // "contains" or "="
@@ -48,14 +49,10 @@ struct SearchArea {
     QLabel *lblNumberSongs = nullptr;
     QLabel *lblHelp = nullptr;
     QPushButton *cmdrenum = nullptr;
-    dao::DataControl *frmData = nullptr;
-    DBGrid *DBGrid1 = nullptr;
 
     // False once the main window was unloaded while pending events ran; the
     // procedure then stops. Not set: the controls live as long as this object.
     std::function<bool()> alive;
-    std::function<QString()> gridcaption;    // the caption set at activation
-    std::function<int()> clearsearchflag;    // 1: empty the boxes after a count
     // Number and date range searches; not set while they are not offered.
     std::function<void()> searchBPM;
     std::function<void()> searchdaterange;
@@ -95,10 +92,10 @@ public:
 
 private:
     int boxKeyPress(QLineEdit *box, int key);
-    void bind(const QString &category);
+    SearchBoxes readBoxes() const;
+    void bind();
     void checkBoxColumns();
     SearchFiles files() const;
-    QString gridcaption() const;
 
     SearchArea a;
     bool m_listedAll = false; // the grid shows every field since "List ALL data"

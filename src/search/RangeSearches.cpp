@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/RangeSearches.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MainWindowFiles.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MainWindowLink.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
@@ -12,6 +13,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
+#include "search/SearchKept.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -36,7 +38,7 @@ QString timeLiteral(QTime t)
 
 QString timeFieldFile()
 {
-    return mainfiles::programFile(QStringLiteral("timefield.txt"));
+    return programFile(QStringLiteral("timefield.txt"));
 }
 
 bool isDateCategory(const QString &name)
@@ -101,10 +103,9 @@ void RangeSearches::bind(const QString &where, const QString &orderField)
     s.sql[0] = s.selectlist + QStringLiteral(" FROM MUSIC") + QStringLiteral(" WHERE ") + where;
     s.sql[3] = s.sql[0];
     s.sql[0] += QStringLiteral(" ORDER BY ") + dao::bracket(orderField);
-    a.frmData->setRecordSource(s.sql[0]);
-    a.frmData->refresh();
-    if (a.numbersongs)
-        a.numbersongs();
+    a.main->frmData().setRecordSource(s.sql[0]);
+    a.main->frmData().refresh();
+    a.main->numbersongs();
 }
 
 void RangeSearches::searchBPM()
@@ -206,9 +207,9 @@ void RangeSearches::mnuBPM_Click()
     try {
         at = 1;
         int found = -1;
-        const int examined = std::min(a.DBGrid1->columnCount(), 31);
+        const int examined = std::min(a.main->DBGrid1().columnCount(), 31);
         for (int i = 0; i < examined && found < 0; ++i)
-            if (a.DBGrid1->columns(i).dataField() == QLatin1String("BPM"))
+            if (a.main->DBGrid1().columns(i).dataField() == QLatin1String("BPM"))
                 found = i;
         if (found < 0) {
             say(QStringLiteral("Database needs a category called BPM for this to work."));
@@ -217,8 +218,8 @@ void RangeSearches::mnuBPM_Click()
         at = 5;
         QString b;
         try {
-            if (a.DBGrid1->row() >= 0)
-                b = a.DBGrid1->columns(found).text();
+            if (a.main->DBGrid1().row() >= 0)
+                b = a.main->DBGrid1().columns(found).text();
         } catch (...) {
             (void)currentError();
             b.clear();
@@ -245,7 +246,7 @@ void RangeSearches::mnuBPM_Click()
 void RangeSearches::mnuTracksByTimeFrame_Click()
 {
     const AppState &s = state();
-    QString &n = *a.timefieldname;
+    QString &n = kept().timefieldname;
     Step at;
     try {
         int next = n.isEmpty() ? 2 : 5;
@@ -281,8 +282,8 @@ void RangeSearches::mnuTracksByTimeFrame_Click()
             case 5:
                 at = 5;
                 column = -1;
-                for (int i = 0; i < a.DBGrid1->columnCount() && column < 0; ++i)
-                    if (a.DBGrid1->columns(i).dataField() == n)
+                for (int i = 0; i < a.main->DBGrid1().columnCount() && column < 0; ++i)
+                    if (a.main->DBGrid1().columns(i).dataField() == n)
                         column = i;
                 if (column < 0) {
                     say(QStringLiteral("Can't find a field displaying on the grid with the name of ") + n
@@ -297,8 +298,8 @@ void RangeSearches::mnuTracksByTimeFrame_Click()
             case 6: {
                 at = 6;
                 QString preset;
-                if (a.DBGrid1->row() >= 0) {
-                    const QVariant v = a.DBGrid1->columns(column).value();
+                if (a.main->DBGrid1().row() >= 0) {
+                    const QVariant v = a.main->DBGrid1().columns(column).value();
                     if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid())
                         preset = datetext::hhmmss(v.toDateTime().time());
                 }

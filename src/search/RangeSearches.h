@@ -23,23 +23,16 @@
 class QComboBox;
 class QLineEdit;
 
-namespace dao {
-class DataControl;
-}
-
 namespace corvane {
 
-class DBGrid;
+class MainWindowLink;
 
 namespace search {
 
 struct RangeSearchArea {
     QLineEdit *txtC = nullptr;   // box 1
     QComboBox *Combo1 = nullptr; // the search category
-    dao::DataControl *frmData = nullptr;
-    DBGrid *DBGrid1 = nullptr;
-    QString *timefieldname = nullptr; // the main window's kept value
-    std::function<void()> numbersongs;
+    MainWindowLink *main = nullptr; // its results, grid and count line
 };
 
 // The WHERE condition of a date range: from midnight of the earlier day up

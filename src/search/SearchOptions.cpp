@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchOptions.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MainWindowFiles.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MainWindowLink.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
@@ -12,6 +13,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
+#include "search/SearchKept.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -55,8 +57,8 @@ SearchOptions::SearchOptions(OptionsArea area) : a(std::move(area)) {}
 void SearchOptions::mnuGridYDel_Click()
 {
     try {
-        textfile::appendLines(mainfiles::programFile(QStringLiteral("clearsearch.txt")), {today()});
-        *a.clearsearchflag = 1;
+        textfile::appendLines(programFile(QStringLiteral("clearsearch.txt")), {today()});
+        kept().clearsearchflag = 1;
     } catch (...) {
         const Error e = currentError();
         say(QStringLiteral("error in program ") + e.description());
@@ -66,10 +68,10 @@ void SearchOptions::mnuGridYDel_Click()
 void SearchOptions::mnuSearchND_Click()
 {
     try {
-        const QString path = mainfiles::programFile(QStringLiteral("clearsearch.txt"));
+        const QString path = programFile(QStringLiteral("clearsearch.txt"));
         if (textfile::exists(path)) {
             removeFile(path);
-            *a.clearsearchflag = 0;
+            kept().clearsearchflag = 0;
         }
     } catch (...) {
         const Error e = currentError();
@@ -81,7 +83,7 @@ void SearchOptions::mnuScreenMax_Click()
 {
     try {
         say(QStringLiteral("All the screens will be maximized now."));
-        textfile::writeLines(mainfiles::programFile(QStringLiteral("max.txt")), {today()});
+        textfile::writeLines(programFile(QStringLiteral("max.txt")), {today()});
         state().maxflag = 1;
         if (a.maximizeWindow)
             a.maximizeWindow();
@@ -95,7 +97,7 @@ void SearchOptions::mnuScreenMax_Click()
 void SearchOptions::mnuMaxResize_Click()
 {
     try {
-        removeFile(mainfiles::programFile(QStringLiteral("max.txt")));
+        removeFile(programFile(QStringLiteral("max.txt")));
         state().maxflag = 0;
         say(QStringLiteral("All the screens can be resizable now."));
     } catch (...) {
@@ -153,25 +155,25 @@ void SearchOptions::mnuPrintCountAlbums_Click()
             say(QStringLiteral("Sorry, you need a field or category called Album Title to make this feature work"));
             return;
         }
-        remembered = a.frmData->recordSource();
-        a.frmData->setRecordSource(QStringLiteral("Select DISTINCT [Album Title] from Music"));
+        remembered = a.main->frmData().recordSource();
+        a.main->frmData().setRecordSource(QStringLiteral("Select DISTINCT [Album Title] from Music"));
         switched = true;
-        a.frmData->refresh();
+        a.main->frmData().refresh();
         int count = 0;
-        if (dao::Recordset *rs = a.frmData->recordset())
+        if (dao::Recordset *rs = a.main->frmData().recordset())
             count = rs->fullCount();
         say(QStringLiteral("Total number of albums in this collection is ")
             + (count == 0 ? QString() : QString::number(count)));
-        a.frmData->setRecordSource(remembered);
+        a.main->frmData().setRecordSource(remembered);
         switched = false;
-        a.frmData->refresh();
+        a.main->frmData().refresh();
     } catch (...) {
         const Error e = currentError();
         // The results the user was looking at come back whatever failed.
         if (switched) {
             try {
-                a.frmData->setRecordSource(remembered);
-                a.frmData->refresh();
+                a.main->frmData().setRecordSource(remembered);
+                a.main->frmData().refresh();
             } catch (...) {
                 (void)currentError();
             }
@@ -183,25 +185,23 @@ void SearchOptions::mnuPrintCountAlbums_Click()
 
 void SearchOptions::mnuHOME_Click()
 {
-    dao::Recordset *rs = a.frmData->recordset();
+    dao::Recordset *rs = a.main->frmData().recordset();
     if (rs && !(rs->bof() && rs->eof()))
         rs->moveFirst();
-    if (a.DBGrid1)
-        a.DBGrid1->syncToRecordset();
+    a.main->DBGrid1().syncToRecordset();
 }
 
 void SearchOptions::mnuLastItem_Click()
 {
-    dao::Recordset *rs = a.frmData->recordset();
+    dao::Recordset *rs = a.main->frmData().recordset();
     if (rs && !(rs->bof() && rs->eof()))
         rs->moveLast();
-    if (a.DBGrid1)
-        a.DBGrid1->syncToRecordset();
+    a.main->DBGrid1().syncToRecordset();
 }
 
 void SearchOptions::mnuSetupResetF4_Click()
 {
-    a.f4field->clear();
+    kept().f4field.clear();
     say(QStringLiteral("press OK and then select an item in the grid.  Then press F4 and re-select your field or "
                        "category used for storing the path and filename to your data"));
 }

@@ -12,21 +12,14 @@
 
 #include <functional>
 
-namespace dao {
-class DataControl;
-}
-
 namespace corvane {
-class DBGrid;
+class MainWindowLink;
 }
 
 namespace corvane::search {
 
 struct OptionsArea {
-    dao::DataControl *frmData = nullptr;
-    DBGrid *DBGrid1 = nullptr;
-    qint16 *clearsearchflag = nullptr; // the main window's kept values
-    QString *f4field = nullptr;
+    MainWindowLink *main = nullptr;       // its results and grid
     std::function<void()> maximizeWindow; // maximizes and lays the window out again
 };
 

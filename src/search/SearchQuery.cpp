@@ -162,6 +162,105 @@ QString withTrackKey(const QString &query, bool ordered, const QString &category
     return query + QLatin1Char(',') + dao::bracket(track);
 }
 
+SearchPlan planSearch(const AppState &st, const SearchBoxes &boxes)
+{
+    SearchPlan p;
+    p.box1 = boxes.box1;
+    p.box2 = boxes.box2.trimmed();
+    if (p.box2.contains(kApostrophe))
+        p.warning = QStringLiteral("sorry...apostrophe's are not allowed in search box #2 at this time. If you still "
+                                   "need to search with an apostrophe in this category USE 2 next to each other.");
+    const int idx = findCategory(st, boxes.category);
+    if (idx == 0) {
+        p.refusal = QStringLiteral("cannot locate the field named ") + boxes.category
+                    + QStringLiteral(" in the database for some reason.  error frmmusic.searchit subroutine");
+        return p;
+    }
+    p.category = st.fieldname[idx];
+    p.box1 = p.box1.trimmed();
+    const QString apostropheFirst = QStringLiteral("can't search with an APOSTROPHY as the starting character");
+    const SearchKind kind = searchKindFor(st.fieldtype[idx]);
+    bool ordered = true;
+    switch (kind) {
+    case SearchKind::Text:
+    case SearchKind::Memo: {
+        const QString typed = p.box1;
+        const ApostropheResult box1 = applyApostropheRule(typed);
+        p.box1 = box1.text;
+        if (box1.refused) {
+            p.refusal = apostropheFirst;
+            return p;
+        }
+        const ApostropheResult box2 = applyApostropheRule(p.box2);
+        if (box2.refused) {
+            p.refusal = apostropheFirst;
+            return p;
+        }
+        p.box2 = box2.text;
+        TextSearchInput in;
+        in.selectlist = st.selectlist;
+        in.category = p.category;
+        in.memo = kind == SearchKind::Memo;
+        in.value = box1.text;
+        in.secondCategory = boxes.secondCategory;
+        in.secondOperator = boxes.secondOperator;
+        in.secondValue = box2.text;
+        in.sort1 = boxes.sort1;
+        in.sort2 = boxes.sort2;
+        const TextSearchPlan text = buildTextSearch(in);
+        p.setQuery = true;
+        p.query = text.query;
+        if (text.secondFilterRefused) {
+            p.refusal = QStringLiteral("To search using the 2nd boxes you need to select a category to search for "
+                                       "first.  SELECT a category by clicking the box just to the right of the word "
+                                       "AND in the search area of the screen.");
+            p.focusSecondCategory = true;
+            return p;
+        }
+        p.setQueryWithoutOrder = true;
+        p.queryWithoutOrder = text.queryWithoutOrder;
+        p.resetSecondSort = text.resetSecondSort;
+        p.deleteSortFile = text.sortFile == SortFileAction::Delete;
+        p.writeSortFile = !p.deleteSortFile;
+        p.sortLine1 = text.sortLine1;
+        p.sortLine2 = text.sortLine2;
+        // The box shows what was typed, not the text made ready for the query.
+        if (!typed.isEmpty())
+            p.box1 = typed;
+        ordered = text.ordered;
+        break;
+    }
+    case SearchKind::YesNo: {
+        const YesNoPlan yesNo = buildYesNoSearch(st.selectlist, p.category, p.box1);
+        if (yesNo.refused) {
+            p.refusal = QStringLiteral("you need to enter y  for yes  or  n for no in search box");
+            p.box1 = QStringLiteral("y");
+            return p;
+        }
+        p.setQuery = p.setQueryWithoutOrder = true;
+        p.query = yesNo.query;
+        p.queryWithoutOrder = yesNo.queryWithoutOrder;
+        break;
+    }
+    case SearchKind::NumberRange:
+        p.next = SearchPlan::Next::NumberRange;
+        return p;
+    case SearchKind::DateRange:
+        p.next = SearchPlan::Next::DateRange;
+        return p;
+    case SearchKind::Currency:
+        p.refusal = QStringLiteral("not programmed yet");
+        return p;
+    case SearchKind::Unsupported:
+        p.refusal = QStringLiteral("frmmusic.searchit   error   not supported field type at this time ")
+                    + st.fieldtype[idx];
+        return p;
+    }
+    p.query = withTrackKey(p.query, ordered, p.category, trackCategory(st));
+    p.next = SearchPlan::Next::Bind;
+    return p;
+}
+
 QString listAllQuery()
 {
     return QStringLiteral("Select * from [Music]");

@@ -9,7 +9,7 @@
 // category list; every value the user typed reaches the SQL only through
 // dao::quoteText, and every name through dao::bracket.
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 
 #include <QString>
 
@@ -90,6 +90,46 @@ YesNoPlan buildYesNoSearch(const QString &selectlist, const QString &category, c
 // there is no track category, or when the query has no ORDER BY part (a Memo
 // category without sort option) where a bare key would break the statement.
 QString withTrackKey(const QString &query, bool ordered, const QString &category, const QString &track);
+
+// The whole search of the main window's search area as a plan: the window
+// reads its boxes into SearchBoxes, planSearch() works out everything the
+// search does, and the window applies it (writes the boxes back, shows the
+// messages, keeps the sort options, stores the query slots once, binds the
+// grid or hands over to the range searches).
+struct SearchBoxes {
+    QString category;       // Combo1: the search category as shown
+    QString box1, box2;     // txtC and txtC2 as typed
+    QString secondCategory; // Combo2, "." for none
+    QString secondOperator; // Combo3: "contains" or "="
+    QString sort1, sort2;   // Combo4 and Combo5
+};
+
+struct SearchPlan {
+    enum class Next {
+        Bind,        // bind the query to the grid
+        NumberRange, // hand over to the number range search (searchBPM)
+        DateRange,   // hand over to the date range search (searchdaterange)
+        Stop,        // nothing is searched (the refusal says why)
+    };
+    Next next = Next::Stop;
+    QString box1, box2;      // what the boxes hold afterwards
+    QString warning;         // shown before anything else, when not empty
+    QString refusal;         // shown when the search stops, when not empty
+    bool focusSecondCategory = false;
+    bool resetSecondSort = false; // the second sort box back to its first entry, hidden
+    QString category;        // the search category's name in the category list
+    bool writeSortFile = false;   // the category's sort-option file: written or...
+    bool deleteSortFile = false;  // ...deleted
+    QString sortLine1, sortLine2;
+    // The query slots: slot 0 is set whenever setQuery is (also on the
+    // second filter's refusal, when it keeps the text built so far), slot 3
+    // when setQueryWithoutOrder is.
+    bool setQuery = false;
+    QString query;
+    bool setQueryWithoutOrder = false;
+    QString queryWithoutOrder;
+};
+SearchPlan planSearch(const AppState &st, const SearchBoxes &boxes);
 
 // "Select * from [Music]", the list-everything record source.
 QString listAllQuery();

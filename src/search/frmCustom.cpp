@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/frmCustom.h"
 
-#include "app/AppState.h"
-#include "app/MainWindowFiles.h"
-#include "app/MakerInfo.h"
-#include "app/frmMusic.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MainWindowLink.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -28,14 +28,9 @@ namespace corvane {
 
 namespace {
 
-void msg(const QString &text)
-{
-    services().dialogs->msgBox(text);
-}
-
 QString favoritesFile()
 {
-    return mainfiles::programFile(QStringLiteral("favorite.txt"));
+    return programFile(QStringLiteral("favorite.txt"));
 }
 
 template <class W> W *named(W *w, const char *name)
@@ -143,7 +138,7 @@ bool frmCustom::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Combo7 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        Combo7_KeyDown(vbKeyCode(key->key()), DBGrid::vbShift(key->modifiers()));
+        Combo7_KeyDown(vbKeyCode(key->key()), vbShift(key->modifiers()));
     }
     return Form::eventFilter(watched, event);
 }
@@ -184,7 +179,7 @@ void frmCustom::Form_Load()
         const Error e = currentError();
         if (at.is(e, err::FileNotFound, 500))
             return;
-        msg(QStringLiteral("frmCUSTOM. FORM LOAD ERROR   ") + e.description() + QStringLiteral(" line=")
+        say(QStringLiteral("frmCUSTOM. FORM LOAD ERROR   ") + e.description() + QStringLiteral(" line=")
             + blankLed(at.erl()) + QStringLiteral(" please alert programmer at ") + maker::supportEmail()
             + QStringLiteral(" for errors"));
     }
@@ -201,7 +196,7 @@ void frmCustom::lookforhits()
             Combo9->setCurrentIndex(0);
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("program error in Form.custom.lookforhits ") + e.description() + QStringLiteral(" code=")
+        say(QStringLiteral("program error in Form.custom.lookforhits ") + e.description() + QStringLiteral(" code=")
             + blankLed(e.number()));
     }
 }
@@ -232,7 +227,7 @@ void frmCustom::quicksort()
             Combo7->setCurrentIndex(0);
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("program error frmCustom.quicksort  error$=") + e.description() + QStringLiteral(" err=")
+        say(QStringLiteral("program error frmCustom.quicksort  error$=") + e.description() + QStringLiteral(" err=")
             + blankLed(e.number()) + QStringLiteral(" please call in errors to our support line at ")
             + maker::supportPhone());
     }
@@ -240,12 +235,11 @@ void frmCustom::quicksort()
 
 void frmCustom::runOnMainWindow(const QString &query)
 {
-    frmMusic *main = Forms::show<frmMusic>();
-    if (!main)
-        throw runtimeError(err::ObjectVariableNotSet);
-    main->frmData->setRecordSource(query);
-    main->frmData->refresh();
-    main->numbersongs();
+    MainWindowLink &main = mainWindow();
+    main.showWindow();
+    main.frmData().setRecordSource(query);
+    main.frmData().refresh();
+    main.numbersongs();
 }
 
 void frmCustom::Command1_Click()
@@ -297,7 +291,7 @@ void frmCustom::Command1_Click()
             Forms::unload(this);
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("Program Error   in FrmCustom SUB:command1.click  error$=") + e.description()
+        say(QStringLiteral("Program Error   in FrmCustom SUB:command1.click  error$=") + e.description()
             + QStringLiteral(" code=") + blankLed(e.number()) + QStringLiteral(" line=") + blankLed(at.erl())
             + QStringLiteral(" QRY=") + s.sql[0]);
     }
@@ -309,11 +303,11 @@ void frmCustom::cmdQuick_Click()
     AppState &s = state();
     const QString entry = Combo7->currentText();
     if (entry.isEmpty()) {
-        msg(QStringLiteral("you need to select a search or save some before clicking this button"));
+        say(QStringLiteral("you need to select a search or save some before clicking this button"));
         return;
     }
     if (!entry.contains(QLatin1Char('|'))) {
-        msg(QStringLiteral("invalid query. Please delete this one by pressing OK and then the DELETE key. Then "
+        say(QStringLiteral("invalid query. Please delete this one by pressing OK and then the DELETE key. Then "
                            "re-create a new query"));
         return;
     }
@@ -330,18 +324,18 @@ void frmCustom::cmdQuick_Click()
     } catch (...) {
         const Error e = currentError();
         if (e.number() == dao::jeterr::TooFewParameters) {
-            msg(QStringLiteral("This search no longer works as the field categories may have been changed. Please "
+            say(QStringLiteral("This search no longer works as the field categories may have been changed. Please "
                                "delete this search or re-create it again"));
             return;
         }
-        msg(QStringLiteral("program error frmCustom.cmdQUICK error$=") + e.description() + QStringLiteral(" err=")
+        say(QStringLiteral("program error frmCustom.cmdQUICK error$=") + e.description() + QStringLiteral(" err=")
             + blankLed(e.number()) + QStringLiteral("  QRY=") + s.sql[0]);
     }
 }
 
 void frmCustom::Combo7_KeyDown(int keyCode, int /*shift*/)
 {
-    if (keyCode != 46)
+    if (keyCode != vbKeyDelete)
         return;
     try {
         const QString entry = Combo7->currentText();
@@ -351,12 +345,12 @@ void frmCustom::Combo7_KeyDown(int keyCode, int /*shift*/)
         if (services().dialogs->msgBox(QStringLiteral("Do you wish to delete this saved custom search?"),
                                        Buttons::YesNo)
             != Answer::Yes) {
-            msg(QStringLiteral("NOT DELETED"));
+            say(QStringLiteral("NOT DELETED"));
             return;
         }
         const QString key = search::favoriteKey(entry);
         if (key.isEmpty()) {
-            msg(QStringLiteral("can't seem to delete this entry for some odd reason.  CODE 0923 relay to ")
+            say(QStringLiteral("can't seem to delete this entry for some odd reason.  CODE 0923 relay to ")
                 + maker::supportEmail());
             return;
         }
@@ -366,14 +360,14 @@ void frmCustom::Combo7_KeyDown(int keyCode, int /*shift*/)
         Combo7->removeItem(Combo7->currentIndex());
     } catch (...) {
         const Error e = currentError();
-        msg(QStringLiteral("program error in DELETING SEARCH QUERY FROM custom search combo7.keydown ")
+        say(QStringLiteral("program error in DELETING SEARCH QUERY FROM custom search combo7.keydown ")
             + e.description());
     }
 }
 
 void frmCustom::Command2_Click()
 {
-    Forms::show<frmMusic>();
+    showMainWindow();
     Forms::unload(this);
 }
 
@@ -392,7 +386,7 @@ void frmCustom::mnuHelpSearch_Click()
 
 void frmCustom::Form_Unload(int & /*cancel*/)
 {
-    Forms::show<frmMusic>();
+    showMainWindow();
 }
 
 } // namespace corvane

@@ -3,9 +3,9 @@
 // 14:07:09) and a real catalogue in a temporary folder.
 #include "app/Backup.h"
 
-#include "app/AppState.h"
 #include "app/BackupFiles.h"
-#include "catalogue_fixture.h"
+#include "app/shared/AppState.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -304,6 +305,35 @@ TEST_F(BackupTest, MaintenanceKeepsTheSongsAndLeavesASafetyCopy)
     EXPECT_EQ(songCount(catalogue()), 3);
     EXPECT_EQ(songCount(env.path("backup/music_backupB4Repair_2026Mar05_140709.mdb")), 3);
     EXPECT_TRUE(w->cmdMonthly->isEnabled());
+}
+
+TEST_F(BackupTest, MaintenanceTellsWhatRepairLeftOutOfADamagedCatalogue)
+{
+    QDir(env.folder()).mkdir("backup");
+    {
+        auto db = openCatalogue(catalogue());
+        db->execute("CREATE INDEX ixArtist ON MUSIC (Artist)");
+        db->close();
+    }
+    // A trigger that would empty MUSIC at the next song added, and an index
+    // that no longer matches its rows, so the check fails and repair runs.
+    sqlite3 *raw = nullptr;
+    sqlite3_open(QFile::encodeName(catalogue()).constData(), &raw);
+    sqlite3_exec(raw,
+                 "PRAGMA writable_schema = ON;"
+                 "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('trigger', 'wipe', 'MUSIC', 0, "
+                 "'CREATE TRIGGER wipe AFTER INSERT ON MUSIC BEGIN DELETE FROM MUSIC; END');"
+                 "UPDATE sqlite_master SET sql = 'CREATE INDEX ixArtist ON MUSIC (Song_Title)' WHERE name = 'ixArtist';",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    Backup *w = open();
+    w->mnuRepairDB_Click();
+    const QStringList m = env.dialogs.messages();
+    ASSERT_GE(m.size(), 2);
+    EXPECT_EQ(m[m.size() - 2], "The repair of music.mdb left out what it could not make again safely: trigger wipe.  "
+                               "The damaged database is kept beside it, its name ending in .damaged.");
+    EXPECT_EQ(m.last(), "Maintenance Completed of music.mdb");
+    EXPECT_EQ(songCount(catalogue()), 3);
 }
 
 TEST_F(BackupTest, MaintenanceWithoutTheBackupFolderOnlyAlerts)

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
 #include "app/CatalogueList.h"
 #include "app/frmMusic.h"
 #include "app/frmOpenDB.h"
-#include "mainwindow_fixture.h"
+#include "app/shared/AppState.h"
 #include "platform/db/DatabaseFile.h"
 #include "support/TestEnvironment.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QDir>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
 #include "app/CategoriesReport.h"
 #include "app/getfields.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
 #include "app/DeleteAllSongs.h"
-#include "catalogue_fixture.h"
+#include "app/shared/AppState.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

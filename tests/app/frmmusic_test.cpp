@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"
+#include "app/shared/AppState.h"
+#include "app/shared/PlaylistLogin.h"
 #include "editing/frmAddField.h"
 #include "platform/core/LockDigest.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
-#include "playlists/PlaylistLogin.h"
+#include "search/SearchKept.h"
 #include "support/TestEnvironment.h"
-#include "app/mainwindow_fixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -102,15 +103,15 @@ TEST_F(MainWindow, PermissionAndLockFilesDecideWhatTheLoadOffers)
         EXPECT_EQ(w->DBGrid1->allowUpdate(), c.update);
         EXPECT_EQ(w->DBGrid1->allowDelete(), c.del);
         EXPECT_EQ(w->cmdDelete->isVisibleTo(w), c.deleteButton);
-        EXPECT_EQ(w->mnuEditDuplicatethisitem->isVisible(), c.duplicate);
-        EXPECT_EQ(w->mnuAddField->isVisible(), c.addField);
-        EXPECT_EQ(w->mnuBackupCopy->isVisible(), c.backupCopy);
+        EXPECT_EQ(w->menuItem(QStringLiteral("mnuEditDuplicatethisitem"))->isVisible(), c.duplicate);
+        EXPECT_EQ(w->menuItem(QStringLiteral("mnuAddField"))->isVisible(), c.addField);
+        EXPECT_EQ(w->menuItem(QStringLiteral("mnuBackupCopy"))->isVisible(), c.backupCopy);
         EXPECT_EQ(w->cmdExit2->isVisibleTo(w), c.exitButton);
-        EXPECT_EQ(w->mnuSetupLock->text(), QString::fromUtf8(c.lockCaption));
+        EXPECT_EQ(w->menuItem(QStringLiteral("mnuSetupLock"))->text(), QString::fromUtf8(c.lockCaption));
         // Whatever the files hold, every song is bound.
         EXPECT_EQ(w->DBGrid1->rowCount(), demo::demoSongCount());
         if (c.lock) {
-            EXPECT_FALSE(w->mnuFileExit->isVisible());
+            EXPECT_FALSE(w->menuItem(QStringLiteral("mnuFileExit"))->isVisible());
             EXPECT_FALSE(w->mnuHelp->menuAction()->isVisible());
             EXPECT_FALSE(frmMusic::kept().lockword.contains(QStringLiteral("secret")));
             env.dialogs.clear();
@@ -252,7 +253,7 @@ TEST_F(MainWindow, PasswordFromThePromptOpensEveryConnection)
     EXPECT_EQ(w->frmData->connect(), QStringLiteral(";pwd=disco"));
     EXPECT_EQ(w->DBGrid1->rowCount(), demo::demoSongCount());
     // The category editor opens the same catalogue with it.
-    w->mnuAddField->trigger();
+    w->menuItem(QStringLiteral("mnuAddField"))->trigger();
     env.processEvents();
     frmAddField *editor = Forms::find<frmAddField>();
     ASSERT_NE(editor, nullptr);
@@ -274,7 +275,7 @@ TEST_F(MainWindow, FileExitSavesTheSizeClearsThePlaylistLogInAndEnds)
 TEST_F(MainWindow, CategoryEditorCloseBoxLeavesAsExitDoes)
 {
     frmMusic *w = show();
-    w->mnuAddField->trigger();
+    w->menuItem(QStringLiteral("mnuAddField"))->trigger();
     env.processEvents();
     EXPECT_FALSE(Forms::isLoaded<frmMusic>());
     frmAddField *editor = Forms::find<frmAddField>();
@@ -289,7 +290,7 @@ TEST_F(MainWindow, CategoryEditorCloseBoxLeavesAsExitDoes)
 TEST_F(MainWindow, LeavingTheEditorAfterAnAddEndsTheProgram)
 {
     frmMusic *w = show();
-    w->mnuAddField->trigger();
+    w->menuItem(QStringLiteral("mnuAddField"))->trigger();
     env.processEvents();
     frmAddField *editor = Forms::find<frmAddField>();
     ASSERT_NE(editor, nullptr);
@@ -362,19 +363,19 @@ TEST_F(MainWindow, AnotherCatalogueOpensWithoutTheRestrictionsOfThePreviousOne)
     ASSERT_TRUE(QFile::copy(env.path(QStringLiteral("music.mdb")), env.path(QStringLiteral("other/songs.mdb"))));
     env.write(QStringLiteral("songs_fieldord.txt"), env.read(QStringLiteral("music_fieldord.txt")));
     env.dialogs.open(env.path(QStringLiteral("other/songs.mdb")));
-    w->mnuOpen->trigger();
+    w->menuItem(QStringLiteral("mnuOpen"))->trigger();
     env.processEvents();
     ASSERT_EQ(Forms::find<frmMusic>(), w);
     EXPECT_EQ(state().dbbase, QStringLiteral("songs"));
     EXPECT_TRUE(state().perms.isEmpty());
     EXPECT_TRUE(w->cmdDelete->isVisibleTo(w));
     EXPECT_TRUE(w->DBGrid1->allowUpdate());
-    EXPECT_TRUE(w->mnuAddField->isVisible());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuAddField"))->isVisible());
     EXPECT_EQ(w->DBGrid1->rowCount(), demo::demoSongCount());
 
     // Cancel from the menu keeps the current catalogue.
     env.dialogs.cancelFile();
-    w->mnuOpen->trigger();
+    w->menuItem(QStringLiteral("mnuOpen"))->trigger();
     EXPECT_EQ(state().dbbase, QStringLiteral("songs"));
     EXPECT_EQ(env.programEnd.ends, 0);
 }
@@ -383,12 +384,12 @@ TEST_F(MainWindow, F4CategoryComesFromItsFileAndOutlivesAReload)
 {
     env.write(QStringLiteral("music.mdb_pfld.txt"), "location\r\n");
     show();
-    EXPECT_EQ(frmMusic::kept().f4field, QStringLiteral("location"));
+    EXPECT_EQ(search::kept().f4field, QStringLiteral("location"));
     Forms::destroyAll();
     QFile::remove(env.path(QStringLiteral("music.mdb_pfld.txt")));
     frmMusic::kept().gridlocktext = QStringLiteral("LOCKED");
     show();
-    EXPECT_EQ(frmMusic::kept().f4field, QStringLiteral("location"));
+    EXPECT_EQ(search::kept().f4field, QStringLiteral("location"));
     EXPECT_EQ(frmMusic::kept().gridlocktext, QStringLiteral("LOCKED"));
 }
 

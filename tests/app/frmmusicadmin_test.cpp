@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's items that open the backup and new-catalogue windows.
-#include "app/AppState.h"
 #include "app/Backup.h"
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"
 #include "app/frmNewDB.h"
-#include "catalogue_fixture.h"
+#include "app/shared/AppState.h"
 #include "platform/grid/DBGrid.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -67,7 +67,7 @@ TEST_F(MainWindowAdmin, ARestoreShowsInTheMainWindowOnceTheBackupWindowIsLeft)
     frmMusic *main = show();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->DBGrid1->rowCount(), 2);
-    main->mnuSetupRestore->trigger();
+    main->menuItem(QStringLiteral("mnuSetupRestore"))->trigger();
     env.processEvents();
 
     env.dialogs.open(env.path("saved.mdb")).input("yes");
@@ -85,7 +85,7 @@ TEST_F(MainWindowAdmin, NewCatalogueItemOpensItsWindowInPlaceOfTheMainWindow)
 {
     frmMusic *main = show();
     ASSERT_NE(main, nullptr);
-    main->mnuNewDatabase->trigger();
+    main->menuItem(QStringLiteral("mnuNewDatabase"))->trigger();
     env.processEvents();
     EXPECT_FALSE(Forms::isLoaded<frmMusic>());
     frmNewDB *w = Forms::find<frmNewDB>();

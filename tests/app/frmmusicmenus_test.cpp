@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"
 #include "app/frmOpenDB.h"
 #include "app/frmPermissions.h"
-#include "catalogue_fixture.h"
-#include "mainwindow_fixture.h"
+#include "app/shared/AppState.h"
 #include "platform/grid/DBGrid.h"
+#include "platform/ui/MenuWiring.h"
+#include "search/MusicSearch.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -23,27 +30,15 @@ using namespace corvane::test;
 
 namespace {
 
-class MainMenus : public CorvaneTest {
+class MainMenus : public MainWindowTest {
 protected:
-    MainMenus() { prepareMainWindow(env); }
-
-    // The main window as loaded; a load that writes the default category
-    // order replaces the first instance by a new one.
+    // The main window as loaded, its load's dialogs forgotten.
     frmMusic *show()
     {
-        Forms::show<frmMusic>();
-        env.processEvents();
+        frmMusic *w = MainWindowTest::show();
         env.dialogs.clear();
-        frmMusic *w = Forms::find<frmMusic>();
         EXPECT_NE(w, nullptr);
         return w;
-    }
-    // Unloads every window and loads the main window again, as a new run.
-    frmMusic *restart()
-    {
-        Forms::destroyAll();
-        resetKeptState();
-        return show();
     }
     static QStringList captions(const QMenu *menu)
     {
@@ -89,8 +84,8 @@ TEST_F(MainMenus, MenuBarHoldsEveryMenuAndItemInOrder)
                            "Where is the program installed", "Feedback / Let us know your comments/suggestions",
                            "View My Database Categories (fields)", "&Telephone Numbers for Tech Support",
                            "Take me to the corvane website", "Open the corvane folder", "&About"}));
-    EXPECT_EQ(w->mnuM3uAddSelectedSongtoplaylist->shortcut(), QKeySequence(Qt::Key_F12));
-    EXPECT_EQ(w->mnuPlaylistCopy->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuM3uAddSelectedSongtoplaylist"))->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuPlaylistCopy"))->shortcut(), QKeySequence(Qt::Key_F8));
 }
 
 TEST_F(MainMenus, ItemsWithoutTheirWindowSaySoAndNeverCrash)
@@ -99,7 +94,7 @@ TEST_F(MainMenus, ItemsWithoutTheirWindowSaySoAndNeverCrash)
     for (QMenu *menu : {w->mnuFile, w->mnuImport, w->mnuReports, w->Maintenance, w->mnuChanging, w->mnuGrid,
                         w->mnuPlaylist, w->mnuHelp}) {
         for (QAction *a : menu->actions()) {
-            if (a->isSeparator() || !a->isVisible() || a->property(frmMusic::kHandledItem).toBool())
+            if (a->isSeparator() || !a->isVisible() || a->property(MenuWiring::kWiredProperty).toBool())
                 continue;
             env.dialogs.clear();
             a->trigger();
@@ -114,8 +109,71 @@ TEST_F(MainMenus, ItemsWithoutTheirWindowSaySoAndNeverCrash)
     }
     // The playlist menu's heading is no command: it says nothing.
     env.dialogs.clear();
-    w->mnuPlaylistfutureref->trigger();
+    w->menuItem(QStringLiteral("mnuPlaylistfutureref"))->trigger();
     EXPECT_TRUE(env.dialogs.shown().isEmpty());
+}
+
+namespace {
+
+// What a user can see of the program after choosing an item: the dialogs
+// and windows shown, the pages and files opened, the program's end, the
+// main window's captions, help line, grid and results, the clipboard, and
+// the files of the program folder.
+QStringList whatTheUserSees(TestEnvironment &env)
+{
+    QStringList seen;
+    seen << QString::number(env.dialogs.shown().size()) << env.shell.opened << env.shell.edited
+         << QString::number(env.programEnd.ends) << QGuiApplication::clipboard()->text();
+    for (const Form *f : Forms::loaded())
+        seen << f->objectName() + (f->isVisible() ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+    if (const frmMusic *w = Forms::find<frmMusic>()) {
+        seen << w->windowTitle() << w->lblHelp->text() << w->DBGrid1->caption() << w->DBGrid1->text()
+             << QString::number(w->DBGrid1->row()) << w->frmData->recordSource()
+             << QString::number(w->DBGrid1->allowUpdate());
+        for (const QAction *a : w->findChildren<QAction *>())
+            seen << a->text();
+    }
+    const QDir folder(env.folder());
+    for (const QFileInfo &f : folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        seen << f.fileName() + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ')
+                    + QString::number(f.lastModified().toMSecsSinceEpoch());
+    return seen;
+}
+
+} // namespace
+
+TEST_F(MainMenus, EveryVisibleItemOfTheMenusAndPopUpMenusDoesSomething)
+{
+    frmMusic *w = show();
+    QStringList items;
+    for (const QMenu *menu : {w->mnuFile, w->mnuImport, w->mnuReports, w->Maintenance, w->mnuChanging, w->mnuGrid,
+                              w->mnuPlaylist, w->mnuHelp, w->mnuRC, w->mnucolorbox}) {
+        for (const QAction *a : menu->actions()) {
+            // A heading does nothing on purpose; its router says so.
+            if (!a->isSeparator() && a->isVisible() && !MenuWiring::isInert(a))
+                items << a->objectName();
+        }
+    }
+    ASSERT_GE(items.size(), 95);
+    env.dialogs.answerTheRestSafely();
+    for (const QString &name : items) {
+        SCOPED_TRACE(name.toStdString());
+        // A fresh run each time, on the third song of a search, with a text
+        // on the clipboard.
+        w = restart();
+        ASSERT_NE(w, nullptr);
+        search(w, QStringLiteral("Artist"), QStringLiteral("e"));
+        w->DBGrid1->setRow(2);
+        w->DBGrid1->setCol(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted text"));
+        env.processEvents();
+        env.dialogs.clear();
+        const QStringList before = whatTheUserSees(env);
+        QAction *item = w->menuItem(name);
+        env.endsProgram([item] { item->trigger(); });
+        env.processEvents();
+        EXPECT_NE(whatTheUserSees(env), before) << "the item did nothing";
+    }
 }
 
 TEST_F(MainMenus, ReadOnlyAloneHidesEveryWritePathAndAnotherFlagKeepsThem)
@@ -146,15 +204,15 @@ TEST_F(MainMenus, ControlLockHidesTheSetSurvivesARestartAndUnlockEndsTheProgram)
 {
     frmMusic *w = show();
     env.dialogs.input(QStringLiteral("Pass Word"));
-    w->mnuFileLock->trigger();
+    w->menuItem(QStringLiteral("mnuFileLock"))->trigger();
     ASSERT_TRUE(env.exists(QStringLiteral("lk.exe")));
     EXPECT_FALSE(env.read(QStringLiteral("lk.exe")).toLower().contains("pass"));
     EXPECT_FALSE(w->mnuHelp->menuAction()->isVisible());
-    EXPECT_FALSE(w->mnuFileExit->isVisible());
+    EXPECT_FALSE(w->menuItem(QStringLiteral("mnuFileExit"))->isVisible());
     EXPECT_FALSE(w->cmdExit2->isVisibleTo(w));
     EXPECT_FALSE(w->DBGrid1->allowUpdate());
-    EXPECT_TRUE(w->mnuFileLock->isVisible());
-    EXPECT_TRUE(w->mnuFileDetailedReports->isVisible());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuFileLock"))->isVisible());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuFileDetailedReports"))->isVisible());
     EXPECT_FALSE(Forms::unload(w, vbFormControlMenu));
 
     // A new run comes up locked; the layout steps give nothing back.
@@ -168,12 +226,12 @@ TEST_F(MainMenus, ControlLockHidesTheSetSurvivesARestartAndUnlockEndsTheProgram)
     EXPECT_FALSE(w->DBGrid1->allowDelete());
 
     env.dialogs.input(QStringLiteral("password"));
-    w->mnuFileLock->trigger();
+    w->menuItem(QStringLiteral("mnuFileLock"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("SORRY, password did not match."));
     EXPECT_TRUE(Forms::isLoaded<frmMusic>());
 
     env.dialogs.input(QStringLiteral(" pass word "));
-    EXPECT_TRUE(env.endsProgram([w] { w->mnuFileLock->trigger(); }));
+    EXPECT_TRUE(env.endsProgram([w] { w->menuItem(QStringLiteral("mnuFileLock"))->trigger(); }));
     EXPECT_FALSE(env.exists(QStringLiteral("lk.exe")));
     EXPECT_FALSE(Forms::isLoaded<frmMusic>());
 }
@@ -181,32 +239,34 @@ TEST_F(MainMenus, ControlLockHidesTheSetSurvivesARestartAndUnlockEndsTheProgram)
 TEST_F(MainMenus, GridLockItemTogglesAndIsFrozenByFlags)
 {
     frmMusic *w = show();
-    w->mnuSetupLock->trigger();
+    w->menuItem(QStringLiteral("mnuSetupLock"))->trigger();
     EXPECT_FALSE(w->DBGrid1->allowUpdate());
     EXPECT_FALSE(w->DBGrid1->allowDelete());
     EXPECT_EQ(w->DBGrid1->marqueeStyle(), 4);
     EXPECT_FALSE(w->cmdDelete->isVisibleTo(w));
     EXPECT_EQ(env.read(QStringLiteral("grid.txt")), QByteArray("Locked\r\n"));
-    EXPECT_EQ(w->mnuSetupLock->text(), QStringLiteral("UNLOCK Grid so you can EDIT/Delete data"));
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuSetupLock"))->text(),
+              QStringLiteral("UNLOCK Grid so you can EDIT/Delete data"));
     EXPECT_EQ(w->lblHelp->text(), QStringLiteral("Grid is locked so that no accidental changes can be made"));
 
     // The next run starts with the grid locked.
     w = restart();
     EXPECT_FALSE(w->DBGrid1->allowUpdate());
-    w->mnuSetupLock->trigger();
+    w->menuItem(QStringLiteral("mnuSetupLock"))->trigger();
     EXPECT_TRUE(w->DBGrid1->allowUpdate());
     EXPECT_TRUE(w->DBGrid1->allowDelete());
     EXPECT_EQ(w->DBGrid1->marqueeStyle(), 6);
     EXPECT_TRUE(w->cmdDelete->isVisibleTo(w));
     EXPECT_EQ(env.read(QStringLiteral("grid.txt")), QByteArray("OPEN\r\n"));
-    EXPECT_EQ(w->mnuSetupLock->text(), QStringLiteral("LOCK Grid so no edits/deletes can be made"));
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuSetupLock"))->text(),
+              QStringLiteral("LOCK Grid so no edits/deletes can be made"));
     // Unlocked by hand, the grid stays editable when the layout steps run again.
     w->applyPermissionsAfterLayout();
     EXPECT_TRUE(w->DBGrid1->allowUpdate());
     EXPECT_TRUE(w->DBGrid1->allowDelete());
 
     state().perms = QStringLiteral("-U-");
-    w->mnuSetupLock->trigger();
+    w->menuItem(QStringLiteral("mnuSetupLock"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(),
               QStringLiteral("no changes made as specific permissions are set on this computer for this database. "
                              "See setup above"));
@@ -217,7 +277,7 @@ TEST_F(MainMenus, GridLockItemTogglesAndIsFrozenByFlags)
 TEST_F(MainMenus, PermissionWindowReplacesTheMainWindowAndItsFlagsRuleAtOnce)
 {
     frmMusic *w = show();
-    w->mnuSetupPermissions->trigger();
+    w->menuItem(QStringLiteral("mnuSetupPermissions"))->trigger();
     frmPermissions *p = Forms::find<frmPermissions>();
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(w->isVisible());
@@ -229,19 +289,19 @@ TEST_F(MainMenus, PermissionWindowReplacesTheMainWindowAndItsFlagsRuleAtOnce)
     EXPECT_EQ(state().perms, QStringLiteral("-U-"));
     // Commands test the new flags at once; the menus change at the next load.
     env.dialogs.clear();
-    w->mnuFileDeleteDemoData->trigger();
+    w->menuItem(QStringLiteral("mnuFileDeleteDemoData"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(),
               QStringLiteral("You do not have permissions to delete items in this database.  See your software "
                              "administrator."));
-    EXPECT_TRUE(w->mnuAddField->isVisible());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuAddField"))->isVisible());
     w = restart();
-    EXPECT_FALSE(w->mnuAddField->isVisible());
+    EXPECT_FALSE(w->menuItem(QStringLiteral("mnuAddField"))->isVisible());
 }
 
 TEST_F(MainMenus, OpenInFolderReplacesTheMainWindowUntilTheListCloses)
 {
     frmMusic *w = show();
-    w->mnuFileOpenDBinFolder->trigger();
+    w->menuItem(QStringLiteral("mnuFileOpenDBinFolder"))->trigger();
     env.processEvents();
     EXPECT_FALSE(Forms::isLoaded<frmMusic>());
     frmOpenDB *list = Forms::find<frmOpenDB>();
@@ -259,7 +319,10 @@ TEST_F(MainMenus, QuickPrintOfAnEmptyResultSaysSo)
     makeCatalogue(env.path(QStringLiteral("music.mdb")), 0);
     frmMusic *w = restart();
     ASSERT_NE(w, nullptr);
-    for (QAction *item : {w->cmdPrintGrid, w->mnuPrintSimpleGrid, w->mnuFileSimpleCDSleeve, w->mnuPrintCDSleeveLayout}) {
+    for (QAction *item :
+         {w->menuItem(QStringLiteral("cmdPrintGrid")), w->menuItem(QStringLiteral("mnuPrintSimpleGrid")),
+          w->menuItem(QStringLiteral("mnuFileSimpleCDSleeve")),
+          w->menuItem(QStringLiteral("mnuPrintCDSleeveLayout"))}) {
         env.dialogs.clear();
         item->trigger();
         EXPECT_EQ(env.dialogs.messages(), QStringList{QStringLiteral("nothing in the search grid to print")});
@@ -270,9 +333,9 @@ TEST_F(MainMenus, QuickPrintOfAnEmptyResultSaysSo)
 TEST_F(MainMenus, DeleteAllSongsFromTheMenuIsRefusedWhileTheGridIsLocked)
 {
     frmMusic *w = show();
-    w->mnuSetupLock->trigger();
+    w->menuItem(QStringLiteral("mnuSetupLock"))->trigger();
     env.dialogs.clear();
-    w->mnuFileDeleteDemoData->trigger();
+    w->menuItem(QStringLiteral("mnuFileDeleteDemoData"))->trigger();
     EXPECT_EQ(env.dialogs.messages(), QStringList{QStringLiteral("grid is locked. unlock first to delete data")});
     EXPECT_EQ(songCount(env.path(QStringLiteral("music.mdb"))), demo::demoSongCount());
 }
@@ -280,10 +343,10 @@ TEST_F(MainMenus, DeleteAllSongsFromTheMenuIsRefusedWhileTheGridIsLocked)
 TEST_F(MainMenus, CategoriesReportFromEitherItem)
 {
     frmMusic *w = show();
-    w->mnuViewFields->trigger();
+    w->menuItem(QStringLiteral("mnuViewFields"))->trigger();
     EXPECT_TRUE(env.read(QStringLiteral("music_data.txt")).contains("\tArtist\ttype=10\t"));
     QFile::remove(env.path(QStringLiteral("music_data.txt")));
-    w->mnuViewData->trigger();
+    w->menuItem(QStringLiteral("mnuViewData"))->trigger();
     EXPECT_TRUE(env.exists(QStringLiteral("music_data.txt")));
     EXPECT_EQ(env.shell.opened.size(), 2);
 }
@@ -293,7 +356,9 @@ TEST_F(MainMenus, ReadOnlySavedDuringTheRunRefusesTheWritePathsAtOnce)
     frmMusic *w = show();
     state().perms = QStringLiteral("-R-");
     for (QAction *item :
-         {w->mnuAddField, w->mnuFileDeleteDemoData, w->mnuImportText, w->mnuAddManGet, w->mnuAddManual}) {
+         {w->menuItem(QStringLiteral("mnuAddField")), w->menuItem(QStringLiteral("mnuFileDeleteDemoData")),
+          w->menuItem(QStringLiteral("mnuImportText")), w->menuItem(QStringLiteral("mnuAddManGet")),
+          w->menuItem(QStringLiteral("mnuAddManual"))}) {
         env.dialogs.clear();
         item->trigger();
         env.processEvents();

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search area and the grid layout items of the main window, driven
 // through its controls on the demo catalogue.
-#include "app/AppState.h"
 #include "app/frmMusic.h"
-#include "search/frmCustom.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "search/MusicSearch.h"
+#include "search/frmCustom.h"
 #include "support/TestEnvironment.h"
-#include "app/mainwindow_fixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -155,7 +155,7 @@ TEST_F(MainWindowSearch, ColumnLayoutOutlivesTheWindowAndResetEndsTheProgram)
     EXPECT_EQ(w->DBGrid1->columns(1).width(), 2880);
 
     env.dialogs.input(QStringLiteral("Yes"), QStringLiteral("reset the columns"));
-    EXPECT_TRUE(env.endsProgram([&] { w->mnuSetupGridReset->trigger(); }));
+    EXPECT_TRUE(env.endsProgram([&] { w->menuItem(QStringLiteral("mnuSetupGridReset"))->trigger(); }));
     EXPECT_FALSE(env.exists(QStringLiteral("music_gridx_col.grx")));
 }
 
@@ -163,15 +163,15 @@ TEST_F(MainWindowSearch, GridOptionsItemsAnswer)
 {
     frmMusic *w = show();
     const std::pair<QAction *, const char *> items[] = {
-        {w->mnuGridWhat, "The grid is the search results box"},
-        {w->mnugridTaller, "Just place your mouse cursor between the column names"},
-        {w->mnuSetupF, "A field is the same as a category in your database."},
+        {w->menuItem(QStringLiteral("mnuGridWhat")), "The grid is the search results box"},
+        {w->menuItem(QStringLiteral("mnugridTaller")), "Just place your mouse cursor between the column names"},
+        {w->menuItem(QStringLiteral("mnuSetupF")), "A field is the same as a category in your database."},
     };
     for (const auto &[item, text] : items) {
         item->trigger();
         EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QString::fromUtf8(text))) << text;
     }
-    w->mnuGridTutorial->trigger();
+    w->menuItem(QStringLiteral("mnuGridTutorial"))->trigger();
     ASSERT_EQ(env.shell.opened.size(), 1);
     EXPECT_TRUE(env.shell.opened[0].endsWith(QStringLiteral("/faq.htm")));
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmNewDB.h"
 
-#include "app/AppState.h"
-#include "catalogue_fixture.h"
+#include "app/shared/AppState.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

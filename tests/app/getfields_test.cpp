@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
 #include "app/getfields.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
-#include "support/CatalogueSetup.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -196,6 +197,17 @@ TEST_F(GetFields, FileThatIsNoCatalogueAsksForAnotherOne)
     EXPECT_TRUE(m[1].startsWith(QStringLiteral("I tried to open ")));
     EXPECT_TRUE(m[2].startsWith(QStringLiteral("database may not be in Access 97 format or may be corrupted.")));
     EXPECT_TRUE(m[2].endsWith(QStringLiteral(" code= 3343 line= 107")));
+}
+
+TEST_F(GetFields, AFolderNamedLikeTheCatalogueIsNoCatalogueAndNoProgramError)
+{
+    ASSERT_TRUE(QDir(env.folder()).mkdir(QStringLiteral("music.mdb")));
+    const CategoryReadResult r = getfields();
+    EXPECT_EQ(r.next, CategoryReadResult::Next::ChooseAnother);
+    const QStringList m = env.dialogs.messages();
+    EXPECT_EQ(m.filter(QStringLiteral("program error")).size(), 0) << m.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m.filter(QStringLiteral("database may not be in Access 97 format or may be corrupted.")).size(), 1);
+    EXPECT_TRUE(m.last().startsWith(QStringLiteral("Please choose another database")));
 }
 
 TEST_F(GetFields, MissingCatalogueIsReportedAndTheLoadGoesOn)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
 #include "app/MainMenuCommands.h"
-#include "app/MakerInfo.h"
 #include "app/Welcome.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/grid/DBGridPrintInfo.h"
 #include "support/TestEnvironment.h"
 

@@ -2,7 +2,7 @@
 #include "app/Maintenance.h"
 
 #include "app/StepError.h"
-#include "catalogue_fixture.h"
+#include "support/TestCatalogue.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/MainWindowFiles.h"
+#include "app/shared/MainWindowFiles.h"
 #include "platform/core/Error.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/NewCatalogue.h"
 
-#include "catalogue_fixture.h"
+#include "support/TestCatalogue.h"
 
 #include <QDir>
 #include <QFile>

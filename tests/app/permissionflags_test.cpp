@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
-#include "app/PermissionFlags.h"
+#include "app/shared/AppState.h"
+#include "app/shared/PermissionFlags.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SettingsMigration.h"
 
-#include "app/AppState.h"
 #include "app/StepError.h"
+#include "app/shared/AppState.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

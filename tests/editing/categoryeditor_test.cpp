@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "editing/CategoryEditor.h"
 #include "platform/db/Dao.h"
-#include "support/CatalogueSetup.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

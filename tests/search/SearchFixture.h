@@ -6,14 +6,17 @@
 // wires them: the search procedures run on real widgets, a real data control
 // and a real grid.
 
-#include "app/AppState.h"
 #include "app/getfields.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "search/GridLayoutCommands.h"
 #include "search/MusicSearch.h"
+#include "search/SearchKept.h"
 #include "search/SearchQuery.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
+#include "support/forms/WindowMainWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -65,8 +68,7 @@ protected:
     QPushButton *cmdrenum = new QPushButton(&window);
     dao::DataControl frmData;
     DBGrid *DBGrid1 = new DBGrid(&window);
-    QString gridcaption = QStringLiteral("Database: catalogue");
-    int clearsearchflag = 0;
+    WindowMainWindow main;
     int bpmSearches = 0;
     int dateSearches = 0;
     std::unique_ptr<search::MusicSearch> search;
@@ -103,7 +105,17 @@ protected:
         DBGrid1->setDataSource(&frmData);
         frmData.refresh();
 
+        main.window_ = &window;
+        main.data = &frmData;
+        main.grid = DBGrid1;
+        main.category = Combo1;
+        main.box1 = txtC;
+        main.help = lblHelp;
+        main.caption = QStringLiteral("Database: catalogue");
+        main.onNumbersongs = [this] { search->numbersongs(); };
+        main.onSearchit = [this] { search->searchit(); };
         search::SearchArea area;
+        area.main = &main;
         area.Combo1 = Combo1;
         area.Combo2 = Combo2;
         area.Combo3 = Combo3;
@@ -114,10 +126,6 @@ protected:
         area.lblNumberSongs = lblNumberSongs;
         area.lblHelp = lblHelp;
         area.cmdrenum = cmdrenum;
-        area.frmData = &frmData;
-        area.DBGrid1 = DBGrid1;
-        area.gridcaption = [this] { return gridcaption; };
-        area.clearsearchflag = [this] { return clearsearchflag; };
         area.searchBPM = [this] { ++bpmSearches; };
         area.searchdaterange = [this] { ++dateSearches; };
         search = std::make_unique<search::MusicSearch>(area);
@@ -125,8 +133,7 @@ protected:
         QObject::connect(Combo4, &QComboBox::activated, [this] { search->Combo4_Click(); });
 
         search::GridLayoutArea grid;
-        grid.DBGrid1 = DBGrid1;
-        grid.frmData = &frmData;
+        grid.main = &main;
         layout = std::make_unique<search::GridLayoutCommands>(grid);
     }
 
@@ -135,45 +142,18 @@ protected:
         frmData.close();
     }
 
-    static dao::FieldInfo field(const char *name, int type, int size = 0)
-    {
-        dao::FieldInfo f;
-        f.name = QString::fromUtf8(name);
-        f.type = type;
-        f.size = size;
-        return f;
-    }
-
     static void makeCatalogue(const QString &path)
     {
-        auto db = dao::Database::create(path);
-        db->createTable(QStringLiteral("MUSIC"), {
-            field("ID", dao::dbText, 15),
-            field("Song_Title", dao::dbText, 50),
-            field("Artist", dao::dbText, 50),
-            field("Album Title", dao::dbText, 50),
-            field("TrackNumber", dao::dbLong),
-            field("BPM", dao::dbInteger),
-            field("Played", dao::dbBoolean),
-            field("Notes", dao::dbMemo),
-            field("dateadded", dao::dbDate),
-            field("Price", dao::dbCurrency),
-        });
-        auto rs = db->openRecordset(QStringLiteral("MUSIC"));
-        for (const Song &s : fixtureSongs()) {
-            rs->addNew();
-            rs->setValue(QStringLiteral("ID"), QString::fromUtf8(s.id));
-            rs->setValue(QStringLiteral("TrackNumber"), s.track);
-            rs->setValue(QStringLiteral("Song_Title"), QString::fromUtf8(s.title));
-            if (s.artist)
-                rs->setValue(QStringLiteral("Artist"), QString::fromUtf8(s.artist));
-            rs->setValue(QStringLiteral("Played"), s.played);
-            if (s.notes)
-                rs->setValue(QStringLiteral("Notes"), QString::fromUtf8(s.notes));
-            rs->update();
-        }
-        rs->close();
-        db->close();
+        TestCatalogue c(path);
+        c.fields({fld("ID", dao::dbText, 15), fld("Song_Title", dao::dbText, 50), fld("Artist", dao::dbText, 50),
+                  fld("Album Title", dao::dbText, 50), fld("TrackNumber", dao::dbLong), fld("BPM", dao::dbInteger),
+                  fld("Played", dao::dbBoolean), fld("Notes", dao::dbMemo), fld("dateadded", dao::dbDate),
+                  fld("Price", dao::dbCurrency)});
+        const auto text = [](const char *t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
+        for (const Song &s : fixtureSongs())
+            c.row({text(s.id), text(s.title), text(s.artist), QVariant(), s.track, QVariant(), s.played,
+                   text(s.notes)});
+        c.create()->close();
     }
 
     void choose(QComboBox *box, const QString &text)

@@ -2,8 +2,8 @@
 // The custom search: its query, and the window with its favourite searches.
 
 #include "search/CustomSearch.h"
-#include "search/MainWindowGridFixture.h"
 #include "search/frmCustom.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,9 +2,10 @@
 // The result grid's events on the main window: header sort, keys, pop-up
 // menus, the dragged file, the zero for Integer cells and the colour box.
 
-#include "search/MainWindowGridFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "search/GridEvents.h"
+#include "search/SearchKept.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -86,7 +87,7 @@ TEST_F(GridEventsTest, F4AsksForTheCategoryOnceAndThenOpensOnlyRealSongFiles)
     env.dialogs.input(QStringLiteral("path"), QStringLiteral("You pressed the F4 key"));
     key(w, F4);
     EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("Sorry, path is not a valid category")));
-    EXPECT_TRUE(frmMusic::kept().f4field.isEmpty());
+    EXPECT_TRUE(search::kept().f4field.isEmpty());
     EXPECT_FALSE(env.exists(QStringLiteral("music.mdb_pfld.txt")));
 
     // F5 without the category adds nothing.
@@ -132,9 +133,9 @@ TEST_F(GridEventsTest, F4RefusesMissingEmptyAndProgramFiles)
     for (const Case &c : cases)
         if (!c.path.isEmpty())
             setSongValue(QString::fromUtf8(c.title), QStringLiteral("location"), c.path);
-    frmMusic::kept().f4field = QStringLiteral("location");
+    search::kept().f4field = QStringLiteral("location");
     frmMusic *w = show();
-    frmMusic::kept().f4field = QStringLiteral("location");
+    search::kept().f4field = QStringLiteral("location");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
         search(w, QStringLiteral("Song_Title"), QString::fromUtf8(c.title));
@@ -149,11 +150,11 @@ TEST_F(GridEventsTest, F4WithACategoryTheResultsLackAsksAgain)
 {
     frmMusic *w = show();
     search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
-    frmMusic::kept().f4field = QStringLiteral("path");
+    search::kept().f4field = QStringLiteral("path");
     env.dialogs.cancelInput(QStringLiteral("You pressed the F4 key"));
     key(w, F4);
     EXPECT_TRUE(env.dialogs.messages().contains(QStringLiteral("can't find the field/category named path")));
-    EXPECT_TRUE(frmMusic::kept().f4field.isEmpty());
+    EXPECT_TRUE(search::kept().f4field.isEmpty());
 }
 
 TEST_F(GridEventsTest, PlaylistKeysSayTheyAreNotThereYetAndCopyTakesTheCell)
@@ -230,12 +231,11 @@ TEST_F(GridEventsTest, RightButtonOffersTheColourMenuOnlyOnTheColourBox)
     frmMusic *w = show();
     QList<QMenu *> popped;
     search::GridEventArea area;
-    area.DBGrid1 = w->DBGrid1;
-    area.frmData = w->frmData;
+    area.main = &w->link();
     area.mnuRC = w->mnuRC;
     area.mnucolorbox = w->mnucolorbox;
-    area.mnuChangedatawithinsearchresultsonly = w->mnuChangedatawithinsearchresultsonly;
-    area.mnuchangewithindatabase = w->mnuchangewithindatabase;
+    area.mnuChangedatawithinsearchresultsonly = w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"));
+    area.mnuchangewithindatabase = w->menuItem(QStringLiteral("mnuchangewithindatabase"));
     area.popup = [&](QMenu *m) { popped << m; };
     search::GridEvents events(area);
 
@@ -245,10 +245,12 @@ TEST_F(GridEventsTest, RightButtonOffersTheColourMenuOnlyOnTheColourBox)
     EXPECT_TRUE(popped.isEmpty());
     events.DBGrid1_MouseDown(DBGrid::RightButton, 0, 0, 0);
     ASSERT_EQ(popped, QList<QMenu *>{w->mnuRC});
-    EXPECT_EQ(w->mnuchangewithindatabase->text(),
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuchangewithindatabase"))->text(),
               QStringLiteral("Change ALL data WITHIN THE ENTIRE DATABASE that matches    MARISOL VANCE  within "
                              "column:Artist   to SOMETHING ELSE"));
-    EXPECT_TRUE(w->mnuChangedatawithinsearchresultsonly->text().contains(QStringLiteral("which is 3 items")));
+    EXPECT_TRUE(w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))
+                    ->text()
+                    .contains(QStringLiteral("which is 3 items")));
 
     w->DBGrid1->setCol(column(w, QStringLiteral("colorbox")));
     events.DBGrid1_MouseDown(DBGrid::RightButton, 0, 0, 0);

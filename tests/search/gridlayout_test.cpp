@@ -44,9 +44,10 @@ TEST_F(GridLayoutTest, SavedLayoutComesBackAtTheNextLoad)
     // A fresh grid as at the next start.
     auto *grid = new DBGrid(&window);
     grid->setDataSource(&frmData);
+    WindowMainWindow next = main;
+    next.grid = grid;
     GridLayoutArea area;
-    area.DBGrid1 = grid;
-    area.frmData = &frmData;
+    area.main = &next;
     int flagSteps = 0;
     area.applyFlagsAfterLayout = [&] { ++flagSteps; };
     GridLayoutCommands(area).importcol();

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Grid fonts and colours, and the search and window options.
 
-#include "search/MainWindowGridFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "platform/core/Numbers.h"
+#include "search/SearchKept.h"
 #include "search/SearchOptions.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@ TEST_F(GridLookTest, FontRefusalsAskAgainAndCancelChangesNothing)
 
     // No, then an empty answer: nothing changes.
     env.dialogs.answer(Answer::No).input(QString());
-    w->mnuGridFont->trigger();
+    w->menuItem(QStringLiteral("mnuGridFont"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("no changes made"));
 
     // 301, 2.5, a column past the last and a negative one are refused in turn.
@@ -37,7 +38,7 @@ TEST_F(GridLookTest, FontRefusalsAskAgainAndCancelChangesNothing)
     env.dialogs.answer(Answer::No).input(QStringLiteral("-2"));
     env.dialogs.answer(Answer::No).input(QStringLiteral("2"));
     env.dialogs.cancelFont();
-    w->mnuGridFont->trigger();
+    w->menuItem(QStringLiteral("mnuGridFont"))->trigger();
     const QStringList m = env.dialogs.messages();
     EXPECT_TRUE(m.contains(QStringLiteral("max 300 columns")));
     EXPECT_TRUE(m.contains(QStringLiteral("single whole numbers only please")));
@@ -54,7 +55,7 @@ TEST_F(GridLookTest, FontRefusalsAskAgainAndCancelChangesNothing)
     big.bold = true;
     big.color = QColor(0, 0, 255);
     env.dialogs.answer(Answer::Yes).font(big);
-    w->mnuGridFont->trigger();
+    w->menuItem(QStringLiteral("mnuGridFont"))->trigger();
     for (int c = 0; c < n; ++c) {
         EXPECT_EQ(g.columns(c).font().size, 14);
         EXPECT_TRUE(g.columns(c).font().bold);
@@ -71,7 +72,7 @@ TEST_F(GridLookTest, BackgroundColourOfOneColumnOrAll)
     const int before = g.columns(0).backColor();
 
     env.dialogs.input(QString::number(n + 1)).input(QStringLiteral("2.5")).color(QColor(255, 255, 0));
-    w->mnubackcolor->trigger();
+    w->menuItem(QStringLiteral("mnubackcolor"))->trigger();
     EXPECT_TRUE(env.dialogs.messages().contains(QStringLiteral("there are only ") + blankLed(n)
                                                 + QStringLiteral(" in the search grid.  please choose another column number")));
     EXPECT_EQ(g.columns(2).backColor(), vbcolor::rgb(255, 255, 0)); // 2.5 - 1 = 1.5 goes to 2
@@ -79,11 +80,11 @@ TEST_F(GridLookTest, BackgroundColourOfOneColumnOrAll)
     EXPECT_TRUE(env.exists(layoutFile()));
 
     env.dialogs.input(QString()).cancelColor();
-    w->mnubackcolor->trigger();
+    w->menuItem(QStringLiteral("mnubackcolor"))->trigger();
     EXPECT_EQ(g.columns(0).backColor(), before);
 
     env.dialogs.input(QString()).color(QColor(0, 128, 0));
-    w->mnubackcolor->trigger();
+    w->menuItem(QStringLiteral("mnubackcolor"))->trigger();
     for (int c = 0; c < n; ++c)
         EXPECT_EQ(g.columns(c).backColor(), vbcolor::rgb(0, 128, 0));
 }
@@ -96,7 +97,7 @@ TEST_F(OptionsTest, AlbumCountLeavesTheResultsAsTheyWere)
     search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
     const QString source = w->frmData->recordSource();
     const QString sql0 = state().sql[0];
-    w->mnuPrintCountAlbums->trigger();
+    w->menuItem(QStringLiteral("mnuPrintCountAlbums"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Total number of albums in this collection is 13"));
     EXPECT_EQ(w->frmData->recordSource(), source);
     EXPECT_EQ(state().sql[0], sql0);
@@ -107,13 +108,13 @@ TEST_F(OptionsTest, AlbumCountCountsTheEmptyTitleAndNeedsTheCategory)
 {
     setSongValue(QStringLiteral("Neon Harbour"), QStringLiteral("Album Title"), QString());
     frmMusic *w = show();
-    w->mnuPrintCountAlbums->trigger();
+    w->menuItem(QStringLiteral("mnuPrintCountAlbums"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Total number of albums in this collection is 14"));
 
     for (int i = 1; i <= state().fieldcount; ++i)
         if (state().fieldname[i] == QLatin1String("Album Title"))
             state().fieldname[i] = QStringLiteral("Album");
-    w->mnuPrintCountAlbums->trigger();
+    w->menuItem(QStringLiteral("mnuPrintCountAlbums"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(),
               QStringLiteral("Sorry, you need a field or category called Album Title to make this feature work"));
 }
@@ -121,21 +122,21 @@ TEST_F(OptionsTest, AlbumCountCountsTheEmptyTitleAndNeedsTheCategory)
 TEST_F(OptionsTest, MarkerFilesAndIdWidth)
 {
     frmMusic *w = show();
-    w->mnuGridYDel->trigger();
-    w->mnuGridYDel->trigger();
+    w->menuItem(QStringLiteral("mnuGridYDel"))->trigger();
+    w->menuItem(QStringLiteral("mnuGridYDel"))->trigger();
     EXPECT_EQ(env.read(QStringLiteral("clearsearch.txt")), QByteArray("12-17-2026\r\n12-17-2026\r\n"));
-    EXPECT_EQ(frmMusic::kept().clearsearchflag, 1);
-    w->mnuSearchND->trigger();
+    EXPECT_EQ(search::kept().clearsearchflag, 1);
+    w->menuItem(QStringLiteral("mnuSearchND"))->trigger();
     EXPECT_FALSE(env.exists(QStringLiteral("clearsearch.txt")));
-    EXPECT_EQ(frmMusic::kept().clearsearchflag, 0);
-    frmMusic::kept().clearsearchflag = 1; // absent file: nothing changes
-    w->mnuSearchND->trigger();
-    EXPECT_EQ(frmMusic::kept().clearsearchflag, 1);
+    EXPECT_EQ(search::kept().clearsearchflag, 0);
+    search::kept().clearsearchflag = 1; // absent file: nothing changes
+    w->menuItem(QStringLiteral("mnuSearchND"))->trigger();
+    EXPECT_EQ(search::kept().clearsearchflag, 1);
 
-    w->mnuScreenMax->trigger();
+    w->menuItem(QStringLiteral("mnuScreenMax"))->trigger();
     EXPECT_EQ(env.read(QStringLiteral("max.txt")), QByteArray("12-17-2026\r\n"));
     EXPECT_EQ(state().maxflag, 1);
-    w->mnuMaxResize->trigger();
+    w->menuItem(QStringLiteral("mnuMaxResize"))->trigger();
     EXPECT_FALSE(env.exists(QStringLiteral("max.txt")));
     EXPECT_EQ(state().maxflag, 0);
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("All the screens can be resizable now."));
@@ -147,14 +148,14 @@ TEST_F(OptionsTest, MarkerFilesAndIdWidth)
     for (const auto &c : widths) {
         SCOPED_TRACE(c.answer);
         env.dialogs.input(QString::fromUtf8(c.answer), QStringLiteral("padded with zeros"));
-        w->mnuPadID->trigger();
+        w->menuItem(QStringLiteral("mnuPadID"))->trigger();
         EXPECT_EQ(state().idpad, c.width);
         EXPECT_EQ(env.read(QStringLiteral("music_id.txt")), (QString::number(c.width) + "\r\n").toUtf8());
         EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("All ID's when entered in the future will be ")
                                                          + QString::number(c.width) + QStringLiteral(" characters")));
     }
     env.dialogs.input(QStringLiteral("  "));
-    w->mnuPadID->trigger();
+    w->menuItem(QStringLiteral("mnuPadID"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("No change to ID structure."));
     EXPECT_EQ(state().idpad, 2);
 }
@@ -163,19 +164,19 @@ TEST_F(OptionsTest, FirstLastItemsAndTheF4Reset)
 {
     frmMusic *w = show();
     search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
-    w->mnuLastItem->trigger();
+    w->menuItem(QStringLiteral("mnuLastItem"))->trigger();
     EXPECT_EQ(w->frmData->recordset()->absolutePosition(), 2);
     EXPECT_EQ(w->DBGrid1->row(), 2);
-    w->mnuHOME->trigger();
+    w->menuItem(QStringLiteral("mnuHOME"))->trigger();
     EXPECT_EQ(w->frmData->recordset()->absolutePosition(), 0);
     search(w, QStringLiteral("Artist"), QStringLiteral("nobody"));
-    w->mnuHOME->trigger(); // empty results: nothing happens
+    w->menuItem(QStringLiteral("mnuHOME"))->trigger(); // empty results: nothing happens
     EXPECT_TRUE(env.dialogs.messages().isEmpty() || !env.dialogs.lastMessage().contains(QStringLiteral("error")));
 
     env.write(QStringLiteral("music.mdb_pfld.txt"), "location\r\n");
-    frmMusic::kept().f4field = QStringLiteral("location");
-    w->mnuSetupResetF4->trigger();
-    EXPECT_TRUE(frmMusic::kept().f4field.isEmpty());
+    search::kept().f4field = QStringLiteral("location");
+    w->menuItem(QStringLiteral("mnuSetupResetF4"))->trigger();
+    EXPECT_TRUE(search::kept().f4field.isEmpty());
     EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("press OK and then select an item in the grid.")));
     EXPECT_TRUE(env.exists(QStringLiteral("music.mdb_pfld.txt")));
 }

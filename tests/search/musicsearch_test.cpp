@@ -248,12 +248,12 @@ TEST_F(MusicSearchTest, ListAllDataShowsEveryFieldOfEverySong)
     EXPECT_TRUE(state().sql[3].isEmpty());
     EXPECT_EQ(lblNumberSongs->text(), QStringLiteral(" 8 matched"));
     EXPECT_EQ(DBGrid1->columnCount(), 10);
-    EXPECT_EQ(DBGrid1->caption(), gridcaption);
+    EXPECT_EQ(DBGrid1->caption(), main.caption);
 }
 
 TEST_F(MusicSearchTest, CountClearsTheBoxesWhenAskedAndShowsYesNoAsCheckBoxes)
 {
-    clearsearchflag = 1;
+    search::kept().clearsearchflag = 1;
     Combo1->addItem(QStringLiteral("Song_Title"));
     txtC->setText(QStringLiteral("love"));
     txtC2->setText(QStringLiteral("Queen"));

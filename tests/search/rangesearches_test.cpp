@@ -2,9 +2,10 @@
 // Number, date, BPM-neighbour and track-time range searches on the main
 // window, and the texts they read.
 
-#include "search/MainWindowGridFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "search/RangeSearches.h"
+#include "search/SearchKept.h"
 
 #include <QAction>
 #include <QLabel>
@@ -113,19 +114,19 @@ TEST_F(RangeSearchTest, BpmItemSearchesFiveEitherSideOfTheCurrentSong)
 {
     frmMusic *w = show();
     search(w, QStringLiteral("Song_Title"), QStringLiteral("Mirrorball Heart")); // 120
-    w->mnuBPM->trigger();
+    w->menuItem(QStringLiteral("mnuBPM"))->trigger();
     EXPECT_EQ(state().sql[0], state().selectlist + QStringLiteral(" FROM MUSIC WHERE [BPM] between 115 AND 125 ORDER BY [BPM]"));
     EXPECT_EQ(shown(w, QStringLiteral("BPM")), (QStringList{"116", "118", "118", "120", "122", "124"}));
 
     search(w, QStringLiteral("Song_Title"), QStringLiteral("nothing like it"));
     env.dialogs.input(QStringLiteral("3"), QStringLiteral("Enter the BPM"));
-    w->mnuBPM->trigger();
+    w->menuItem(QStringLiteral("mnuBPM"))->trigger();
     EXPECT_TRUE(state().sql[0].contains(QStringLiteral("[BPM] between -2 AND 8")));
 
     search(w, QStringLiteral("Song_Title"), QStringLiteral("nothing like it"));
     const QString before = state().sql[0];
     env.dialogs.input(QString(), QStringLiteral("Enter the BPM"));
-    w->mnuBPM->trigger();
+    w->menuItem(QStringLiteral("mnuBPM"))->trigger();
     EXPECT_EQ(state().sql[0], before);
 }
 
@@ -155,18 +156,18 @@ TEST_F(RangeSearchTest, TrackTimeItemOffersDateCategoriesAndSearchesFiveSecondsE
     search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
     env.dialogs.answer(Answer::Yes, QStringLiteral("category named DATEADDED as your TIME field"));
     env.dialogs.input(QStringLiteral("3:45"), QStringLiteral("Enter the time to search"));
-    w->mnuTracksByTimeFrame->trigger();
+    w->menuItem(QStringLiteral("mnuTracksByTimeFrame"))->trigger();
     EXPECT_EQ(env.read(QStringLiteral("timefield.txt")), QByteArray("dateadded\r\n"));
-    EXPECT_EQ(frmMusic::kept().timefieldname, QStringLiteral("dateadded"));
+    EXPECT_EQ(search::kept().timefieldname, QStringLiteral("dateadded"));
     EXPECT_EQ(state().sql[0], state().selectlist
                                   + QStringLiteral(" FROM MUSIC WHERE [dateadded] between #00:03:40# AND #00:03:50# "
                                                    "ORDER BY [dateadded]"));
     EXPECT_TRUE(shown(w).isEmpty());
 
     // A time field the grid does not show: its file goes and the offer comes again.
-    frmMusic::kept().timefieldname = QStringLiteral("tracktime");
+    search::kept().timefieldname = QStringLiteral("tracktime");
     env.dialogs.answer(Answer::No, QStringLiteral("DATEADDED"));
-    w->mnuTracksByTimeFrame->trigger();
+    w->menuItem(QStringLiteral("mnuTracksByTimeFrame"))->trigger();
     EXPECT_TRUE(env.dialogs.messages().contains(
         QStringLiteral("Can't find a field displaying on the grid with the name of tracktime Please try this option "
                        "again to be asked which field is the TIME field")));

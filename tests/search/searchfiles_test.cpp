@@ -2,6 +2,7 @@
 #include "search/SearchFiles.h"
 
 #include "platform/core/Error.h"
+#include "support/ErrorNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 
 using namespace corvane;
 using namespace corvane::search;
+using corvane::test::errorNumberOf;
 
 namespace {
 
@@ -26,16 +28,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 class SearchFilesTest : public ::testing::Test {

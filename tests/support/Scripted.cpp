@@ -6,6 +6,21 @@
 namespace corvane::test {
 
 namespace {
+
+std::function<void(QWidget *)> &unscriptedWindowCloser()
+{
+    static std::function<void(QWidget *)> close;
+    return close;
+}
+
+} // namespace
+
+void ScriptedDialogs::setUnscriptedWindowCloser(std::function<void(QWidget *)> close)
+{
+    unscriptedWindowCloser() = std::move(close);
+}
+
+namespace {
 QString describe(const QString &kind, const QString &text)
 {
     return kind + QStringLiteral(" \"") + text + QStringLiteral("\"");
@@ -193,7 +208,8 @@ void ScriptedDialogs::clear()
 bool ScriptedDialogs::take(const QString &kind, const QString &shownText, Entry &out)
 {
     if (m_script.empty()) {
-        ADD_FAILURE() << "unscripted " << describe(kind, shownText).toStdString();
+        if (!m_answerRestSafely)
+            ADD_FAILURE() << "unscripted " << describe(kind, shownText).toStdString();
         return false;
     }
     const Entry &next = m_script.front();
@@ -328,7 +344,7 @@ int ScriptedDialogs::execDialog(QDialog *dialog, const QString &name)
     m_shown.append({QStringLiteral("exec"), name, {}, Buttons::OKCancel, {}});
     Entry e;
     if (!take(QStringLiteral("exec"), name, e))
-        return QDialog::Rejected;
+        return 0; // rejected
     if (e.dialogAction)
         e.dialogAction(dialog);
     return e.result;
@@ -339,8 +355,8 @@ void ScriptedDialogs::showModal(QWidget *window, const QString &name)
     m_shown.append({QStringLiteral("modal"), name, {}, Buttons::OK, {}});
     Entry e;
     if (!take(QStringLiteral("modal"), name, e)) {
-        if (window)
-            window->hide();
+        if (window && unscriptedWindowCloser())
+            unscriptedWindowCloser()(window);
         return;
     }
     if (e.windowAction)

@@ -30,7 +30,6 @@
 
 #include "platform/core/Services.h"
 
-#include <QDialog>
 #include <QList>
 #include <QMap>
 
@@ -65,6 +64,11 @@ public:
     ScriptedDialogs &exec(int result, std::function<void(QDialog *)> action = {});
     ScriptedDialogs &modal(std::function<void(QWidget *)> action = {});
 
+    // How a window shown modally without a script entry is put away so the
+    // test goes on (it is hidden). The tests of windows install it; the
+    // other tests never show a window.
+    static void setUnscriptedWindowCloser(std::function<void(QWidget *)> close);
+
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
     QStringList messages() const;
@@ -73,6 +77,9 @@ public:
     int pending() const { return int(m_script.size()); }
     // Fails the test for every script entry not used yet, then forgets them.
     void expectAllUsed();
+    // Questions asked once the script is used up get the safe answer
+    // without failing the test (a test that tries every item of a menu).
+    void answerTheRestSafely(bool on = true) { m_answerRestSafely = on; }
     void clear();
 
     Answer msgBox(const QString &prompt, Buttons buttons, Icon icon, const QString &title) override;
@@ -103,6 +110,7 @@ private:
     // The next entry when it fits the kind asked, else a test failure.
     bool take(const QString &kind, const QString &shownText, Entry &out);
     std::deque<Entry> m_script;
+    bool m_answerRestSafely = false;
     QList<Shown> m_shown;
     QList<FileDialogRequest> m_fileRequests;
 };

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TestEnvironment.h"
 
-#include "app/AppState.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/HelpViewer.h"
+#include "app/shared/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,14 +10,27 @@
 
 namespace corvane::test {
 
+namespace {
+
+WindowWorld &windowWorld()
+{
+    static WindowWorld world;
+    return world;
+}
+
+} // namespace
+
+void setWindowWorld(WindowWorld world)
+{
+    windowWorld() = std::move(world);
+}
+
 TestEnvironment::TestEnvironment()
     : m_dialogs(std::make_shared<ScriptedDialogs>()), m_shell(std::make_shared<RecordingShell>()),
       m_clock(std::make_shared<FixedClock>()), m_end(std::make_shared<RecordingProgramEnd>()),
       m_settings(std::make_shared<MemorySettings>()), dialogs(*m_dialogs), shell(*m_shell), clock(*m_clock),
       programEnd(*m_end), settings(*m_settings)
 {
-    Forms::destroyAll();
-    resetKeptState();
     resetState();
     clock.at = QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9));
     Services s;
@@ -33,15 +44,14 @@ TestEnvironment::TestEnvironment()
     s.shortDatePattern = QStringLiteral("M/D/YYYY");
     s.longTimePattern = QStringLiteral("h:mm:ss AP");
     installServices(s);
-    Forms::setLastUnloadedHandler([this] { ++lastUnloadedCount; });
+    if (windowWorld().start)
+        windowWorld().start(*this);
 }
 
 TestEnvironment::~TestEnvironment()
 {
-    delete HelpWindow::instance();
-    Forms::destroyAll();
-    Forms::setLastUnloadedHandler({});
-    resetKeptState();
+    if (windowWorld().finish)
+        windowWorld().finish(*this);
     dialogs.expectAllUsed();
     resetState();
     installServices(Services{});
@@ -99,6 +109,16 @@ bool TestEnvironment::endsProgram(const std::function<void()> &f)
         return true;
     }
     return programEnd.ends != before;
+}
+
+int errorNumberOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.number();
+    }
+    return 0;
 }
 
 void TestEnvironment::processEvents()

@@ -69,6 +69,19 @@ public:
     void processEvents();
 };
 
+// The window layer's part of every test world: what to put away when an
+// environment starts (windows, their kept state) and when it ends. The main
+// of the window tests installs it (tests/support/forms); tests without
+// windows run without it.
+struct WindowWorld {
+    std::function<void(TestEnvironment &)> start;
+    std::function<void(TestEnvironment &)> finish;
+};
+void setWindowWorld(WindowWorld world);
+
+// The number of the corvane::Error f throws; 0 when it throws none.
+int errorNumberOf(const std::function<void()> &f);
+
 // A GoogleTest fixture holding a TestEnvironment named env.
 class CorvaneTest : public ::testing::Test {
 protected:

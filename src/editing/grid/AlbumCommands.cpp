@@ -1,24 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/grid/AlbumCommands.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/PermissionFlags.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowLink.h"
+#include "app/shared/PermissionFlags.h"
 #include "editing/BatchWalk.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
+#include "platform/db/BatchedWrites.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
-#include "search/MusicSearch.h"
-
-#include <QComboBox>
-#include <QLineEdit>
+#include "platform/ui/LongRun.h"
 
 #include <limits>
+#include <optional>
 
 namespace corvane::gridedit {
-
 
 namespace {
 
@@ -38,26 +37,19 @@ QString trackNumberText(int number)
 
 void AlbumCommands::selectIdCategory()
 {
-    const int i = a.Combo1->findText(kId, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0)
-        throw Error(381, QStringLiteral("Invalid property array index"));
-    search::selectEntry(a.Combo1, i);
+    a.main->selectSearchCategory(kId);
     doEvents();
 }
 
-void AlbumCommands::mnuEditDuplicatethisitem_Click()
+void AlbumCommands::duplicateSong()
 {
     Step at;
     try {
-        if (refuseDuringWalk())
+        if (!GridGuard(a).permitted(permissions::Command::DuplicateItem))
             return;
-        if (const auto refused = permissions::refusal(permissions::Command::DuplicateItem, state().perms)) {
-            say(*refused);
-            return;
-        }
         at = 2;
         dao::Recordset *rs = results(a);
-        if (a.DBGrid1->row() < 0 || !rs || rs->bof() || rs->eof()) {
+        if (a.main->DBGrid1().row() < 0 || !rs || rs->bof() || rs->eof()) {
             say(QStringLiteral(
                 "NOTHING SELECTED. Please click in a box in the search grid below to select an item to duplicate."));
             return;
@@ -66,7 +58,7 @@ void AlbumCommands::mnuEditDuplicatethisitem_Click()
         // The whole song comes from the table, so categories the grid does
         // not show are copied too. A result the engine cannot trace back to
         // its table rows (DISTINCT, grouping) gives what the results hold.
-        auto db = a.frmData->database();
+        auto db = a.main->frmData().database();
         auto table = db->openRecordset(QStringLiteral("SELECT * FROM MUSIC"));
         QList<QPair<QString, QVariant>> copy;
         if (rs->updatable()) {
@@ -91,7 +83,12 @@ void AlbumCommands::mnuEditDuplicatethisitem_Click()
             if (table->fieldIndex(name) >= 0)
                 table->setValue(name, value);
         }
-        batch::store(*table);
+        try {
+            table->update();
+        } catch (...) {
+            dao::BatchedWrites::dropOpenRow(*table);
+            throw;
+        }
         table->close();
         doEvents();
 
@@ -100,10 +97,9 @@ void AlbumCommands::mnuEditDuplicatethisitem_Click()
         at = 6;
         if (!hasAlbumId || batch::isNull(albumId))
             throw invalidUseOfNull();
-        a.txtC->setText(albumId.toString());
+        a.main->setSearchText(albumId.toString());
         at = 7;
-        if (a.Command4_Click)
-            a.Command4_Click();
+        a.main->searchButton();
         doEvents();
     } catch (...) {
         const Error e = currentError();
@@ -112,71 +108,57 @@ void AlbumCommands::mnuEditDuplicatethisitem_Click()
     }
 }
 
-void AlbumCommands::cmdrenum_Click()
+void AlbumCommands::renumberTracks()
 {
-    std::unique_ptr<WalkBlock> block;
+    std::optional<LongRun> run;
+    dao::BatchedWrites writes;
+    dao::Recordset *rs = nullptr;
     try {
-        if (refuseDuringWalk())
+        if (!GridGuard(a).readOnly().unlocked().hasResults(QStringLiteral("search first")))
             return;
-        if (permissions::has(state().perms, permissions::kReadOnly)) {
-            say(permissions::readOnlyMessage());
-            return;
-        }
-        if (gridLocked(a)) {
-            say(gridLockedMessage());
-            return;
-        }
-        if (noResults(a)) {
-            say(QStringLiteral("search first"));
-            return;
-        }
-        dao::Recordset &rs = *results(a);
-        const int field = batch::fieldOf(rs, QStringLiteral("TrackNumber"));
-        const int total = rs.fullCount();
+        rs = results(a);
+        const int field = batch::fieldOf(*rs, QStringLiteral("TrackNumber"));
+        const int total = rs->fullCount();
         if (!askYes(QStringLiteral("This will replace the TrackNumber of all ") + QString::number(total)
                     + QStringLiteral(" songs of the search results with 001, 002, 003 ... in the order shown.  There "
                                      "is no UN-DO.  Do you want to continue?"))) {
             say(QStringLiteral("no changes made"));
             return;
         }
-        block = std::make_unique<WalkBlock>(a.window);
-        setHourglass(true);
+        run.emplace(a.main->window());
+        Progress &progress = run->progress();
         qint16 number = 0;
-        {
-            batch::WalkWrites writes(*a.frmData);
-            rs.moveFirst();
-            while (!rs.eof()) {
-                if (number == std::numeric_limits<qint16>::max())
-                    throw Error(6, QStringLiteral("Overflow"));
-                ++number;
-                rs.edit();
-                rs.setValue(field, trackNumberText(number));
-                batch::store(rs);
-                writes.stored();
-                doEvents();
-                rs.moveNext();
-                doEvents();
-            }
-            writes.finish();
+        writes.begin(a.main->frmData().database());
+        rs->moveFirst();
+        while (!rs->eof() && !progress.isCancelled()) {
+            if (number == std::numeric_limits<qint16>::max())
+                throw Error(6, QStringLiteral("Overflow"));
+            ++number;
+            rs->edit();
+            rs->setValue(field, trackNumberText(number));
+            writes.store(*rs);
+            progress.setCount(number, total);
+            progress.events();
+            rs->moveNext();
+            progress.events();
         }
-        a.DBGrid1->refresh();
-        setHourglass(false);
-        block.reset();
+        writes.commit();
+        a.main->DBGrid1().refresh();
+        if (run->finish(number))
+            return;
         say(QStringLiteral("changed  ") + QString::number(number) + QStringLiteral(" items"));
     } catch (...) {
-        const Error e = currentError();
-        setHourglass(false);
-        block.reset();
-        if (a.DBGrid1)
-            a.DBGrid1->refresh();
+        const Error e = writes.commitAfterError(rs);
+        run.reset();
+        a.main->DBGrid1().refresh();
         say(QStringLiteral("RENUM error ") + e.description());
     }
 }
 
-void AlbumCommands::mnuRCPrintLabel_Click()
+void AlbumCommands::listAlbumForPrint()
 {
     try {
-        if (refuseDuringWalk())
+        if (!GridGuard(a))
             return;
         dao::Recordset *rs = results(a);
         if (!rs)
@@ -185,34 +167,32 @@ void AlbumCommands::mnuRCPrintLabel_Click()
         if (batch::isNull(id))
             throw invalidUseOfNull();
         const QString album = id.toString();
-        a.txtC->setText(album);
+        a.main->setSearchText(album);
         selectIdCategory();
-        if (a.searchit)
-            a.searchit();
+        a.main->searchit();
         doEvents();
 
         // The search finds IDs that contain the text; the paper list is for
         // this album alone (CD1 must not bring CD10 to CD19).
         const QString contains = dao::bracket(kId) + QStringLiteral(" LIKE ") + dao::quoteText(QLatin1Char('*') + album + QLatin1Char('*'));
         const QString equals = dao::bracket(kId) + QStringLiteral(" = ") + dao::quoteText(album);
-        QString q = a.frmData->recordSource();
+        dao::DataControl &data = a.main->frmData();
+        QString q = data.recordSource();
         if (q.contains(contains)) {
             q.replace(contains, equals);
             AppState &s = state();
             s.sql[0].replace(contains, equals);
             s.sql[3].replace(contains, equals);
-            a.frmData->setRecordSource(q);
-            a.frmData->refresh();
-            if (a.numbersongs)
-                a.numbersongs();
+            data.setRecordSource(q);
+            data.refresh();
+            a.main->numbersongs();
         }
         if (!a.showQuickPrint || !a.showQuickPrint())
             say(QStringLiteral("The quick print is not available yet. The songs of album ") + album
                 + QStringLiteral(" are listed in the grid."));
     } catch (...) {
         const Error e = currentError();
-        if (a.showLine)
-            a.showLine(QStringLiteral("error ") + e.description());
+        a.main->setHelpLine(QStringLiteral("error ") + e.description());
     }
 }
 

@@ -19,9 +19,12 @@ class AlbumCommands {
 public:
     explicit AlbumCommands(GridEditArea area) : a(std::move(area)) {}
 
-    void mnuEditDuplicatethisitem_Click();
-    void cmdrenum_Click();
-    void mnuRCPrintLabel_Click();
+    // mnuEditDuplicatethisitem_Click: the current song, then its album searched
+    void duplicateSong();
+    // cmdrenum_Click: the track numbers of the results, 001 on
+    void renumberTracks();
+    // mnuRCPrintLabel_Click: the current song's album for the CD paper list
+    void listAlbumForPrint();
 
 private:
     // Selects the entry "ID" of the search category box (runs its click);

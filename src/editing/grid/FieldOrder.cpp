@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/grid/FieldOrder.h"
 
-#include "app/AppState.h"
-#include "app/OpenCatalog.h"
+#include "app/shared/AppState.h"
+#include "app/shared/OpenCatalog.h"
 #include "platform/core/Error.h"
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"

@@ -1,57 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/grid/GridEditArea.h"
 
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowLink.h"
 #include "platform/core/Services.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
-
-#include <QCoreApplication>
+#include "platform/ui/Forms.h"
+#include "platform/ui/LongRun.h"
 
 namespace corvane::gridedit {
 
-namespace {
-
-int g_walks = 0;
-QPointer<QWidget> g_blocked;
-
-bool isUserInput(QEvent::Type type)
+GridEditKept &kept()
 {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::ShortcutOverride:
-    case QEvent::ContextMenu:
-    case QEvent::Wheel:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
+    return keptState<GridEditKept>();
 }
-
-// The window an object belongs to: a widget's own window, or the window of
-// the widget that owns a shortcut or an action.
-QWidget *windowOf(QObject *obj)
-{
-    for (QObject *o = obj; o; o = o->parent())
-        if (auto *w = qobject_cast<QWidget *>(o))
-            return w->window();
-    return nullptr;
-}
-
-class InputFilter : public QObject {
-public:
-    bool eventFilter(QObject *obj, QEvent *event) override
-    {
-        return WalkBlock::blocks(obj, event->type());
-    }
-};
-
-} // namespace
 
 QString gridLockedMessage()
 {
@@ -60,47 +23,48 @@ QString gridLockedMessage()
 
 bool gridLocked(const GridEditArea &a)
 {
-    return !a.DBGrid1 || !a.DBGrid1->allowUpdate();
+    return !a.main || !a.main->DBGrid1().allowUpdate();
 }
 
-bool walkRunning()
+GridGuard::GridGuard(const GridEditArea &area) : a(area)
 {
-    return g_walks > 0;
+    m_pass = !LongRun::refuse();
 }
 
-bool refuseDuringWalk()
+GridGuard &GridGuard::check(bool refused, const QString &message)
 {
-    if (!walkRunning())
-        return false;
-    services().dialogs->msgBox(
-        QStringLiteral("Please wait: a change of the search results is still running."));
-    return true;
-}
-
-WalkBlock::WalkBlock(QWidget *window)
-{
-    if (g_walks++ == 0)
-        g_blocked = window;
-    if (window && QCoreApplication::instance()) {
-        m_filter = std::make_unique<InputFilter>();
-        QCoreApplication::instance()->installEventFilter(m_filter.get());
+    if (m_pass && refused) {
+        say(message);
+        m_pass = false;
     }
+    return *this;
 }
 
-WalkBlock::~WalkBlock()
+GridGuard &GridGuard::readOnly(const QString &message)
 {
-    if (--g_walks == 0)
-        g_blocked = nullptr;
+    return check(m_pass && permissions::has(state().perms, permissions::kReadOnly), message);
 }
 
-bool WalkBlock::blocks(QObject *obj, QEvent::Type type)
+GridGuard &GridGuard::unlocked(const QString &message)
 {
-    return g_walks > 0 && g_blocked && isUserInput(type) && windowOf(obj) == g_blocked;
+    return check(m_pass && gridLocked(a), message);
+}
+
+GridGuard &GridGuard::permitted(permissions::Command command)
+{
+    if (m_pass)
+        m_pass = permissions::allowed(command);
+    return *this;
+}
+
+GridGuard &GridGuard::hasResults(const QString &message)
+{
+    return check(m_pass && noResults(a), message);
 }
 
 dao::Recordset *results(const GridEditArea &a)
 {
-    return a.frmData ? a.frmData->recordset() : nullptr;
+    return a.main ? a.main->frmData().recordset() : nullptr;
 }
 
 bool noResults(const GridEditArea &a)

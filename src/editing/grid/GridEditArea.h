@@ -1,59 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the commands started from the main window's result grid need of the
-// main window: its grid and data control, the search boxes, a few of its
-// procedures, and the run-wide delete-warning switch. The main window fills
-// one GridEditArea and hands it to ValueChanges, RowCommands and
-// AlbumCommands; the controls live as long as the window, the commands as
-// long as the window's routing objects.
+// What the commands started from the main window's result grid work on:
+// the main window (its results, grid, search and count line, through its
+// narrow face), the Delete button that belongs to these commands, and the
+// quick print they hand an album over to. The editing router (EditMenu)
+// fills one GridEditArea and hands it to ValueChanges, RowCommands and
+// AlbumCommands.
 //
-// The checks the grid commands share are here too: the read-only flag, the
-// grid lock (the grid's update switch off) and the guard that keeps every
-// other command out while a walk over the results lets window events run.
+// The checks the grid commands share are here too (GridGuard): no command
+// while a long run goes on, the read-only flag, the grid lock (the grid's
+// update switch off) and the permission flags, each command asking for its
+// own in its own order.
 
-#include <QEvent>
-#include <QPointer>
+#include "app/shared/PermissionFlags.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
-#include <memory>
 
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 namespace dao {
-class DataControl;
 class Recordset;
 } // namespace dao
 
 namespace corvane {
 
-class DBGrid;
+class MainWindowLink;
 
 namespace gridedit {
 
 struct GridEditArea {
-    DBGrid *DBGrid1 = nullptr;
-    dao::DataControl *frmData = nullptr;
-    QPushButton *cmdDelete = nullptr;
-    QComboBox *Combo1 = nullptr; // the search category box
-    QLineEdit *txtC = nullptr;   // the first search box
-    QWidget *window = nullptr;   // taken out of the user's reach during a walk
-    QString *nodeletewarn = nullptr; // "no" once the row-delete question is turned off
-
-    std::function<void()> Command4_Click; // the Search button
-    std::function<void()> Command9_Click; // "List ALL data"
-    std::function<void()> searchit;
-    std::function<void()> numbersongs;   // the count line
-    // Writes one line on the main window's surface (not a message box).
-    std::function<void(const QString &)> showLine;
+    MainWindowLink *main = nullptr;
+    QPushButton *cmdDelete = nullptr; // the Delete button
     // Opens the quick print on the current results; false when the program
     // has no quick print to offer.
     std::function<bool()> showQuickPrint;
 };
+
+// The grid commands' values that keep their value while the program runs.
+struct GridEditKept {
+    QString nodeletewarn; // "no" once the row-delete question is turned off for the run
+};
+GridEditKept &kept();
 
 // Messages the grid commands share.
 QString gridLockedMessage(); // "grid is locked. unlock first to past into this field/category"
@@ -61,27 +51,30 @@ QString gridLockedMessage(); // "grid is locked. unlock first to past into this 
 // True when the grid lock is on (the grid takes no updates).
 bool gridLocked(const GridEditArea &a);
 
-// True while a walk over the results runs; the grid commands refuse then.
-bool walkRunning();
-// Says so when a walk runs; true when the caller must stop.
-bool refuseDuringWalk();
-
-// Held by a walk for its whole run: the main window takes no mouse or key
-// input and the other grid commands refuse until it ends (also on an
-// error). The window is not disabled, since the walk's own questions are
-// boxes parented to it and must still take answers.
-class WalkBlock {
+// The checks before a grid command changes anything. The first that fails
+// says its message, and every later one passes over:
+//
+//     if (!GridGuard(a).readOnly().unlocked().permitted(permissions::Command::GridPopupDelete))
+//         return;
+class GridGuard {
 public:
-    explicit WalkBlock(QWidget *window);
-    ~WalkBlock();
-    WalkBlock(const WalkBlock &) = delete;
-    WalkBlock &operator=(const WalkBlock &) = delete;
+    // Refuses while a long run goes on ("Please wait: ...").
+    explicit GridGuard(const GridEditArea &a);
+    // Refuses a read-only catalogue (the "-R-" flag).
+    GridGuard &readOnly(const QString &message = permissions::readOnlyMessage());
+    // Refuses while the grid lock is on.
+    GridGuard &unlocked(const QString &message = gridLockedMessage());
+    // Refuses what the permission flags refuse for command.
+    GridGuard &permitted(permissions::Command command);
+    // Refuses when there are no results to work on.
+    GridGuard &hasResults(const QString &message);
 
-    // True when a user input event for obj is to be dropped now.
-    static bool blocks(QObject *obj, QEvent::Type type);
+    explicit operator bool() const { return m_pass; }
 
 private:
-    std::unique_ptr<QObject> m_filter;
+    GridGuard &check(bool refused, const QString &message);
+    const GridEditArea &a;
+    bool m_pass = true;
 };
 
 // The result set of the data control, or nullptr when none is bound.

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/grid/RowCommands.h"
 
-#include "app/AppState.h"
-#include "app/ErrorReport.h"
-#include "app/MakerInfo.h"
-#include "app/OpenCatalog.h"
-#include "app/PermissionFlags.h"
-#include "editing/BatchWalk.h"
+#include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowFiles.h"
+#include "app/shared/MainWindowLink.h"
+#include "app/shared/MakerInfo.h"
+#include "app/shared/OpenCatalog.h"
+#include "app/shared/PermissionFlags.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -28,11 +29,6 @@ namespace {
 
 const QString kListAllQuery = QStringLiteral("Select * from [Music]");
 const QString kDeletePrefix = QStringLiteral("DELETE * ");
-
-bool readOnly()
-{
-    return permissions::has(state().perms, permissions::kReadOnly);
-}
 
 } // namespace
 
@@ -67,18 +63,14 @@ QString RowCommands::safetyCopyName(const QString &dbbase, const QDateTime &when
     return dbbase + QStringLiteral("_backupB4DeleteGrid_") + datetext::stampMonthName(when) + QStringLiteral(".mdb");
 }
 
-void RowCommands::cmdDelete_Click()
+void RowCommands::deleteCurrentSong()
 {
     Step at;
     try {
-        if (refuseDuringWalk())
+        if (!GridGuard(a).permitted(permissions::Command::DeleteButton))
             return;
-        if (const auto refused = permissions::refusal(permissions::Command::DeleteButton, state().perms)) {
-            say(*refused);
-            return;
-        }
         at = 10;
-        if (!a.nodeletewarn || *a.nodeletewarn != QLatin1String("no")) {
+        if (kept().nodeletewarn != QLatin1String("no")) {
             const QString answer =
                 services()
                     .dialogs
@@ -87,42 +79,29 @@ void RowCommands::cmdDelete_Click()
                                               "this session with the program, then type yesnowarn and press OK"))
                     .toLower();
             if (answer == QLatin1String("yesnowarn")) {
-                if (a.nodeletewarn)
-                    *a.nodeletewarn = QStringLiteral("no");
+                kept().nodeletewarn = QStringLiteral("no");
             } else if (answer != QLatin1String("yes")) {
                 say(QStringLiteral("not deleted"));
                 return;
             }
         }
         at = 20;
-        if (a.DBGrid1->row() < 0) {
+        if (a.main->DBGrid1().row() < 0) {
             say(QStringLiteral("nothing to delete"));
             return;
         }
         // The grid reports an engine refusal itself.
-        a.DBGrid1->deleteCurrentRecord();
+        a.main->DBGrid1().deleteCurrentRecord();
     } catch (...) {
         reportError(QStringLiteral("frmmusic.cmdDelete.click"), currentError(), at, state().sql[0]);
     }
 }
 
-void RowCommands::mnuRCDelete_Click()
+void RowCommands::deleteFromPopUp()
 {
     try {
-        if (refuseDuringWalk())
+        if (!GridGuard(a).readOnly().unlocked().permitted(permissions::Command::GridPopupDelete))
             return;
-        if (readOnly()) {
-            say(permissions::readOnlyMessage());
-            return;
-        }
-        if (gridLocked(a)) {
-            say(gridLockedMessage());
-            return;
-        }
-        if (const auto refused = permissions::refusal(permissions::Command::GridPopupDelete, state().perms)) {
-            say(*refused);
-            return;
-        }
     } catch (...) {
         say(QStringLiteral("error in mnuRC DELETE CLICK   ERROR = ") + currentError().description()
             + QStringLiteral(" Please relay to ") + maker::supportEmail()
@@ -131,23 +110,15 @@ void RowCommands::mnuRCDelete_Click()
     }
     // Hidden by the control lock or the permission flags: nothing to do.
     if (a.cmdDelete && !a.cmdDelete->isHidden())
-        cmdDelete_Click();
+        deleteCurrentSong();
 }
 
-void RowCommands::mnuRCedit_Click()
+void RowCommands::editCell()
 {
     try {
-        if (refuseDuringWalk())
+        if (!GridGuard(a).readOnly().unlocked(QStringLiteral("grid is locked. unlock first to edit data")))
             return;
-        if (readOnly()) {
-            say(permissions::readOnlyMessage());
-            return;
-        }
-        if (gridLocked(a)) {
-            say(QStringLiteral("grid is locked. unlock first to edit data"));
-            return;
-        }
-        const QString current = a.DBGrid1->text();
+        const QString current = a.main->DBGrid1().text();
         if (current.size() > 100) {
             say(QStringLiteral("current EDIT function can only support data less than 100 characters"));
             return;
@@ -158,77 +129,57 @@ void RowCommands::mnuRCedit_Click()
             services().dialogs->inputBox(QStringLiteral("EDIT DATA"), QStringLiteral("EDIT:") + current, current);
         if (answer == current || answer.isEmpty())
             return;
-        a.DBGrid1->setText(answer);
+        a.main->DBGrid1().setText(answer);
     } catch (...) {
         say(QStringLiteral("Program ERROR in right click EDIT menu ") + currentError().description());
     }
 }
 
-void RowCommands::mnuCopy_Click()
+void RowCommands::copyCell()
 {
     QClipboard *clip = QGuiApplication::clipboard();
     clip->clear();
-    clip->setText(a.DBGrid1->text());
+    clip->setText(a.main->DBGrid1().text());
 }
 
-void RowCommands::mnuPaste_Click()
+void RowCommands::pasteIntoCell()
 {
-    if (refuseDuringWalk())
+    if (!GridGuard(a).readOnly(QStringLiteral("Permission denied. database is read only")).unlocked())
         return;
-    if (readOnly()) {
-        say(QStringLiteral("Permission denied. database is read only"));
-        return;
-    }
-    if (gridLocked(a)) {
-        say(gridLockedMessage());
-        return;
-    }
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
         return;
     // A value the category cannot take is refused by the grid with its
     // message; the cell keeps its stored value.
-    a.DBGrid1->setText(text);
+    a.main->DBGrid1().setText(text);
 }
 
 void RowCommands::colour(const QString &value)
 {
-    if (refuseDuringWalk())
+    if (!GridGuard(a).readOnly().unlocked())
         return;
-    if (readOnly()) {
-        say(permissions::readOnlyMessage());
-        return;
-    }
-    if (gridLocked(a)) {
-        say(gridLockedMessage());
-        return;
-    }
-    a.DBGrid1->setText(value);
+    a.main->DBGrid1().setText(value);
 }
 
-void RowCommands::mnucolorboxRED_Click()
+void RowCommands::colourRed()
 {
     colour(QStringLiteral("red"));
 }
 
-void RowCommands::mnucolorboxgreen_Click()
+void RowCommands::colourGreen()
 {
     colour(QStringLiteral("green"));
 }
 
-void RowCommands::mnuDeleteGridData_Click()
+void RowCommands::deleteAllResults()
 {
     Step at;
     try {
-        if (refuseDuringWalk())
+        if (!GridGuard(a).permitted(permissions::Command::DeleteGridData))
             return;
         AppState &s = state();
-        if (const auto refused = permissions::refusal(permissions::Command::DeleteGridData, s.perms)) {
-            say(*refused);
-            return;
-        }
         at = 10;
-        const GridDeletePlan plan = planGridDelete(a.frmData->recordSource());
+        const GridDeletePlan plan = planGridDelete(a.main->frmData().recordSource());
         if (!plan.refusal.isEmpty()) {
             say(plan.refusal);
             return;
@@ -281,7 +232,7 @@ void RowCommands::mnuDeleteGridData_Click()
 
         at = 40;
         setHourglass(true);
-        const QString folder = QDir(services().programFolder).filePath(QStringLiteral("backup"));
+        const QString folder = programFile(QStringLiteral("backup"));
         QDir().mkpath(folder);
         const QString copy = QDir(folder).filePath(safetyCopyName(s.dbbase, services().clock->now()));
         try {
@@ -301,15 +252,14 @@ void RowCommands::mnuDeleteGridData_Click()
         }
         setHourglass(false);
         at = 60;
-        a.DBGrid1->setVisible(false);
+        a.main->DBGrid1().setVisible(false);
         for (int i = 0; i < 4; ++i)
             doEvents();
         say(QStringLiteral("Please click LIST ALL SONGS to refresh the grid (after you press OK below).  It may take a "
                            "few seconds or a 2nd click of that button to refresh the # of songs reflecting the "
                            "deletion."));
         at = 70;
-        if (a.Command9_Click)
-            a.Command9_Click();
+        a.main->listAllData();
     } catch (...) {
         const Error e = currentError();
         setHourglass(false);

@@ -31,14 +31,22 @@ class RowCommands {
 public:
     explicit RowCommands(GridEditArea area) : a(std::move(area)) {}
 
-    void cmdDelete_Click();
-    void mnuRCDelete_Click();
-    void mnuRCedit_Click();
-    void mnuCopy_Click();
-    void mnuPaste_Click();
-    void mnucolorboxRED_Click();
-    void mnucolorboxgreen_Click();
-    void mnuDeleteGridData_Click();
+    // cmdDelete_Click: the song of the current row, after its question
+    void deleteCurrentSong();
+    // mnuRCDelete_Click: the same from the pop-up menu, where the rights allow it
+    void deleteFromPopUp();
+    // mnuRCedit_Click: the current cell in an input box
+    void editCell();
+    // mnuCopy_Click: the current cell to the clipboard
+    void copyCell();
+    // mnuPaste_Click: the clipboard into the current cell
+    void pasteIntoCell();
+    // mnucolorboxRED_Click: the colour box cell to red
+    void colourRed();
+    // mnucolorboxgreen_Click: the colour box cell to green
+    void colourGreen();
+    // mnuDeleteGridData_Click: every song of the current results
+    void deleteAllResults();
 
     // The safety copy's name in the backup folder.
     static QString safetyCopyName(const QString &dbbase, const QDateTime &when);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/grid/frmFields.h"
 
-#include "app/AppState.h"
-#include "app/frmMusic.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MainWindowLink.h"
 #include "editing/grid/FieldOrder.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
@@ -214,7 +214,7 @@ void frmFields::cmdExit_Click()
         return;
     m_leaving = true;
     FormGuard alive(this);
-    Forms::show<frmMusic>();
+    showMainWindow();
     if (alive)
         Forms::unload(this);
 }
@@ -233,7 +233,7 @@ void frmFields::Form_QueryUnload(int &cancel, int /*unloadMode*/)
         return;
     }
     m_leaving = true;
-    Forms::show<frmMusic>();
+    showMainWindow();
 }
 
 void frmFields::mnuHelpGrid_Click()

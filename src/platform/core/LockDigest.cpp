@@ -45,7 +45,7 @@ bool parse(const QString &stored, Parsed &out)
         return false;
     bool ok = false;
     out.iterations = parts[2].toInt(&ok);
-    if (!ok || out.iterations < 1 || out.iterations > 10000000)
+    if (!ok || out.iterations < 1 || out.iterations > crypto::kMaxIterations)
         return false;
     out.salt = QByteArray::fromBase64(parts[3].toLatin1());
     out.key = QByteArray::fromBase64(parts[4].toLatin1());

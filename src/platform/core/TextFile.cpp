@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -25,16 +26,20 @@ constexpr char16_t kHigh1252[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-bool isDiskFull(const QString &errorString)
+Error writeError(const QString &path, const QFileDevice &f, int savedErrno)
 {
-    return errorString == QString::fromLocal8Bit(std::strerror(ENOSPC));
+    if (isDiskFull(f, savedErrno))
+        return runtimeError(err::DiskFull, path);
+    return Error(err::DeviceIOError, runtimeErrorText(err::DeviceIOError), path);
 }
 
-Error writeError(const QString &path, const QString &errorString)
+// A file that could not be made for writing: no room for it, or the rules
+// of openError.
+Error createError(const QString &path, int savedErrno)
 {
-    if (isDiskFull(errorString))
-        return runtimeError(err::DiskFull);
-    return Error(err::DeviceIOError, runtimeErrorText(err::DeviceIOError), path);
+    if (savedErrno == ENOSPC || savedErrno == EDQUOT)
+        return runtimeError(err::DiskFull, path);
+    return openError(path, true);
 }
 
 bool isLineEnd(QChar c)
@@ -72,11 +77,19 @@ bool lockedByAnother(int fd)
 
 QString fromWindows1252(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
+    // Most texts hold none of 0x80..0x9F: they read as Latin-1 in one go.
+    const bool latin1 = std::none_of(bytes.begin(), bytes.end(), [](char ch) {
         const auto b = static_cast<unsigned char>(ch);
-        out.append(b >= 0x80 && b < 0xA0 ? QChar(kHigh1252[b - 0x80]) : QChar(b));
+        return b >= 0x80 && b < 0xA0;
+    });
+    if (latin1)
+        return QString::fromLatin1(bytes);
+    QString out;
+    out.resize(bytes.size());
+    QChar *d = out.data();
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        *d++ = b >= 0x80 && b < 0xA0 ? QChar(kHigh1252[b - 0x80]) : QChar(b);
     }
     return out;
 }
@@ -137,6 +150,14 @@ Error openError(const QString &path, bool forWriting)
     return Error(err::PermissionDenied, runtimeErrorText(err::PermissionDenied), path);
 }
 
+bool isDiskFull(const QFileDevice &f, int savedErrno)
+{
+    if (savedErrno == ENOSPC || savedErrno == EDQUOT || savedErrno == EFBIG)
+        return true;
+    return f.error() == QFileDevice::ResourceError
+           || f.errorString() == QString::fromLocal8Bit(std::strerror(ENOSPC));
+}
+
 bool exists(const QString &path)
 {
     const QFileInfo info(path);
@@ -189,15 +210,18 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     if (path.isEmpty() || QFileInfo(path).isDir())
         throw openError(path, true);
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw openError(path, true);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw createError(path, errno);
     if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
+        const int why = errno;
+        const Error e = writeError(path, f, why);
         f.cancelWriting();
-        throw writeError(path, why);
+        throw e;
     }
+    errno = 0;
     if (!f.commit())
-        throw writeError(path, f.errorString());
+        throw writeError(path, f, errno);
 }
 
 void writeText(const QString &path, const QString &text, Encoding encoding)
@@ -218,19 +242,28 @@ void appendLines(const QString &path, const QStringList &lines, Encoding encodin
     if (path.isEmpty() || QFileInfo(path).isDir())
         throw openError(path, true);
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw openError(path, true);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        throw createError(path, errno);
     if (lockedByAnother(f.handle()))
         throw Error(err::PermissionDenied, runtimeErrorText(err::PermissionDenied), path);
+    const qint64 before = f.size();
     QString text;
     for (const QString &l : lines)
         text += l + QStringLiteral("\r\n");
     const QByteArray bytes = encode(text, encoding);
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        throw writeError(path, f.errorString());
+    errno = 0;
+    if (f.write(bytes) != bytes.size()) {
+        const int why = errno;
+        const Error e = writeError(path, f, why);
+        // What did fit is taken back: the file ends where it ended.
+        f.resize(before);
+        throw e;
+    }
+    errno = 0;
     f.close();
     if (f.error() != QFileDevice::NoError)
-        throw writeError(path, f.errorString());
+        throw writeError(path, f, errno);
 }
 
 void copyFile(const QString &from, const QString &to)
@@ -241,22 +274,26 @@ void copyFile(const QString &from, const QString &to)
     if (to.isEmpty() || QFileInfo(to).isDir())
         throw openError(to, true);
     QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        throw openError(to, true);
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw createError(to, errno);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (in.error() != QFileDevice::NoError) {
             out.cancelWriting();
             throw Error(err::DeviceIOError, runtimeErrorText(err::DeviceIOError), from);
         }
+        errno = 0;
         if (out.write(chunk) != chunk.size()) {
-            const QString why = out.errorString();
+            const int why = errno;
+            const Error e = writeError(to, out, why);
             out.cancelWriting();
-            throw writeError(to, why);
+            throw e;
         }
     }
+    errno = 0;
     if (!out.commit())
-        throw writeError(to, out.errorString());
+        throw writeError(to, out, errno);
     QFile::setPermissions(to, in.permissions() | QFileDevice::WriteOwner);
 }
 

@@ -13,7 +13,8 @@
 //
 // Writing: the program's own files are UTF-8, files for other programs
 // Windows-1252; every line written ends in CR LF. Whole-file writes go
-// through QSaveFile, so a failed write leaves the old file in place. Every
+// through QSaveFile, so a failed write leaves the old file in place; an
+// append that fails is cut back to where it began, never a half line. Every
 // failure is thrown as a corvane::Error with the number the windows test:
 // 53 file not found, 76 path not found, 75 path/file access error (a folder
 // where a file was expected, a file or folder that cannot be written), 70
@@ -23,6 +24,7 @@
 #include "platform/core/Error.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -66,6 +68,13 @@ bool removeIfExists(const QString &path);
 // The error for a file that could not be opened; forWriting chooses the
 // rules for writing. Exposed for code that opens files itself.
 Error openError(const QString &path, bool forWriting);
+
+// True when a write, flush or commit on f that just failed failed for want
+// of room: a full disk, the user's quota, a file grown past what the file
+// system holds. savedErrno is errno taken right after the failing call.
+// For code that writes files itself; open such files Unbuffered, so a
+// failure shows at the write that meets it.
+bool isDiskFull(const QFileDevice &f, int savedErrno);
 
 // Reads a text item by item, as the program's settings files are read.
 class ItemReader {

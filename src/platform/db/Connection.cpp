@@ -3,7 +3,9 @@
 
 #include "platform/db/Dao.h"
 #include "platform/db/SqlFunctions.h"
+#include "platform/db/SqliteValues.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 
@@ -163,40 +165,7 @@ Statement::~Statement()
 
 void Statement::bind(int index, const QVariant &v)
 {
-    int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(m_stmt, index, v.toBool() ? -1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-            rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), sqlite3_uint64(b.size()),
-                                     SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray u = v.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, u.constData(), sqlite3_uint64(u.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        }
-    }
+    const int rc = bindValue(m_stmt, index, v);
     if (rc != SQLITE_OK)
         m_conn->fail(rc, m_sql, m_ctx);
 }
@@ -209,6 +178,7 @@ void Statement::bindAll(const QVariantList &values)
 
 bool Statement::step()
 {
+    m_conn->beforeStep(m_stmt);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -226,6 +196,8 @@ void Statement::run()
     while (step()) {
     }
 }
+
+void Statement::reset() { sqlite3_reset(m_stmt); }
 
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
 
@@ -245,25 +217,7 @@ QString Statement::columnTableName(int i) const
     return fromUtf8OrEmpty(sqlite3_column_table_name(m_stmt, i));
 }
 
-QVariant Statement::value(int i) const
-{
-    switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, i));
-    case SQLITE_TEXT: {
-        auto p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)));
-    }
-    case SQLITE_BLOB: {
-        auto p = static_cast<const char *>(sqlite3_column_blob(m_stmt, i));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(m_stmt, i)));
-    }
-    default:
-        return QVariant();
-    }
-}
+QVariant Statement::value(int i) const { return columnValue(m_stmt, i); }
 
 qint64 Statement::int64(int i) const { return sqlite3_column_int64(m_stmt, i); }
 bool Statement::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
@@ -290,6 +244,12 @@ void Connection::setBusyTimeout(int ms)
             sqlite3_busy_timeout(c->m_db, ms);
 }
 
+int Connection::busyTimeout()
+{
+    QMutexLocker lock(&g_registryMutex);
+    return g_busyTimeoutMs;
+}
+
 void Connection::configure()
 {
     sqlite3_extended_result_codes(m_db, 1);
@@ -298,6 +258,7 @@ void Connection::configure()
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerFunctions(m_db);
+    applySortThreads(m_db);
     if (m_path.isEmpty())
         return;
     // Rollback journal (catalogues may sit on network shares where WAL does not
@@ -321,6 +282,11 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
         if (!fi.exists())
             throw corvane::Error(jeterr::FileNotFound,
                                  QStringLiteral("Could not find file '%1'.").arg(path));
+        // A folder named like a catalogue is no catalogue, however it came
+        // to be chosen.
+        if (fi.isDir())
+            throw corvane::Error(jeterr::UnrecognizedFormat,
+                                 QStringLiteral("Unrecognized database format '%1': it is a folder.").arg(path), path);
         quint64 dev = 0, ino = 0;
         statFile(key, dev, ino);
         auto it = g_registry.find(key);
@@ -353,6 +319,9 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
     }
     if (!c->m_fileReadOnly && sqlite3_db_readonly(c->m_db, "main") == 1)
         c->m_fileReadOnly = true;
+    // Wait for another program's write from the first read on: the schema
+    // read below meets its lock as any later statement would.
+    sqlite3_busy_timeout(c->m_db, g_busyTimeoutMs);
     // Reading the schema is what tells an SQLite file from anything else.
     {
         sqlite3_stmt *st = nullptr;
@@ -369,6 +338,58 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
     return c;
 }
 
+void Connection::followReplacedFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return;
+    const QString key = fi.canonicalFilePath();
+    QMutexLocker lock(&g_registryMutex);
+    const auto it = g_registry.find(key);
+    if (it == g_registry.end())
+        return;
+    const std::shared_ptr<Connection> c = it->second.lock();
+    quint64 dev = 0, ino = 0;
+    if (!c || c->m_depth > 0 || !statFile(key, dev, ino) || (c->m_dev == dev && c->m_ino == ino))
+        return;
+    for (const auto &cached : c->m_cache)
+        if (cached.inUse)
+            return; // a statement is running on the old file: left as it is
+
+    const QByteArray native = QFile::encodeName(key);
+    sqlite3 *db = nullptr;
+    bool readOnly = false;
+    int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        readOnly = true;
+        rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return; // the next open of the path gets a connection of its own
+    }
+    for (auto &cached : c->m_cache)
+        sqlite3_finalize(cached.stmt);
+    c->m_cache.clear();
+    sqlite3_close_v2(c->m_db);
+    c->m_db = db;
+    c->m_fileReadOnly = readOnly || sqlite3_db_readonly(db, "main") == 1;
+    c->m_dev = dev;
+    c->m_ino = ino;
+    // Nothing known of the old file holds for the new one.
+    c->tableDefs.clear();
+    c->tableDefsVersion = -1;
+    c->checkedPasswords.clear();
+    c->touched();
+    try {
+        c->configure();
+    } catch (const corvane::Error &) {
+        // Not a catalogue after all: statements on it fail as on any such file.
+    }
+}
+
 std::shared_ptr<Connection> Connection::createMemory()
 {
     std::shared_ptr<Connection> c(new Connection);
@@ -380,8 +401,104 @@ std::shared_ptr<Connection> Connection::createMemory()
     return c;
 }
 
+void Connection::checkNotServing(const QString &sql) const
+{
+    if (m_serving)
+        throw corvane::Error(jeterr::LockedFile,
+                             QStringLiteral("The catalogue is busy with a long change; try again when it is done."),
+                             sql);
+}
+
+void Connection::beforeStep(sqlite3_stmt *s)
+{
+    if (m_serving)
+        checkNotServing(QString::fromUtf8(sqlite3_sql(s)));
+    if (!m_backgroundReads.empty() && !sqlite3_stmt_readonly(s)) {
+        auto reads = std::move(m_backgroundReads);
+        m_backgroundReads.clear();
+        for (const auto &weak : reads)
+            if (auto read = weak.lock())
+                read->finishReading();
+    }
+}
+
+void Connection::addBackgroundRead(std::weak_ptr<BackgroundRead> read)
+{
+    std::erase_if(m_backgroundReads, [](const auto &w) { return w.expired(); });
+    m_backgroundReads.push_back(std::move(read));
+}
+
+namespace {
+struct Serving {
+    const std::function<bool()> *progress = nullptr;
+    bool *serving = nullptr;
+    qint64 intervalNs = 0;
+    QElapsedTimer clock;
+    qint64 lastNs = 0;
+    bool stopAsked = false;
+    std::exception_ptr failure;
+};
+
+// Never interrupts the statement: an interrupted write makes SQLite roll back
+// the whole transaction around it, the rows done before included. A stop or
+// a failure of the callback takes effect when the statement has ended.
+int serveProgress(void *p)
+{
+    auto *s = static_cast<Serving *>(p);
+    if (s->stopAsked || s->failure)
+        return 0;
+    const qint64 now = s->clock.nsecsElapsed();
+    if (now - s->lastNs < s->intervalNs)
+        return 0;
+    s->lastNs = now;
+    *s->serving = true;
+    try {
+        s->stopAsked = !(*s->progress)();
+    } catch (...) {
+        s->failure = std::current_exception(); // nothing may unwind through SQLite
+    }
+    *s->serving = false;
+    return 0;
+}
+} // namespace
+
+bool Connection::runServing(Statement &s, const std::function<bool()> &progress, int intervalMs)
+{
+    Serving serving;
+    serving.progress = &progress;
+    serving.serving = &m_serving;
+    serving.intervalNs = qint64(intervalMs) * 1000000;
+    serving.clock.start();
+    // Called often enough that the clock is looked at every few milliseconds.
+    sqlite3_progress_handler(m_db, 1000, serveProgress, &serving);
+    try {
+        s.run();
+    } catch (...) {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    if (serving.failure)
+        std::rethrow_exception(serving.failure);
+    return !serving.stopAsked;
+}
+
+Statement Connection::prepareKept(const QString &sql, Context ctx)
+{
+    checkNotServing(sql);
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, sql, ctx);
+    if (!st)
+        failWith(SQLITE_ERROR, QStringLiteral("syntax error: empty statement"), sql, ctx);
+    return Statement(*this, st, sql, ctx, -1);
+}
+
 Statement Connection::prepare(const QString &sql, Context ctx)
 {
+    checkNotServing(sql);
     ++m_useClock;
     for (size_t i = 0; i < m_cache.size(); ++i) {
         auto &c = m_cache[i];
@@ -450,10 +567,12 @@ int Connection::schemaVersion()
 
 void Connection::begin()
 {
-    if (m_depth == 0)
+    if (m_depth == 0) {
         exec(QStringLiteral("BEGIN IMMEDIATE"));
-    else
+        ++m_transactionSerial;
+    } else {
         exec(QStringLiteral("SAVEPOINT corvane_t%1").arg(m_depth));
+    }
     ++m_depth;
 }
 

@@ -8,7 +8,8 @@
 // The collation, LIKE and the Jet functions are registered on the connection
 // each time it opens; nothing of ours is written into the file's schema.
 // Connections belong to the thread that uses the program's windows: nothing
-// here is shared between threads.
+// here is shared between threads (a background read opens a connection of
+// its own).
 
 #include "platform/core/Error.h"
 #include "platform/db/Dao.h"
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,16 @@ enum class Context { Open, Query, Criteria, Action, Schema };
 
 class Connection;
 
+// Work on the file done in another thread on a connection of its own (the
+// rest of a sorted keyset). While it reads, it holds the file's shared lock,
+// which a commit of ours would wait for; so a write through the connection
+// first waits for such reads to end rather than fail on a lock of our own.
+class BackgroundRead {
+public:
+    virtual ~BackgroundRead() = default;
+    virtual void finishReading() = 0; // returns once the file is no longer read
+};
+
 class Statement {
 public:
     Statement(Connection &c, sqlite3_stmt *s, const QString &sql, Context ctx, int slot)
@@ -43,6 +55,7 @@ public:
     void bindAll(const QVariantList &values);
     bool step(); // true: a row is ready
     void run();  // steps to the end
+    void reset(); // ready to be bound and run again (a kept statement)
     int columnCount() const;
     QString columnName(int i) const;
     QString columnDeclType(int i) const;
@@ -70,12 +83,22 @@ public:
     static std::shared_ptr<Connection> acquire(const QString &path, bool create);
     static std::shared_ptr<Connection> createMemory();
     static void setBusyTimeout(int ms);
+    static int busyTimeout();
+    // After a new file was moved in place of path (a restore, a copy back):
+    // the connection of this process still open on the old file goes over to
+    // the new one, so every Database object on it reads and writes the file
+    // now at path, not one no folder holds any more. Called with no
+    // transaction open on it (the replacing copy holds the file's write lock).
+    static void followReplacedFile(const QString &path);
 
     sqlite3 *handle() const { return m_db; }
     const QString &path() const { return m_path; }
     bool fileReadOnly() const { return m_fileReadOnly; }
 
     Statement prepare(const QString &sql, Context ctx = Context::Query);
+    // A statement its caller keeps and runs many times (reset() between
+    // runs), outside the shared cache so it never pushes others out.
+    Statement prepareKept(const QString &sql, Context ctx = Context::Action);
     void exec(const QString &sql, Context ctx = Context::Action);
     qint64 changes() const;
     qint64 lastInsertRowid() const;
@@ -89,6 +112,8 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // Counts the outermost transactions begun: tells one transaction from the next.
+    quint64 transactionSerial() const { return m_transactionSerial; }
 
     // Bumped whenever anything is written through this connection, so caches
     // of row values know when to fetch again.
@@ -99,9 +124,21 @@ public:
     int schemaVersion();
 
     // Table definitions read from the file, by lower-case name; dropped on
-    // every change of the schema.
+    // every change of the schema. schemaEpoch counts the drops, so a copy
+    // kept elsewhere knows when it is out of date.
     QHash<QString, TableDefInfo> tableDefs;
     int tableDefsVersion = -1;
+    quint64 schemaEpoch = 0;
+
+    void addBackgroundRead(std::weak_ptr<BackgroundRead> read);
+    // Runs s to its end, calling progress from inside it about every
+    // intervalMs (SQLite's progress handler), so a long statement can serve
+    // window events. While progress runs, any other use of this connection
+    // is refused with 3260: SQLite forbids it there. progress returns false
+    // to ask for a stop: the statement still ends whole (cutting a write
+    // short would undo the caller's whole transaction) and runServing then
+    // returns false.
+    bool runServing(Statement &s, const std::function<bool()> &progress, int intervalMs);
 
     // Memory-only note of passwords already checked against the file's digest.
     QHash<QByteArray, bool> checkedPasswords;
@@ -110,6 +147,8 @@ private:
     Connection() = default;
     void configure();
     void releaseSlot(int slot);
+    void beforeStep(sqlite3_stmt *s);
+    void checkNotServing(const QString &sql) const;
     friend class Statement;
 
     sqlite3 *m_db = nullptr;
@@ -117,7 +156,10 @@ private:
     quint64 m_dev = 0, m_ino = 0;
     bool m_fileReadOnly = false;
     int m_depth = 0;
+    quint64 m_transactionSerial = 0;
     quint64 m_generation = 0;
+    bool m_serving = false;
+    std::vector<std::weak_ptr<BackgroundRead>> m_backgroundReads;
     struct CachedStatement {
         QString sql;
         sqlite3_stmt *stmt = nullptr;

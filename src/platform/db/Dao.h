@@ -128,7 +128,11 @@ public:
 
     // Integrity check and, when it fails, salvage of every readable row into a
     // fresh file that replaces the original; the original is kept beside it.
-    static void repairDatabase(const QString &path);
+    // The tables and indexes are made again from the file's own definitions,
+    // one CREATE statement each and nothing else; returns the entries refused
+    // ("table NAME", "index NAME": another statement, anything after it, a
+    // view or trigger), whose rows are then only in the kept original.
+    static QStringList repairDatabase(const QString &path);
     // Writes a compacted copy of src to dst (dst must not exist).
     static void compactDatabase(const QString &src, const QString &dst);
 
@@ -169,6 +173,40 @@ public:
     // Translation of a Jet statement into the SQL this engine runs (for
     // error reports and tests).
     QString translate(const QString &jetSql) const;
+
+    // A scalar function of the program's own, callable by name from the
+    // statements this connection runs (executeOnRows above all): never
+    // written into the file, and refused inside anything stored in it
+    // (views, triggers); it lasts while the connection is open. f gets the
+    // arguments as raw values (Null an invalid QVariant, whole numbers
+    // qint64, texts QString) and returns one the same way (bool as -1/0);
+    // a corvane::Error it throws fails the statement and reaches the caller
+    // of executeOnRows as itself. argCount -1 takes any number. name is
+    // letters, digits and _, and no name of the engine's own (3125).
+    using ScalarFunction = std::function<QVariant(const QVariantList &args)>;
+    void registerFunction(const QString &name, int argCount, ScalarFunction f);
+
+    // The lowest and highest row id of a table (last < first when it is
+    // empty), for running a long change over ranges of rows.
+    struct RowIdRange {
+        qint64 first = 1;
+        qint64 last = 0;
+    };
+    RowIdRange rowIdRange(const QString &table) const;
+
+    // Runs one Jet UPDATE on the rows of its table whose row ids lie in
+    // first..last, as one statement (in the caller's transaction, if any).
+    // progress, when given, is called from inside the statement about every
+    // intervalMs so the caller can serve window events and a Stop; while it
+    // runs this connection refuses any other use (3260). progress returning
+    // false asks to stop: the range still ends whole (cutting a write short
+    // would undo the caller's whole transaction) and stopAsked is set.
+    struct RangeRun {
+        long long changed = 0; // rows the statement changed
+        bool stopAsked = false;
+    };
+    RangeRun executeOnRows(const QString &jetUpdate, qint64 first, qint64 last,
+                           const std::function<bool()> &progress = {}, int intervalMs = 50);
 
     // In-process copy of the whole catalogue to another file through the
     // engine (consistent even while other objects read it); target replaced
@@ -234,6 +272,10 @@ private:
 void setUserDateFormat(const QString &pattern);
 QString userDateFormat();
 void setBusyTimeout(int milliseconds);
+// Helper threads SQLite's sorter may use for a large ORDER BY (default 2;
+// 0: none). Taken by connections opened after the call. Two threads take
+// about 40% off sorting a million songs for about 2 MB more memory each.
+void setSortThreads(int threads);
 
 // A dynaset over a table or a SELECT. It keeps a keyset of row ids (or, for
 // results that have none such as DISTINCT, the materialised rows) and fetches
@@ -300,6 +342,12 @@ public:
     virtual void close() = 0;
 
     virtual QString source() const = 0; // the table name or SELECT it was opened on
+
+    // True while the rest of a large sorted result is still being read in the
+    // background after its first screen: fullCount(), recordCount() and a
+    // row past the first screen would wait for it. Everything answers as it
+    // would have with the whole result read at once.
+    virtual bool completing() const { return false; }
 };
 
 // A data control as the windows use it (frmData, data3, Data1, ...). Set

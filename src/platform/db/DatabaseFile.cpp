@@ -2,6 +2,8 @@
 #include "platform/db/DatabaseFile.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/TextFile.h"
+#include "platform/db/Connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,8 +130,9 @@ void backupIntoNewFile(sqlite3 *source, const QString &dst)
 {
     QTemporaryFile temp(QFileInfo(dst).absolutePath() + QStringLiteral("/.") + QFileInfo(dst).fileName()
                         + QStringLiteral(".XXXXXX"));
+    errno = 0;
     if (!temp.open())
-        failWrite(dst, temp.errorString());
+        failWrite(dst, temp.errorString(), errno == ENOSPC || errno == EDQUOT);
     const QString tempName = temp.fileName();
     temp.close();
     // The copy gets the permissions the target had, or those of a newly
@@ -142,10 +145,14 @@ void backupIntoNewFile(sqlite3 *source, const QString &dst)
         // A copy is one self-contained file.
         sqlite3_exec(target.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         const int rc = runBackup(source, target.get());
-        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
-            fail(kUnrecognizedFormat, QStringLiteral("Unrecognized database format"));
-        if (rc != SQLITE_OK)
-            failWrite(dst, QString::fromUtf8(sqlite3_errstr(rc)), rc == SQLITE_FULL);
+        if (rc != SQLITE_OK) {
+            // Nothing of a failed copy stays: the file and any journal go.
+            target.reset();
+            removeJournalFiles(tempName);
+            if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+                fail(kUnrecognizedFormat, QStringLiteral("Unrecognized database format"));
+            failWrite(dst, QString::fromUtf8(sqlite3_errstr(rc)), (rc & 0xff) == SQLITE_FULL);
+        }
     }
     QFile::remove(tempName + QStringLiteral("-journal"));
     moveIntoPlace(tempName, dst);
@@ -158,14 +165,17 @@ void byteCopy(const QString &src, const QString &dst)
     if (!in.open(QIODevice::ReadOnly))
         fail(corvane::err::PermissionDenied, QStringLiteral("Permission denied: %1").arg(src));
     QSaveFile out(dst);
-    if (!out.open(QIODevice::WriteOnly))
-        failWrite(dst, out.errorString());
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        failWrite(dst, out.errorString(), errno == ENOSPC || errno == EDQUOT);
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        errno = 0;
         if (out.write(chunk) != chunk.size()) {
-            const bool full = out.error() == QFileDevice::ResourceError || errno == ENOSPC;
+            const bool full = corvane::textfile::isDiskFull(out, errno);
+            const QString why = out.errorString();
             out.cancelWriting();
-            failWrite(dst, out.errorString(), full);
+            failWrite(dst, why, full);
         }
     }
     if (in.error() != QFileDevice::NoError) {
@@ -173,8 +183,9 @@ void byteCopy(const QString &src, const QString &dst)
         fail(corvane::err::PathFileAccessError, QStringLiteral("Cannot read %1: %2").arg(src, in.errorString()));
     }
     removeJournalFiles(dst);
+    errno = 0;
     if (!out.commit())
-        failWrite(dst, out.errorString(), errno == ENOSPC);
+        failWrite(dst, out.errorString(), corvane::textfile::isDiskFull(out, errno));
 }
 
 } // namespace
@@ -235,12 +246,19 @@ void copyDatabaseFile(const QString &src, const QString &dst)
     if (!source)
         fail(corvane::err::PermissionDenied, QStringLiteral("Permission denied: %1").arg(src));
 
+    // A catalogue at dst is never written over in place: a copy cut short
+    // there (a full disk) would leave it damaged, with a journal that does
+    // not travel with it. Its write lock is held while the new file is made
+    // beside it, so nobody is in the middle of writing it when it is
+    // replaced.
+    SqliteHandle target;
     if (fileKind(dst) == FileKind::SQLite) {
-        if (SqliteHandle target = openSqlite(dst, SQLITE_OPEN_READWRITE)) {
-            const int rc = runBackup(source.get(), target.get());
+        target = openSqlite(dst, SQLITE_OPEN_READWRITE);
+        if (target) {
+            const int rc = sqlite3_exec(target.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             switch (rc & 0xff) {
             case SQLITE_OK:
-                return;
+                break;
             case SQLITE_BUSY:
             case SQLITE_LOCKED:
             case SQLITE_READONLY:
@@ -249,15 +267,17 @@ void copyDatabaseFile(const QString &src, const QString &dst)
                 // the file under them would lose their work.
                 fail(corvane::err::PermissionDenied,
                      QStringLiteral("Permission denied: %1 is in use or read-only").arg(dst));
-            case SQLITE_FULL:
-                fail(corvane::err::DiskFull, QStringLiteral("Disk full while writing %1").arg(dst));
             default:
+                target.reset(); // a damaged target: replaced whole
                 break;
             }
         }
-        // A damaged target: replace it whole instead.
     }
     backupIntoNewFile(source.get(), dst);
+    if (target)
+        sqlite3_exec(target.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    target.reset();
+    detail::Connection::followReplacedFile(dst);
 }
 
 void removeJournalFiles(const QString &path)

@@ -32,12 +32,13 @@ bool holdsMusicTable(const QString &path);
 
 // Copies src to dst whole. An SQLite source is read through SQLite's online
 // backup, which first brings back the last committed state when a journal
-// was left behind. An SQLite file already at dst is overwritten through the
-// same backup in one transaction (so a connection still open on it sees the
-// new content); any other dst is replaced by a finished copy moved into
-// place, after leftover journal files of dst are removed, so a failed copy
-// never leaves dst partly written. src and dst must not be the same file
-// (refused with 75).
+// was left behind. The copy is always made as a new file in dst's folder
+// and moved over dst only once complete, after leftover journal files of
+// dst are removed: a failed copy (a full disk) leaves dst as it was and
+// nothing beside it. A catalogue at dst that another program is writing is
+// left to it (70). Database objects of this process open on dst go over to
+// the copy; other programs still holding the old file open keep it. src and
+// dst must not be the same file (refused with 75).
 void copyDatabaseFile(const QString &src, const QString &dst);
 
 // Removes the rollback journal and write-ahead log files of path, if any.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/FieldValues.h"
 
+#include "platform/core/ValueText.h"
 #include "platform/db/JetDate.h"
 
 #include <climits>
@@ -60,27 +61,6 @@ double number(const FieldInfo &f, const QVariant &v)
     return d;
 }
 
-QString text(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("M/d/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime d = v.toDateTime();
-        return d.time() == QTime(0, 0) ? d.date().toString(QStringLiteral("M/d/yyyy"))
-                                       : d.toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
-    }
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        return QString::number(d, 'g', 15);
-    }
-    default:
-        return v.toString();
-    }
-}
-
 } // namespace
 
 QVariant fromStorage(int type, const QVariant &raw)
@@ -120,7 +100,8 @@ QVariant fromStorage(int type, const QVariant &raw)
             const QDateTime d = jetdate::fromStorage(raw.toString());
             return d.isValid() ? QVariant(d) : raw;
         }
-        return jetdate::fromDayNumber(raw.toDouble());
+        const QDateTime d = jetdate::fromDayNumber(raw.toDouble());
+        return d.isValid() ? QVariant(d) : QVariant();
     }
     case dbText:
     case dbMemo:
@@ -141,7 +122,7 @@ QVariant toStorage(const FieldInfo &f, const QVariant &v)
     case dbText:
     case dbMemo:
     case dbGUID: {
-        const QString s = text(v);
+        const QString s = corvane::valueText(v, corvane::ValueFormat::Stored);
         if (s.isEmpty() && !f.allowZeroLength)
             throw corvane::Error(jeterr::ZeroLengthNotAllowed,
                                  QStringLiteral("Field '%1' cannot be a zero-length string.").arg(f.name), f.name);
@@ -196,8 +177,12 @@ QVariant toStorage(const FieldInfo &f, const QVariant &v)
             return jetdate::toStorage(v.toDate());
         if (v.typeId() == QMetaType::QTime)
             return jetdate::toStorage(jetdate::fromDayNumber(0).addSecs(QTime(0, 0).secsTo(v.toTime())));
-        if (isNumeric(v))
-            return jetdate::toStorage(jetdate::fromDayNumber(v.toDouble()));
+        if (isNumeric(v)) {
+            const QDateTime d = jetdate::fromDayNumber(v.toDouble());
+            if (!d.isValid())
+                overflow(f);
+            return jetdate::toStorage(d);
+        }
         auto d = jetdate::parseUserText(v.toString(), userDateFormat());
         if (!d)
             conversion(f, v);

@@ -107,8 +107,19 @@ QString toStorage(const QDate &d)
     return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
 
+bool inDateRange(double days)
+{
+    // Days from 30 December 1899 back to 1 January 100 (a time of that day
+    // counts back further, as Jet keeps it) and on to the end of 9999.
+    constexpr double kBefore = -657435.0;
+    constexpr double kEnd = 2958466.0;
+    return std::isfinite(days) && days > kBefore && days < kEnd;
+}
+
 QDateTime fromDayNumber(double days)
 {
+    if (!inDateRange(days))
+        return {};
     const double whole = std::floor(days);
     const double frac = days - whole;
     QDate d = kDayZero.addDays(qint64(whole));

@@ -18,7 +18,12 @@ QString toStorage(const QDate &d);
 // A stored text (or a day number as Jet counts them) back to a date and time;
 // invalid when it is neither.
 QDateTime fromStorage(const QString &text);
+// Invalid for a day number the date type cannot hold (see inDateRange).
 QDateTime fromDayNumber(double days);
+// True for a finite day number within Jet's dates, 1 January 100 to
+// 31 December 9999. Anything else (files from other tools, damaged ones)
+// is no date.
+bool inDateRange(double days);
 double toDayNumber(const QDateTime &dt);
 
 // The text between '#' signs of a Jet SQL literal: ISO year-month-day, else

@@ -718,9 +718,58 @@ SelectInfo Translator::select(const QString &jet)
     return info;
 }
 
-QString Translator::action(const QString &jet)
+QString Translator::action(const QString &jet) { return action(tokenize(jet), jet); }
+
+QString Translator::actionOnRows(const QString &jet)
 {
     std::vector<Token> t = tokenize(jet);
+    if (t.size() < 2 || !t[0].isWord("update"))
+        throw corvane::Error(3129, QStringLiteral("Invalid SQL statement; expected 'UPDATE'."), jet);
+    // The row id by a name no column of the table has.
+    const QString table = findTable(m_conn, t[1].text);
+    if (table.isEmpty())
+        throw corvane::Error(jeterr::InputTableNotFound,
+                             QStringLiteral("The database engine cannot find the input table or query '%1'.")
+                                 .arg(t[1].text),
+                             jet);
+    const TableDefInfo &def = tableDef(m_conn, table);
+    QString rowid;
+    for (const char *alias : {"rowid", "_rowid_", "oid"})
+        if (def.indexOf(QString::fromLatin1(alias)) < 0) {
+            rowid = QString::fromLatin1(alias);
+            break;
+        }
+    if (rowid.isEmpty())
+        throw corvane::Error(jeterr::NotValidSelect, QStringLiteral("The table has no row id to run in ranges."), jet);
+    size_t where = t.size();
+    int depth = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Token::Open)
+            ++depth;
+        else if (t[i].kind == Token::Close)
+            --depth;
+        else if (depth == 0 && t[i].isWord("where"))
+            where = i;
+    }
+    while (!t.empty() && t.back().kind == Token::Semicolon)
+        t.pop_back();
+    // The two bounds are the statement's parameters ?1 and ?2, kept as written.
+    const std::vector<Token> range = {{Token::Name, rowid}, {Token::Word, QStringLiteral("BETWEEN")},
+                                      {Token::Number, QStringLiteral("?1")}, {Token::Word, QStringLiteral("AND")},
+                                      {Token::Number, QStringLiteral("?2")}};
+    if (where == t.size()) {
+        t.push_back({Token::Word, QStringLiteral("WHERE")});
+    } else {
+        t.insert(t.begin() + long(where) + 1, {Token::Open, QStringLiteral("(")});
+        t.push_back({Token::Close, QStringLiteral(")")});
+        t.push_back({Token::Word, QStringLiteral("AND")});
+    }
+    t.insert(t.end(), range.begin(), range.end());
+    return action(std::move(t), jet);
+}
+
+QString Translator::action(std::vector<Token> t, const QString &jet)
+{
     if (t.empty())
         syntax(jet, QStringLiteral("(empty statement)"));
     if (t[0].isWord("select"))

@@ -63,10 +63,14 @@ public:
     SelectInfo select(const QString &jet);
     // An INSERT, UPDATE or DELETE; SELECT also passes.
     QString action(const QString &jet);
+    // A Jet UPDATE limited to the rows whose row ids lie between the
+    // statement's parameters ?1 and ?2 (bound by the caller).
+    QString actionOnRows(const QString &jet);
     // A criteria (FindFirst) against known columns.
     QString criteria(const QString &jet, const ColumnTypeLookup &lookup);
 
 private:
+    QString action(std::vector<Token> t, const QString &jet);
     QString expression(const std::vector<Token> &t, size_t b, size_t e, bool compareContext,
                        const ColumnTypeLookup &lookup);
     ColumnTypeLookup lookupFor(const std::vector<Token> &t, size_t fromBegin, size_t fromEnd, QStringList *tables);

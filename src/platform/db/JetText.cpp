@@ -78,8 +78,10 @@ const char32_t *baseTable()
 
 inline char32_t baseChar(char32_t c) { return c < 0x10000 ? baseTable()[c] : foldChar(c); }
 
+// sawWide, when given, is set when either text had a character past ASCII
+// on the way (only meaningful when the pass found the texts equal).
 template <bool Base>
-int comparePass(const char *a, int lenA, const char *b, int lenB)
+int comparePass(const char *a, int lenA, const char *b, int lenB, bool *sawWide = nullptr)
 {
     auto pa = reinterpret_cast<const unsigned char *>(a), ea = pa + lenA;
     auto pb = reinterpret_cast<const unsigned char *>(b), eb = pb + lenB;
@@ -89,6 +91,8 @@ int comparePass(const char *a, int lenA, const char *b, int lenB)
             ca = foldChar(*pa++);
             cb = foldChar(*pb++);
         } else {
+            if (sawWide)
+                *sawWide = true;
             ca = next(pa, ea);
             cb = next(pb, eb);
             ca = Base ? baseChar(ca) : foldChar(ca);
@@ -104,15 +108,54 @@ int comparePass(const char *a, int lenA, const char *b, int lenB)
     return 0;
 }
 
+// The two passes, from where the texts leave ASCII; kept out of line so the
+// ASCII loop of compareFolded stays small.
+[[gnu::noinline]] int compareWide(const char *a, int lenA, const char *b, int lenB)
+{
+    bool wide = false;
+    if (const int r = comparePass<true>(a, lenA, b, lenB, &wide))
+        return r;
+    // Equal on the first pass means both texts were read to their ends; when
+    // all of it was plain ASCII the accents have nothing left to decide.
+    if (!wide)
+        return 0;
+    return comparePass<false>(a, lenA, b, lenB);
+}
+
 } // namespace
 
 // Letters first without their accents (so Ä sorts with A), then the accents
 // decide; letter case never does.
 int compareFolded(const char *a, int lenA, const char *b, int lenB)
 {
-    if (const int r = comparePass<true>(a, lenA, b, lenB))
-        return r;
-    return comparePass<false>(a, lenA, b, lenB);
+    // Plain ASCII, as most catalogue texts are, is compared here in one
+    // pass. Where the texts leave ASCII both passes start from there: the
+    // prefix before it is equal in both.
+    auto pa = reinterpret_cast<const unsigned char *>(a);
+    auto pb = reinterpret_cast<const unsigned char *>(b);
+    const int n = lenA < lenB ? lenA : lenB;
+    int i = 0;
+    // Equal ASCII eight bytes at a time (sorted texts share long beginnings).
+    for (; i + 8 <= n; i += 8) {
+        uint64_t wa, wb;
+        std::memcpy(&wa, pa + i, 8);
+        std::memcpy(&wb, pb + i, 8);
+        if (wa != wb || (wa & 0x8080808080808080ull))
+            break;
+    }
+    for (; i < n; ++i) {
+        const unsigned ca = pa[i], cb = pb[i];
+        if ((ca | cb) >= 0x80)
+            break;
+        if (ca == cb)
+            continue;
+        const unsigned fa = ca + (ca - 'A' < 26u ? 32u : 0u), fb = cb + (cb - 'A' < 26u ? 32u : 0u);
+        if (fa != fb)
+            return fa < fb ? -1 : 1;
+    }
+    if (i == n)
+        return lenA == lenB ? 0 : lenA < lenB ? -1 : 1;
+    return compareWide(a + i, lenA - i, b + i, lenB - i);
 }
 
 LikePattern::LikePattern(const char *utf8, int len)

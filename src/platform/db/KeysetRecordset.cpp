@@ -3,6 +3,7 @@
 
 #include "platform/db/FieldValues.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/KeysetFill.h"
 #include "platform/db/Schema.h"
 
 #include <QSet>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int kBlock = 64;
 constexpr int kCacheRows = 4096;
+// Rows of a sorted result read before the rest: more than any screen shows.
+constexpr size_t kFirstScreen = 256;
 
 [[noreturn]] void noCurrent()
 {
@@ -32,6 +35,8 @@ KeysetRecordset::KeysetRecordset(std::shared_ptr<DatabaseImpl> db, KeysetSpec sp
     requery();
 }
 
+KeysetRecordset::~KeysetRecordset() = default;
+
 Connection &KeysetRecordset::conn() const
 {
     if (m_closed)
@@ -44,16 +49,9 @@ bool KeysetRecordset::loadMore(size_t wanted) const
     if (m_complete || m_keys.size() >= wanted)
         return m_keys.size() >= wanted;
     Connection &c = conn();
-    const QString where = m_spec.where.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(m_spec.where);
     if (!m_spec.orderBy.isEmpty()) {
-        // A sorted result comes whole: the sort has to see every row anyway.
-        QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3").arg(quoteId(m_spec.table), where, m_spec.orderBy);
-        if (m_spec.limit >= 0)
-            sql += QStringLiteral(" LIMIT %1").arg(m_spec.limit);
-        Statement s = c.prepare(sql, Context::Query);
-        while (s.step())
-            m_keys.push_back(s.int64(0));
-        m_complete = true;
+        if (wanted > kFirstScreen || !loadFirstScreen())
+            loadSorted();
         return m_keys.size() >= wanted;
     }
     // Unsorted: table order, a page at a time, growing.
@@ -85,6 +83,68 @@ bool KeysetRecordset::loadMore(size_t wanted) const
 }
 
 void KeysetRecordset::loadAll() const { loadMore(size_t(-1)); }
+
+// The row id as the last key puts rows that tie in one fixed order, the same
+// in the first screen's query and in the whole one.
+QString KeysetRecordset::sortedSql(qint64 limit) const
+{
+    QString sql = QStringLiteral("SELECT rowid FROM %1").arg(quoteId(m_spec.table));
+    if (!m_spec.where.isEmpty())
+        sql += QStringLiteral(" WHERE (%1)").arg(m_spec.where);
+    sql += QStringLiteral(" ORDER BY %1, rowid").arg(m_spec.orderBy);
+    if (limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    return sql;
+}
+
+// A sort sees every row before it gives the first one, so a large sorted
+// result would keep the window waiting. Instead the whole keyset is read in
+// the background and the first screen comes from a top-N query, which keeps
+// only the rows it returns. False when that cannot be done (then the caller
+// sorts the whole result at once, as a short TOP n is anyway).
+bool KeysetRecordset::loadFirstScreen() const
+{
+    if (m_firstScreenTried)
+        return false;
+    m_firstScreenTried = true;
+    if (m_spec.limit >= 0 && m_spec.limit <= qint64(kFirstScreen))
+        return false;
+    Connection &c = conn();
+    m_fill = KeysetFill::start(c, sortedSql(m_spec.limit));
+    if (!m_fill)
+        return false;
+    try {
+        Statement s = c.prepare(sortedSql(qint64(kFirstScreen)), Context::Query);
+        while (s.step())
+            m_keys.push_back(s.int64(0));
+    } catch (...) {
+        m_fill.reset();
+        m_keys.clear();
+        throw;
+    }
+    if (m_keys.size() < kFirstScreen) { // that was all of it
+        m_fill.reset();
+        m_complete = true;
+    }
+    return true;
+}
+
+void KeysetRecordset::loadSorted() const
+{
+    std::vector<qint64> keys;
+    const std::shared_ptr<KeysetFill> fill = std::move(m_fill);
+    if (!fill || !fill->take(keys)) {
+        // Sorted here: also how a failed background read gets its own error.
+        keys.clear();
+        Statement s = conn().prepare(sortedSql(m_spec.limit), Context::Query);
+        while (s.step())
+            keys.push_back(s.int64(0));
+    }
+    m_keys = std::move(keys);
+    m_complete = true;
+}
+
+bool KeysetRecordset::completing() const { return m_fill && !m_fill->done(); }
 
 bool KeysetRecordset::hasRow(size_t i) const { return loadMore(i + 1); }
 
@@ -236,6 +296,8 @@ void KeysetRecordset::move(int rows)
 int KeysetRecordset::recordCount() const
 {
     conn();
+    if (!m_spec.orderBy.isEmpty())
+        loadAll(); // a sorted result has always been counted whole
     if (m_complete)
         return int(m_keys.size());
     hasRow(0);
@@ -383,6 +445,34 @@ void KeysetRecordset::edit()
     m_editMode = dbEditInProgress;
 }
 
+// Inside one transaction nobody else can change the table (the write lock
+// is ours from its start) and our own changes move schemaEpoch, so a walk
+// reads the definition once; a write outside a transaction checks each time.
+const TableDefInfo &KeysetRecordset::definition(Connection &c)
+{
+    if (c.transactionDepth() == 0)
+        return tableDef(c, m_spec.table);
+    if (!m_def || m_defEpoch != c.schemaEpoch || m_defTransaction != c.transactionSerial()) {
+        m_def = tableDef(c, m_spec.table);
+        m_defEpoch = c.schemaEpoch;
+        m_defTransaction = c.transactionSerial();
+    }
+    return *m_def;
+}
+
+Statement &KeysetRecordset::keptWrite(Connection &c, const QString &key, const std::function<QString()> &sql)
+{
+    if (m_writesOn != &c) {
+        m_writes.clear();
+        m_writesOn = &c;
+    }
+    auto it = m_writes.find(key);
+    if (it == m_writes.end())
+        return m_writes.emplace(key, c.prepareKept(sql(), Context::Action)).first->second;
+    it->second.reset();
+    return it->second;
+}
+
 void KeysetRecordset::update()
 {
     Connection &c = conn();
@@ -390,13 +480,16 @@ void KeysetRecordset::update()
         throw corvane::Error(jeterr::UpdateWithoutEdit,
                              QStringLiteral("Update or CancelUpdate without AddNew or Edit."), m_spec.source);
     m_db->checkWritable();
-    const TableDefInfo &def = tableDef(c, m_spec.table);
-    QStringList cols;
+    // An added row joins the end of the whole keyset.
+    if (m_editMode == dbEditAdd && !m_spec.orderBy.isEmpty())
+        loadAll();
+    const TableDefInfo &def = definition(c);
+    QList<int> written; // fields, in the order of the values
     QVariantList values;
     for (int i = 0; i < m_spec.fields.size(); ++i) {
         if (m_spec.columns[i] < 0 || !m_dirty[i])
             continue;
-        cols << quoteId(m_spec.fields[i].name);
+        written << i;
         values << m_buffer[i];
     }
     // Required fields: the value about to be stored, or the default a new row gets.
@@ -413,23 +506,31 @@ void KeysetRecordset::update()
             throw corvane::Error(jeterr::RequiredField,
                                  QStringLiteral("The field '%1' cannot contain a Null value.").arg(f.name), f.name);
     }
+    QString key(m_editMode == dbEditAdd ? QLatin1Char('I') : QLatin1Char('U'));
+    auto names = [this, &written] {
+        QStringList cols;
+        for (int i : written)
+            cols << quoteId(m_spec.fields[i].name);
+        return cols;
+    };
     if (m_editMode == dbEditAdd) {
         // Defaults shown in the buffer are stored as shown.
         for (int i = 0; i < m_spec.fields.size(); ++i) {
             if (m_spec.columns[i] >= 0 && !m_dirty[i] && m_buffer[i].isValid()) {
-                cols << quoteId(m_spec.fields[i].name);
+                written << i;
                 values << m_buffer[i];
             }
         }
-        QString sql;
-        if (cols.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(m_spec.table));
-        } else {
-            QStringList marks(cols.size(), QStringLiteral("?"));
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoteId(m_spec.table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        }
-        Statement s = c.prepare(sql, Context::Action);
+        for (int i : written)
+            key += QString::number(i) + QLatin1Char(',');
+        Statement &s = keptWrite(c, key, [&] {
+            const QStringList cols = names();
+            if (cols.isEmpty())
+                return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(m_spec.table));
+            const QStringList marks(cols.size(), QStringLiteral("?"));
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quoteId(m_spec.table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        });
         s.bindAll(values);
         s.run();
         m_lastModified = c.lastInsertRowid();
@@ -439,13 +540,16 @@ void KeysetRecordset::update()
             m_keys.push_back(m_lastModified);
     } else {
         const qint64 id = currentId();
-        if (!cols.isEmpty()) {
-            QStringList sets;
-            for (const QString &col : cols)
-                sets << col + QStringLiteral(" = ?");
-            Statement s = c.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                        .arg(quoteId(m_spec.table), sets.join(QStringLiteral(", "))),
-                                    Context::Action);
+        if (!written.isEmpty()) {
+            for (int i : written)
+                key += QString::number(i) + QLatin1Char(',');
+            Statement &s = keptWrite(c, key, [&] {
+                QStringList sets;
+                for (const QString &col : names())
+                    sets << col + QStringLiteral(" = ?");
+                return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                    .arg(quoteId(m_spec.table), sets.join(QStringLiteral(", ")));
+            });
             s.bindAll(values);
             s.bind(int(values.size() + 1), id);
             const bool cacheWasCurrent = m_cacheGeneration == c.generation();
@@ -475,6 +579,8 @@ void KeysetRecordset::remove()
     if (m_editMode == dbEditAdd)
         noCurrent();
     cancelUpdate();
+    if (!m_spec.orderBy.isEmpty())
+        loadAll(); // the row leaves the whole keyset, not just the first screen
     const qint64 id = currentId();
     Statement s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(m_spec.table)), Context::Action);
     s.bind(1, id);
@@ -560,6 +666,8 @@ QByteArray KeysetRecordset::lastModified() const
 void KeysetRecordset::requery()
 {
     conn();
+    m_fill.reset();
+    m_firstScreenTried = false;
     m_keys.clear();
     m_complete = false;
     m_lastLoaded = std::numeric_limits<qint64>::min();
@@ -575,8 +683,11 @@ void KeysetRecordset::requery()
 void KeysetRecordset::close()
 {
     m_closed = true;
+    m_fill.reset();
     m_keys.clear();
     m_cache.clear();
+    m_writes.clear();
+    m_def.reset();
 }
 
 } // namespace dao::detail

@@ -6,11 +6,20 @@
 // in order and fetches rows by id in small blocks as they are needed; no SQLite
 // statement stays open between calls. Without ORDER BY the ids come in table
 // order a page at a time, so the first rows of a large catalogue show at once.
+// With ORDER BY, the first screen comes from a top-N query while the whole
+// sorted keyset is read in another thread (KeysetFill); anything that needs
+// a row past the first screen, the count or a find waits for it. The row id is
+// always the last sort key, so rows that tie come out in one fixed order.
+//
+// Writes reuse one prepared statement per column set, and the table
+// definition is read once per transaction rather than once per row.
 
 #include "platform/db/DatabaseImpl.h"
 
 #include <QHash>
 
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace dao::detail {
@@ -26,9 +35,12 @@ struct KeysetSpec {
     qint64 limit = -1;
 };
 
+class KeysetFill;
+
 class KeysetRecordset : public Recordset {
 public:
     KeysetRecordset(std::shared_ptr<DatabaseImpl> db, KeysetSpec spec);
+    ~KeysetRecordset() override;
 
     bool bof() const override;
     bool eof() const override;
@@ -67,11 +79,17 @@ public:
     void requery() override;
     void close() override;
     QString source() const override { return m_spec.source; }
+    bool completing() const override;
 
 private:
     Connection &conn() const;
     bool loadMore(size_t wanted) const; // loads ids until wanted are known or the end
     void loadAll() const;
+    QString sortedSql(qint64 limit) const;
+    bool loadFirstScreen() const;
+    void loadSorted() const;
+    const TableDefInfo &definition(Connection &c);
+    Statement &keptWrite(Connection &c, const QString &key, const std::function<QString()> &sql);
     bool hasRow(size_t i) const;
     const QVariantList &row(qint64 id) const; // raw values; throws 3167 when gone
     const QVariantList &rowAt(size_t pos, qint64 id) const;
@@ -84,6 +102,8 @@ private:
     KeysetSpec m_spec;
     mutable std::vector<qint64> m_keys;
     mutable bool m_complete = false;
+    mutable bool m_firstScreenTried = false;
+    mutable std::shared_ptr<KeysetFill> m_fill; // the sorted keyset being read
     mutable qint64 m_lastLoaded = 0; // paging by row id
     long m_pos = 0;                  // -1 before the first row; size() past the last
     bool m_onDeleted = false;        // current row was deleted; m_pos is the next one
@@ -97,6 +117,14 @@ private:
     void keepCacheAfterOwnWrite(qint64 id, bool cacheWasCurrent);
     mutable QHash<qint64, QVariantList> m_cache;
     mutable quint64 m_cacheGeneration = 0;
+    // The table definition for writes, and when it was read.
+    std::optional<TableDefInfo> m_def;
+    quint64 m_defEpoch = 0;
+    quint64 m_defTransaction = 0;
+    // Prepared INSERT and UPDATE statements by kind and column set, on the
+    // connection m_writesOn.
+    std::map<QString, Statement> m_writes;
+    const Connection *m_writesOn = nullptr;
 };
 
 } // namespace dao::detail

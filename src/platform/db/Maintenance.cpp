@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <sqlite3.h>
@@ -42,12 +43,20 @@ void openRaw(RawDb &r, const QString &path, int flags)
     sqlite3_busy_timeout(r.db, 5000);
 }
 
+// A work file and the journal SQLite may have left beside it.
+void removeWork(const QString &tmp)
+{
+    QFile::remove(tmp);
+    QFile::remove(tmp + QStringLiteral("-journal"));
+}
+
 void replaceFile(const QString &from, const QString &to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        QFile::remove(from);
+        removeWork(from);
         throw corvane::Error(3044, QStringLiteral("Could not put the new file in place of '%1'.").arg(to), to);
     }
+    detail::Connection::followReplacedFile(to);
 }
 
 QString tempBeside(const QString &path, const char *tag)
@@ -64,6 +73,53 @@ bool integrityOk(sqlite3 *db)
         && QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) == QLatin1String("ok");
     sqlite3_finalize(st);
     return ok;
+}
+
+// The repair connection never reaches another file: ATTACH and DETACH are
+// refused whatever text asks for them.
+int refuseAttach(void *, int action, const char *, const char *, const char *, const char *)
+{
+    return action == SQLITE_ATTACH || action == SQLITE_DETACH ? SQLITE_DENY : SQLITE_OK;
+}
+
+// The kinds of schema entry repair rebuilds, and the statement each must be.
+bool isCreateOf(const QString &type, const QString &sql)
+{
+    static const QRegularExpression table(QStringLiteral("^\\s*CREATE\\s+TABLE\\s"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression index(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (type == QLatin1String("table"))
+        return table.match(sql).hasMatch();
+    if (type == QLatin1String("index"))
+        return index.match(sql).hasMatch();
+    return false;
+}
+
+// Runs the one CREATE statement of a schema entry in the repaired file. The
+// text comes from the damaged file, so it is never run as a script: exactly
+// one statement of the entry's own kind, nothing after it. False when the
+// entry is refused or fails.
+bool createFromSchema(sqlite3 *db, const QString &type, const QString &sql)
+{
+    if (!isCreateOf(type, sql))
+        return false;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, &tail) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    for (const char *p = tail; p && *p; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';') {
+            sqlite3_finalize(st);
+            return false;
+        }
+    }
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
 }
 
 // Copies every row of one table that can still be read; a damaged page ends a
@@ -123,22 +179,19 @@ void Database::backupTo(const QString &path) const
 {
     detail::Connection &c = m_impl->c();
     const QString tmp = tempBeside(path, "copy");
-    QFile::remove(tmp);
+    removeWork(tmp);
     {
         RawDb out;
         openRaw(out, tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sqlite3_backup *b = sqlite3_backup_init(out.db, "main", c.handle(), "main");
-        if (!b) {
-            const int rc = sqlite3_errcode(out.db);
-            QFile::remove(tmp);
-            failRaw(out.db, rc, path);
-        }
-        const int rc = sqlite3_backup_step(b, -1);
-        sqlite3_backup_finish(b);
+        int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_extended_errcode(out.db);
+        const QString message = b ? QString() : QString::fromUtf8(sqlite3_errmsg(out.db));
+        if (b)
+            sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE) {
             out.close();
-            QFile::remove(tmp);
-            detail::Connection::failWith(rc, {}, path, detail::Context::Action);
+            removeWork(tmp);
+            detail::Connection::failWith(rc, message, path, detail::Context::Action);
         }
     }
     replaceFile(tmp, path);
@@ -151,7 +204,7 @@ void Database::compactDatabase(const QString &src, const QString &dst)
     if (!QFileInfo::exists(src))
         throw corvane::Error(jeterr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(src), src);
     const QString tmp = tempBeside(dst, "compact");
-    QFile::remove(tmp);
+    removeWork(tmp);
     {
         RawDb in;
         openRaw(in, src, SQLITE_OPEN_READONLY);
@@ -164,14 +217,14 @@ void Database::compactDatabase(const QString &src, const QString &dst)
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE && rc != SQLITE_OK) {
-            QFile::remove(tmp);
+            removeWork(tmp);
             failRaw(in.db, rc, src);
         }
     }
     replaceFile(tmp, dst);
 }
 
-void Database::repairDatabase(const QString &path)
+QStringList Database::repairDatabase(const QString &path)
 {
     if (!QFileInfo::exists(path))
         throw corvane::Error(jeterr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path), path);
@@ -180,17 +233,26 @@ void Database::repairDatabase(const QString &path)
         openRaw(in, path, SQLITE_OPEN_READWRITE);
         // A hot journal left by a crash is rolled back by this first read.
         if (integrityOk(in.db))
-            return;
+            return {};
     }
     const QString tmp = tempBeside(path, "repair");
-    QFile::remove(tmp);
+    removeWork(tmp);
+    QStringList refused;
     {
         RawDb in, out;
         openRaw(in, path, SQLITE_OPEN_READONLY);
         openRaw(out, tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        for (sqlite3 *db : {in.db, out.db}) {
+            sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        }
+        sqlite3_set_authorizer(out.db, refuseAttach, nullptr);
         sqlite3_exec(out.db, "PRAGMA journal_mode=DELETE; BEGIN", nullptr, nullptr, nullptr);
         // Tables first (their definitions as written), rows, then the indexes.
-        QList<QPair<QString, QString>> tables, others;
+        struct Entry {
+            QString type, name, sql;
+        };
+        QList<Entry> tables, others;
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(in.db, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &st,
                                nullptr) == SQLITE_OK) {
@@ -200,27 +262,30 @@ void Database::repairDatabase(const QString &path)
                 const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
                 if (name.startsWith(QLatin1String("sqlite_")))
                     continue;
-                (type == QLatin1String("table") ? tables : others) << qMakePair(name, sql);
+                (type == QLatin1String("table") ? tables : others) << Entry{type, name, sql};
             }
         }
         sqlite3_finalize(st);
         if (tables.isEmpty()) {
             out.close();
-            QFile::remove(tmp);
+            removeWork(tmp);
             throw corvane::Error(jeterr::UnrecognizedFormat,
                                  QStringLiteral("Unrecognized database format; nothing could be read."), path);
         }
-        for (const auto &[name, sql] : tables) {
-            if (sqlite3_exec(out.db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
-                salvageTable(in.db, out.db, name);
+        for (const Entry &e : tables) {
+            if (createFromSchema(out.db, e.type, e.sql))
+                salvageTable(in.db, out.db, e.name);
+            else
+                refused << e.type + QLatin1Char(' ') + e.name;
         }
-        for (const auto &[name, sql] : others)
-            sqlite3_exec(out.db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        for (const Entry &e : others)
+            if (!createFromSchema(out.db, e.type, e.sql))
+                refused << e.type + QLatin1Char(' ') + e.name;
         const int rc = sqlite3_exec(out.db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK || !integrityOk(out.db)) {
             const int err = sqlite3_extended_errcode(out.db);
             out.close();
-            QFile::remove(tmp);
+            removeWork(tmp);
             detail::Connection::failWith(err == SQLITE_OK ? SQLITE_CORRUPT : err, {}, path, detail::Context::Action);
         }
     }
@@ -229,11 +294,12 @@ void Database::repairDatabase(const QString &path)
     for (int n = 2; QFileInfo::exists(keep); ++n)
         keep = path + QStringLiteral(".damaged%1").arg(n);
     if (!QFile::copy(path, keep)) {
-        QFile::remove(tmp);
+        removeWork(tmp);
         throw corvane::Error(3044, QStringLiteral("Could not keep a safety copy of '%1'.").arg(path), path);
     }
     QFile::remove(path + QStringLiteral("-journal"));
     replaceFile(tmp, path);
+    return refused;
 }
 
 } // namespace dao

@@ -48,7 +48,7 @@ bool passwordMatches(const QString &digest, const QString &password)
     if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256"))
         return false;
     const int iterations = parts[1].toInt();
-    if (iterations < 1 || iterations > 10000000)
+    if (iterations < 1 || iterations > corvane::crypto::kMaxIterations)
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray want = QByteArray::fromBase64(parts[3].toLatin1());

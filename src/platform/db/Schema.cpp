@@ -311,6 +311,7 @@ void forgetSchema(Connection &c)
 {
     c.tableDefs.clear();
     c.tableDefsVersion = -1;
+    ++c.schemaEpoch;
 }
 
 QString findTable(Connection &c, const QString &name)
@@ -351,6 +352,7 @@ const TableDefInfo &tableDef(Connection &c, const QString &name)
     if (version != c.tableDefsVersion) {
         c.tableDefs.clear();
         c.tableDefsVersion = version;
+        ++c.schemaEpoch;
     }
     const QString key = name.toLower();
     auto it = c.tableDefs.find(key);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -279,9 +280,15 @@ void toDate(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        resultText(ctx, jetdate::toStorage(jetdate::fromDayNumber(sqlite3_value_double(argv[0]))));
+    case SQLITE_FLOAT: {
+        const QDateTime d = jetdate::fromDayNumber(sqlite3_value_double(argv[0]));
+        if (!d.isValid()) {
+            sqlite3_result_error(ctx, "Data type conversion error.", -1);
+            return;
+        }
+        resultText(ctx, jetdate::toStorage(d));
         return;
+    }
     default:
         break;
     }
@@ -403,6 +410,16 @@ const char *sqliteFunctionFor(const char *jetNameLower)
     return "";
 }
 
+namespace {
+std::atomic<int> g_sortThreads{2};
+} // namespace
+
+void applySortThreads(sqlite3 *db)
+{
+    const QByteArray pragma = "PRAGMA threads=" + QByteArray::number(g_sortThreads.load());
+    sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+}
+
 void registerFunctions(sqlite3 *db)
 {
     sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collate, nullptr);
@@ -416,3 +433,5 @@ void registerFunctions(sqlite3 *db)
 }
 
 } // namespace dao::detail
+
+void dao::setSortThreads(int threads) { detail::g_sortThreads = qMax(0, threads); }

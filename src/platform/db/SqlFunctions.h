@@ -13,6 +13,10 @@ inline constexpr const char *kCollation = "JETCI";
 
 void registerFunctions(sqlite3 *db);
 
+// Applies the engine's setting of helper threads for large sorts
+// (dao::setSortThreads) to a connection.
+void applySortThreads(sqlite3 *db);
+
 // The Jet function names the translator maps (lower case) onto the names
 // registered here; empty when the name is not a Jet function we know.
 const char *sqliteFunctionFor(const char *jetNameLower);

@@ -25,6 +25,7 @@
 // Update) after beforeColUpdate; a failure goes to the data control's Error
 // event and, unless a handler takes it, to a message box.
 
+#include "platform/core/KeyCodes.h"
 #include "platform/grid/DBGridColumn.h"
 #include "platform/grid/DBGridPrintInfo.h"
 #include "platform/grid/GridLayoutFile.h"
@@ -71,7 +72,7 @@ public:
                    MarqueeHighlightRow = 3, MarqueeHighlightRowReadOnly = 4, MarqueeHighlightRowRaiseCell = 5,
                    MarqueeFloatingEditor = 6, MarqueeNone = 7 };
     // Shift states and buttons as the events report them.
-    enum Shift { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
+    enum Shift { ShiftMask = vbShiftMask, CtrlMask = vbCtrlMask, AltMask = vbAltMask };
     enum Button { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
     enum DropEffect { DropNone = 0, DropCopy = 1, DropMove = 2 };
 
@@ -170,10 +171,6 @@ public:
     std::vector<int> shownColumns() const;
     // Asks the cell-style handler for a cell's colours.
     DBGridCellStyle cellStyle(int row, int column) const;
-
-    // Qt key code in VB key code terms (F4 115, Ctrl+C's C 67 ...).
-    static int vbKeyCode(int qtKey);
-    static int vbShift(Qt::KeyboardModifiers modifiers);
 
 signals:
     void headClick(int colIndex);

@@ -4,6 +4,7 @@
 #include "platform/grid/DBGrid.h"
 
 #include "platform/core/Services.h"
+#include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridModel.h"
@@ -167,8 +168,8 @@ bool DBGrid::storeEdit(int row, int column, const QVariant &value)
         return false;
     const bool boolIn = value.typeId() == QMetaType::Bool;
     const QVariant old = m_model->value(row, column);
-    const QString newText = boolIn ? GridModel::formatValue(value) : value.toString();
-    if (newText == GridModel::formatValue(old) && (old.isValid() || newText.isEmpty()))
+    const QString newText = boolIn ? valueText(value, ValueFormat::Grid) : value.toString();
+    if (newText == valueText(old, ValueFormat::Grid) && (old.isValid() || newText.isEmpty()))
         return true; // nothing changed: nothing to store
 
     m_editPending = true;
@@ -346,51 +347,6 @@ void DBGrid::exportToFile(const QString &path, bool append, const QString &table
     GridExport::writeFile(path, GridExport::html(m_caption, headers, rowCount(), cols,
                                                  [this](int r, int c) { return cellText(r, c); }, tableWidth),
                           append);
-}
-
-// --- key codes ---------------------------------------------------------------
-
-int DBGrid::vbKeyCode(int qtKey)
-{
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 112 + (qtKey - Qt::Key_F1);
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return qtKey; // the same codes
-    switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
-}
-
-int DBGrid::vbShift(Qt::KeyboardModifiers modifiers)
-{
-    int s = 0;
-    if (modifiers & Qt::ShiftModifier)
-        s |= ShiftMask;
-    if (modifiers & Qt::ControlModifier)
-        s |= CtrlMask;
-    if (modifiers & Qt::AltModifier)
-        s |= AltMask;
-    return s;
 }
 
 } // namespace corvane

@@ -2,10 +2,13 @@
 #include "platform/grid/GridLayoutFile.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace corvane {
 
@@ -280,8 +283,9 @@ void GridLayoutFile::save(const QString &path, const GridLayout &layout)
 
     QSaveFile f(path);
     const QByteArray bytes = format(layouts);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        const bool full = f.error() == QFileDevice::ResourceError;
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit()) {
+        const bool full = textfile::isDiskFull(f, errno);
         throw Error(full ? err::DiskFull : err::PathFileAccessError,
                     QStringLiteral("%1: %2").arg(full ? QStringLiteral("Disk full") : QStringLiteral("Path/File access error"),
                                                  path + QStringLiteral(" (") + f.errorString() + u')'),

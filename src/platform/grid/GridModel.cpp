@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/grid/GridModel.h"
 
+#include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 
@@ -17,6 +18,8 @@ constexpr int CachedRows = 4000;
 constexpr int FirstRows = 256;
 // The count comes after the first screen has been painted.
 constexpr int CountDelayMs = 50;
+// How often to look whether a sorted result read in the background is whole.
+constexpr int CompletingPollMs = 25;
 } // namespace
 
 GridModel::GridModel(DBGrid &grid) : QAbstractTableModel(&grid), m_grid(grid)
@@ -55,12 +58,23 @@ void GridModel::resetAll(dao::Recordset *rs)
     }
     mapFields();
     endResetModel();
-    if (!m_counted) {
-        QTimer::singleShot(CountDelayMs, this, [this, generation = m_generation] {
-            if (generation == m_generation)
-                completeCount();
-        });
-    }
+    if (!m_counted)
+        countLater(CountDelayMs);
+}
+
+// A sorted result still being read in the background is counted when it is
+// whole, so the window never waits for it; a row past the first screen still
+// asks for the count at once (and waits).
+void GridModel::countLater(int delayMs)
+{
+    QTimer::singleShot(delayMs, this, [this, generation = m_generation] {
+        if (generation != m_generation || m_counted)
+            return;
+        if (const dao::Recordset *rs = live(); rs && rs->completing())
+            countLater(CompletingPollMs);
+        else
+            completeCount();
+    });
 }
 
 dao::Recordset *GridModel::live() const
@@ -193,37 +207,7 @@ QVariant GridModel::value(int row, int column) const
 
 QString GridModel::text(int row, int column) const
 {
-    return formatValue(value(row, column));
-}
-
-QString GridModel::formatValue(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        const QString date = dt.date().toString(QStringLiteral("MM/dd/yyyy"));
-        if (dt.time() == QTime(0, 0))
-            return date;
-        return date + u' ' + dt.time().toString(QStringLiteral("hh:mm:ss"));
-    }
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("MM/dd/yyyy"));
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(v.toByteArray().toHex());
-    default:
-        return v.toString();
-    }
+    return valueText(value(row, column), ValueFormat::Grid);
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const

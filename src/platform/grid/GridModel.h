@@ -8,8 +8,9 @@
 //
 // Counting a large unsorted result means reading all its row ids, so a new
 // recordset first shows a screenful of rows and the full count follows from
-// the event loop a moment later; anything that needs the count at once
-// (DBGrid::rowCount, a row past the first screenful) completes it first.
+// the event loop a moment later (for a large sorted result, once the engine
+// has read it whole in the background); anything that needs the count at
+// once (DBGrid::rowCount, a row past the first screenful) completes it first.
 
 #include <QAbstractTableModel>
 #include <QCache>
@@ -49,7 +50,6 @@ public:
     // How the grid writes a value as text: numbers without exponent where
     // possible, dates as MM/DD/YYYY (with the time when it is not midnight),
     // Yes/No as True/False, Null as the empty text.
-    static QString formatValue(const QVariant &v);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -61,6 +61,7 @@ public:
 private:
     using Row = QVector<QVariant>;
     const Row *fetch(int row) const;
+    void countLater(int delayMs);
     void mapFields();
     dao::Recordset *live() const;
 

@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QString>
 
+#include <cmath>
+
 namespace corvane {
 
 struct DBGridFont {
@@ -59,7 +61,7 @@ struct GridColumnSettings {
 // Twips and screen pixels: the grid works at 15 twips to the pixel (96 dpi),
 // whatever the screen, so stored widths mean the same on every machine.
 constexpr double TwipsPerPixel = 15.0;
-inline int twipsToPixels(double twips) { return int(twips / TwipsPerPixel + 0.5); }
+inline int twipsToPixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
 inline double pixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
 
 } // namespace corvane

@@ -27,8 +27,8 @@ void GridView::cancelEdit()
 
 void GridView::keyPressEvent(QKeyEvent *event)
 {
-    int keyCode = DBGrid::vbKeyCode(event->key());
-    const int shift = DBGrid::vbShift(event->modifiers());
+    int keyCode = vbKeyCode(event->key());
+    const int shift = vbShift(event->modifiers());
     if (keyCode != 0) {
         emit m_grid.keyDown(keyCode, shift);
         // A handler that moved the recordset (to its first or last row) moves the grid.
@@ -69,7 +69,7 @@ void GridView::mousePressEvent(QMouseEvent *event)
         setCurrentIndex(index);
     QTableView::mousePressEvent(event);
     const QPoint inGrid = viewport()->mapTo(&m_grid, event->position().toPoint());
-    emit m_grid.mouseDown(vbButton(event->button()), DBGrid::vbShift(event->modifiers()),
+    emit m_grid.mouseDown(vbButton(event->button()), vbShift(event->modifiers()),
                           pixelsToTwips(inGrid.x()), pixelsToTwips(inGrid.y()));
     if (event->button() == Qt::LeftButton) {
         emit m_grid.click();

@@ -59,6 +59,8 @@
 //
 // Tests start each case with fresh kept state (resetKeptState).
 
+#include "platform/core/KeyCodes.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -126,9 +128,6 @@ private:
     bool m_unloaded = false;
     bool m_unloading = false;
 };
-
-// The system key code of a Qt key (Qt::Key_F1 -> 112), 0 when it has none.
-int vbKeyCode(int qtKey);
 
 // True while the guarded window is still loaded.
 class FormGuard {

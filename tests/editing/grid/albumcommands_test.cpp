@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridEditFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "editing/grid/AlbumCommands.h"
+#include "platform/ui/LongRun.h"
 
 #include <QAction>
 #include <QLabel>
@@ -12,7 +13,7 @@ using namespace corvane::test;
 
 namespace {
 
-using AlbumCommands = GridEditTest;
+using AlbumCommands = ShownMainWindowTest;
 
 TEST_F(AlbumCommands, TrackNumbersHaveAtLeastThreeDigits)
 {
@@ -28,7 +29,7 @@ TEST_F(AlbumCommands, DuplicateCopiesEveryCategoryOfTheSongAlsoThoseNotShown)
     w->frmData->refresh();
     pick(1, QStringLiteral("Song_Title"));
     ASSERT_EQ(w->DBGrid1->text(), QStringLiteral("Glass Avenue"));
-    w->mnuEditDuplicatethisitem->trigger();
+    w->menuItem(QStringLiteral("mnuEditDuplicatethisitem"))->trigger();
     env.processEvents();
     for (const QString &m : env.dialogs.messages()) // the search's own note may come
         EXPECT_TRUE(m.startsWith(QStringLiteral("Note:"))) << m.toStdString();
@@ -56,7 +57,7 @@ TEST_F(AlbumCommands, DuplicateNeedsACurrentRow)
     w->frmData->setRecordSource(QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'none'"));
     w->frmData->refresh();
     const int songs = count();
-    w->mnuEditDuplicatethisitem->trigger();
+    w->menuItem(QStringLiteral("mnuEditDuplicatethisitem"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("NOTHING SELECTED. Please click in a box in the search grid "
                                                         "below to select an item to duplicate."));
     EXPECT_EQ(count(), songs);
@@ -79,7 +80,23 @@ TEST_F(AlbumCommands, RenumberAsksThenNumbersTheResultsInTheirOrder)
     // Midnight Ferry, Neon Harbour, Paper Satellites.
     EXPECT_EQ(values(QStringLiteral("TrackNumber"), QStringLiteral("[ID] = 'DJ001' ORDER BY [Song_Title]")),
               QStringList({QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}));
-    EXPECT_FALSE(gridedit::walkRunning());
+    EXPECT_FALSE(LongRun::running());
+}
+
+TEST_F(AlbumCommands, AStoppedRenumberKeepsTheNumbersGivenBeforeTheStop)
+{
+    w->frmData->setRecordSource(QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'DJ001' ORDER BY [Song_Title]"));
+    w->frmData->refresh();
+    const QStringList before = values(QStringLiteral("TrackNumber"), QStringLiteral("[ID] = 'DJ001' ORDER BY [Song_Title]"));
+    env.dialogs.answer(Answer::Yes);
+    stopAfter(2);
+    w->cmdrenum->click();
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Stopped. 2 changes were made before the stop and are kept."));
+    EXPECT_EQ(values(QStringLiteral("TrackNumber"), QStringLiteral("[ID] = 'DJ001' ORDER BY [Song_Title]")),
+              QStringList({QStringLiteral("001"), QStringLiteral("002"), before.value(2)}));
+    EXPECT_FALSE(w->frmData->database()->inTransaction());
+    EXPECT_EQ(w->frmData->recordset()->editMode(), dao::Recordset::dbEditNone);
+    EXPECT_FALSE(LongRun::running());
 }
 
 TEST_F(AlbumCommands, RenumberOfNoResultsAndOfResultsWithoutTrackNumbers)
@@ -105,7 +122,7 @@ TEST_F(AlbumCommands, AlbumPrintListsExactlyTheSongsOfTheAlbum)
     }
     search(QStringLiteral("Song_Title"), QStringLiteral("Short Id"));
     pick(0, QStringLiteral("Song_Title"));
-    w->mnuRCPrintLabel->trigger();
+    w->menuItem(QStringLiteral("mnuRCPrintLabel"))->trigger();
     env.processEvents();
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("ID"));
     EXPECT_EQ(w->txtC->text(), QStringLiteral("DJ01"));
@@ -122,7 +139,7 @@ TEST_F(AlbumCommands, AlbumPrintOfASongWithoutIdWritesTheErrorLine)
     search(QStringLiteral("Song_Title"), QStringLiteral("No Album"));
     pick(0, QStringLiteral("Song_Title"));
     env.dialogs.clear();
-    w->mnuRCPrintLabel->trigger();
+    w->menuItem(QStringLiteral("mnuRCPrintLabel"))->trigger();
     EXPECT_TRUE(env.dialogs.messages().isEmpty());
     EXPECT_EQ(w->lblHelp->text(), QStringLiteral("error Invalid use of Null"));
 }

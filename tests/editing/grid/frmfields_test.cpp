@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "../../app/mainwindow_fixture.h"
-#include "app/AppState.h"
 #include "app/frmMusic.h"
+#include "app/shared/AppState.h"
 #include "editing/grid/frmFields.h"
 #include "platform/grid/DBGrid.h"
 #include "support/TestEnvironment.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -55,7 +55,7 @@ TEST_F(Chooser, GridOrderItemOpensTheChooserInPlaceOfTheMainWindow)
 {
     frmMusic *w = Forms::show<frmMusic>();
     ASSERT_NE(w, nullptr);
-    w->mnuGridOrder->trigger();
+    w->menuItem(QStringLiteral("mnuGridOrder"))->trigger();
     env.processEvents();
     EXPECT_TRUE(Forms::isLoaded<frmFields>());
     EXPECT_FALSE(Forms::isLoaded<frmMusic>());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridEditFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "editing/grid/RowCommands.h"
 
@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -15,7 +16,7 @@ using namespace corvane::test;
 
 namespace {
 
-using RowCommands = GridEditTest;
+using RowCommands = ShownMainWindowTest;
 
 // Every grid command under the permission flags and the grid lock: the
 // refusal text, and nothing changed in the catalogue.
@@ -52,22 +53,23 @@ const Refusal kRefusals[] = {
     {"Duplicate", "-U--D-", false, "Sorry, you do not have the correct database permissions to duplicate items"},
 };
 
-class CommandRefusals : public GridEditTest, public ::testing::WithParamInterface<Refusal> {
+class CommandRefusals : public ShownMainWindowTest, public ::testing::WithParamInterface<Refusal> {
 protected:
     void run(const QString &command)
     {
         const QMap<QString, std::function<void()>> commands{
-            {"ChangeWithinResults", [this] { w->mnuChangedatawithinsearchresultsonly->trigger(); }},
-            {"ChangeWithinDatabase", [this] { w->mnuchangewithindatabase->trigger(); }},
-            {"RCDelete", [this] { w->mnuRCDelete->trigger(); }},
-            {"RCedit", [this] { w->mnuRCedit->trigger(); }},
-            {"Paste", [this] { w->mnuPaste->trigger(); }},
-            {"Red", [this] { w->mnucolorboxRED->trigger(); }},
-            {"Green", [this] { w->mnucolorboxgreen->trigger(); }},
+            {"ChangeWithinResults",
+             [this] { w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->trigger(); }},
+            {"ChangeWithinDatabase", [this] { w->menuItem(QStringLiteral("mnuchangewithindatabase"))->trigger(); }},
+            {"RCDelete", [this] { w->menuItem(QStringLiteral("mnuRCDelete"))->trigger(); }},
+            {"RCedit", [this] { w->menuItem(QStringLiteral("mnuRCedit"))->trigger(); }},
+            {"Paste", [this] { w->menuItem(QStringLiteral("mnuPaste"))->trigger(); }},
+            {"Red", [this] { w->menuItem(QStringLiteral("mnucolorboxRED"))->trigger(); }},
+            {"Green", [this] { w->menuItem(QStringLiteral("mnucolorboxgreen"))->trigger(); }},
             {"Renumber", [this] { w->cmdrenum->click(); }},
             {"DeleteButton", [this] { w->cmdDelete->click(); }},
-            {"DeleteGridData", [this] { w->mnuDeleteGridData->trigger(); }},
-            {"Duplicate", [this] { w->mnuEditDuplicatethisitem->trigger(); }},
+            {"DeleteGridData", [this] { w->menuItem(QStringLiteral("mnuDeleteGridData"))->trigger(); }},
+            {"Duplicate", [this] { w->menuItem(QStringLiteral("mnuEditDuplicatethisitem"))->trigger(); }},
         };
         ASSERT_TRUE(commands.contains(command));
         commands[command]();
@@ -108,7 +110,7 @@ TEST_F(RowCommands, DeleteButtonAsksForYesAndYesnowarnTurnsTheQuestionOffForTheR
     env.dialogs.input(QStringLiteral("YesNoWarn"));
     w->cmdDelete->click();
     EXPECT_EQ(count(), songs - 2);
-    EXPECT_EQ(frmMusic::kept().nodeletewarn, QStringLiteral("no"));
+    EXPECT_EQ(gridedit::kept().nodeletewarn, QStringLiteral("no"));
     w->cmdDelete->click(); // no question now
     EXPECT_EQ(count(), songs - 3);
     env.dialogs.expectAllUsed();
@@ -118,7 +120,7 @@ TEST_F(RowCommands, DeleteButtonAsksForYesAndYesnowarnTurnsTheQuestionOffForTheR
     env.processEvents();
     w = Forms::show<frmMusic>();
     pick(0, QStringLiteral("Artist"));
-    w->mnuRCDelete->trigger();
+    w->menuItem(QStringLiteral("mnuRCDelete"))->trigger();
     EXPECT_EQ(count(), songs - 4);
 }
 
@@ -127,7 +129,7 @@ TEST_F(RowCommands, PopupDeleteDoesNothingWhileTheDeleteButtonIsHidden)
     pick(0, QStringLiteral("Artist"));
     w->cmdDelete->setVisible(false);
     const int songs = count();
-    w->mnuRCDelete->trigger();
+    w->menuItem(QStringLiteral("mnuRCDelete"))->trigger();
     EXPECT_TRUE(env.dialogs.shown().isEmpty());
     EXPECT_EQ(count(), songs);
 }
@@ -137,32 +139,32 @@ TEST_F(RowCommands, EditPasteAndColourWriteTheCurrentCell)
     search(QStringLiteral("Artist"), QStringLiteral("Velvet"));
     pick(0, QStringLiteral("Song_Title"));
     env.dialogs.input(QStringLiteral("Neon Harbor"), "EDIT DATA");
-    w->mnuRCedit->trigger();
+    w->menuItem(QStringLiteral("mnuRCedit"))->trigger();
     EXPECT_EQ(env.dialogs.shown().last().title, QStringLiteral("EDIT:Neon Harbour"));
     EXPECT_EQ(count(QStringLiteral("[Song_Title] = 'Neon Harbor'")), 1);
 
     env.dialogs.input(QString()); // an empty answer never empties a cell
-    w->mnuRCedit->trigger();
+    w->menuItem(QStringLiteral("mnuRCedit"))->trigger();
     EXPECT_EQ(count(QStringLiteral("[Song_Title] = 'Neon Harbor'")), 1);
 
     pick(0, QStringLiteral("location"));
     QGuiApplication::clipboard()->setText(QString(101, QLatin1Char('x')));
-    w->mnuPaste->trigger();
+    w->menuItem(QStringLiteral("mnuPaste"))->trigger();
     env.processEvents();
     EXPECT_EQ(count(QStringLiteral("[location] = '") + QString(101, QLatin1Char('x')) + QStringLiteral("'")), 1);
-    w->mnuRCedit->trigger();
+    w->menuItem(QStringLiteral("mnuRCedit"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(),
               QStringLiteral("current EDIT function can only support data less than 100 characters"));
 
     QGuiApplication::clipboard()->clear();
-    w->mnuPaste->trigger(); // nothing to paste: nothing happens
+    w->menuItem(QStringLiteral("mnuPaste"))->trigger(); // nothing to paste: nothing happens
     EXPECT_EQ(count(QStringLiteral("[location] = '") + QString(101, QLatin1Char('x')) + QStringLiteral("'")), 1);
 
-    w->mnuCopy->trigger();
+    w->menuItem(QStringLiteral("mnuCopy"))->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(101, QLatin1Char('x')));
 
     pick(1, QStringLiteral("colorbox"));
-    w->mnucolorboxRED->trigger();
+    w->menuItem(QStringLiteral("mnucolorboxRED"))->trigger();
     env.processEvents();
     EXPECT_EQ(values(QStringLiteral("colorbox"), QStringLiteral("[Song_Title] = 'Paper Satellites'")),
               QStringList{QStringLiteral("red")});
@@ -179,7 +181,7 @@ TEST_F(RowCommands, WholeResultDeleteCountsWhatItsOwnStatementRemoves)
     const int songs = count();
     env.dialogs.input(QStringLiteral(" delete "), "REALLY want to delete 6 Item(s)")
         .answer(Answer::Yes, "want to delete  6 Item(s)");
-    w->mnuDeleteGridData->trigger();
+    w->menuItem(QStringLiteral("mnuDeleteGridData"))->trigger();
     env.dialogs.expectAllUsed();
     EXPECT_EQ(count(), songs - 6);
     EXPECT_EQ(count(QStringLiteral("[Decade] = '2000s'")), 0);
@@ -204,13 +206,13 @@ TEST_F(RowCommands, DeleteWithoutAConditionAlwaysAsksAboutTheWholeCatalogue)
             .answer(Answer::Yes, "want to delete")
             .answer(Answer::No, "ENTIRE DATABASE");
         const int songs = count();
-        w->mnuDeleteGridData->trigger();
+        w->menuItem(QStringLiteral("mnuDeleteGridData"))->trigger();
         env.dialogs.expectAllUsed();
         EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("delete was NOT completed.  You pressed No.  No data changed"));
         EXPECT_EQ(count(), songs);
     }
     env.dialogs.input(QStringLiteral("DELETE")).answer(Answer::Yes).answer(Answer::Yes, "ENTIRE DATABASE");
-    w->mnuDeleteGridData->trigger();
+    w->menuItem(QStringLiteral("mnuDeleteGridData"))->trigger();
     EXPECT_EQ(count(), 0);
 }
 
@@ -243,15 +245,15 @@ TEST_F(RowCommands, WholeResultDeleteAnswersThatDeleteNothing)
     search(QStringLiteral("Decade"), QStringLiteral("1990s"));
     const QString before = dump();
     env.dialogs.cancelInput();
-    w->mnuDeleteGridData->trigger();
+    w->menuItem(QStringLiteral("mnuDeleteGridData"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(),
               QStringLiteral("delete was NOT completed.  You pressed cancel.  No data changed"));
     env.dialogs.input(QStringLiteral("remove"));
-    w->mnuDeleteGridData->trigger();
+    w->menuItem(QStringLiteral("mnuDeleteGridData"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("delete was NOT completed.  You typed in REMOVE which is an "
                                                         "understood command.  No data changed"));
     env.dialogs.input(QStringLiteral("delete")).answer(Answer::No);
-    w->mnuDeleteGridData->trigger();
+    w->menuItem(QStringLiteral("mnuDeleteGridData"))->trigger();
     EXPECT_EQ(dump(), before);
     EXPECT_FALSE(QDir(env.path(QStringLiteral("backup"))).exists()
                  && !QDir(env.path(QStringLiteral("backup"))).entryList({QStringLiteral("*.mdb")}).isEmpty());
@@ -269,7 +271,7 @@ TEST_F(RowCommands, RightClickOnTheColourColumnOffersTheColoursThatWriteTheCell)
     emit w->DBGrid1->mouseDown(DBGrid::RightButton, 0, 10, 10);
     env.processEvents();
     ASSERT_TRUE(w->mnucolorbox->isVisible());
-    w->mnucolorboxgreen->trigger();
+    w->menuItem(QStringLiteral("mnucolorboxgreen"))->trigger();
     w->mnucolorbox->hide();
     env.processEvents();
     EXPECT_EQ(values(QStringLiteral("colorbox"), QStringLiteral("[Song_Title] = 'Paper Satellites'")),

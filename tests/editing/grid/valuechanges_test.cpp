@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridEditFixture.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include "editing/grid/ValueChanges.h"
+#include "platform/ui/LongRun.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -11,7 +12,7 @@ using namespace corvane::test;
 
 namespace {
 
-using ValueChanges = GridEditTest;
+using ValueChanges = ShownMainWindowTest;
 
 struct ChangeCase {
     const char *name;
@@ -34,7 +35,7 @@ const ChangeCase kChangeCases[] = {
     {"ResultsEmptyCell", false, "colorbox", 1, "red", 2},
 };
 
-class ValueChangeCases : public GridEditTest, public ::testing::WithParamInterface<ChangeCase> {};
+class ValueChangeCases : public ShownMainWindowTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Table, ValueChangeCases, ::testing::ValuesIn(kChangeCases),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -51,9 +52,9 @@ TEST_P(ValueChangeCases, ChangesTheMatchingSongsAndLogsTheChange)
         env.dialogs.input(QString::fromLatin1(c.answer), "THERE IS NO UN-DO");
         if (c.wholeCatalogue) {
             env.dialogs.answer(Answer::Yes, "REALLY SURE");
-            w->mnuchangewithindatabase->trigger();
+            w->menuItem(QStringLiteral("mnuchangewithindatabase"))->trigger();
         } else {
-            w->mnuChangedatawithinsearchresultsonly->trigger();
+            w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->trigger();
         }
         env.processEvents();
         env.dialogs.expectAllUsed();
@@ -112,7 +113,9 @@ TEST_F(ValueChanges, AnswersThatChangeNothing)
             env.dialogs.input(QString::fromLatin1(c.answer));
         else
             env.dialogs.cancelInput();
-        (c.wholeCatalogue ? w->mnuchangewithindatabase : w->mnuChangedatawithinsearchresultsonly)->trigger();
+        (c.wholeCatalogue ? w->menuItem(QStringLiteral("mnuchangewithindatabase"))
+                          : w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly")))
+            ->trigger();
         EXPECT_EQ(env.dialogs.lastMessage(), QString::fromLatin1(c.message));
         EXPECT_EQ(dump(), before);
     }
@@ -126,7 +129,7 @@ TEST_F(ValueChanges, CatalogueWideChangeOfAValueWithAnApostropheAndOfAMissingVal
     ASSERT_EQ(w->DBGrid1->text(), QStringLiteral("Don't Call It Love"));
     const QString source = w->frmData->recordSource();
     env.dialogs.input(QStringLiteral("Do Not Call It Love")).answer(Answer::Yes);
-    w->mnuchangewithindatabase->trigger();
+    w->menuItem(QStringLiteral("mnuchangewithindatabase"))->trigger();
     EXPECT_EQ(count(QStringLiteral("[Song_Title] = 'Do Not Call It Love'")), 1);
     EXPECT_EQ(w->frmData->recordSource(), source); // the previous results come back
 
@@ -136,7 +139,7 @@ TEST_F(ValueChanges, CatalogueWideChangeOfAValueWithAnApostropheAndOfAMissingVal
     ASSERT_EQ(w->DBGrid1->text(), QString());
     const QString before = dump();
     env.dialogs.input(QStringLiteral("x")).answer(Answer::Yes);
-    w->mnuchangewithindatabase->trigger();
+    w->menuItem(QStringLiteral("mnuchangewithindatabase"))->trigger();
     EXPECT_TRUE(env.dialogs.messages().contains(QStringLiteral("can't find any data where [colorbox] = ''")));
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(w->frmData->recordSource(), QStringLiteral("Select * from [Music]"));
@@ -149,14 +152,30 @@ TEST_F(ValueChanges, OnlyTextCategoriesAreChanged)
     const QString source = w->frmData->recordSource();
     pick(0, QStringLiteral("BPM"));
     env.dialogs.input(QStringLiteral("99"));
-    w->mnuChangedatawithinsearchresultsonly->trigger();
+    w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->trigger();
     EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("currently you can only change text fields")));
     pick(0, QStringLiteral("BPM"));
     env.dialogs.input(QStringLiteral("99")).answer(Answer::Yes);
-    w->mnuchangewithindatabase->trigger();
+    w->menuItem(QStringLiteral("mnuchangewithindatabase"))->trigger();
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(w->frmData->recordSource(), source);
-    EXPECT_FALSE(gridedit::walkRunning());
+    EXPECT_FALSE(LongRun::running());
+}
+
+TEST_F(ValueChanges, AStoppedChangeKeepsTheRowsChangedBeforeTheStop)
+{
+    search(QStringLiteral("Artist"), QStringLiteral("Velvet"));
+    pick(0, QStringLiteral("Decade"));
+    env.dialogs.input(QStringLiteral("2011s"));
+    stopAfter(2);
+    w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->trigger();
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Stopped. 2 changes were made before the stop and are kept."));
+    EXPECT_EQ(values(QStringLiteral("Decade"), QStringLiteral("[Artist] = 'The Velvet Static'")).count("2011s"), 2);
+    EXPECT_EQ(count(QStringLiteral("[Decade] = '2011s'")), 2);
+    EXPECT_FALSE(env.exists(QStringLiteral("changesmade.txt")));
+    EXPECT_FALSE(w->frmData->database()->inTransaction());
+    EXPECT_EQ(w->frmData->recordset()->editMode(), dao::Recordset::dbEditNone);
+    EXPECT_FALSE(LongRun::running());
 }
 
 TEST_F(ValueChanges, StopAfterFortyNineChangesKeepsThemWithoutALogLine)
@@ -169,11 +188,11 @@ TEST_F(ValueChanges, StopAfterFortyNineChangesKeepsThemWithoutALogLine)
     search(QStringLiteral("Artist"), QStringLiteral("Bulk"));
     pick(0, QStringLiteral("Decade"));
     env.dialogs.input(QStringLiteral("new")).answer(Answer::No, "more than 50 items");
-    w->mnuChangedatawithinsearchresultsonly->trigger();
+    w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Changes stopped  49 items changed already"));
     EXPECT_EQ(count(QStringLiteral("[Decade] = 'new'")), 49);
     EXPECT_FALSE(env.exists(QStringLiteral("changesmade.txt")));
-    EXPECT_FALSE(gridedit::walkRunning());
+    EXPECT_FALSE(LongRun::running());
 }
 
 } // namespace
@@ -184,20 +203,20 @@ TEST_F(ValueChanges, WhileAWalkRunsTheMainWindowTakesNoInputAndGridCommandsWait)
 {
     QWidget other;
     {
-        gridedit::WalkBlock block(w);
-        EXPECT_TRUE(gridedit::WalkBlock::blocks(w->DBGrid1, QEvent::MouseButtonPress));
-        EXPECT_TRUE(gridedit::WalkBlock::blocks(w->cmdDelete, QEvent::KeyPress));
-        EXPECT_FALSE(gridedit::WalkBlock::blocks(w->DBGrid1, QEvent::Paint));
-        EXPECT_FALSE(gridedit::WalkBlock::blocks(&other, QEvent::MouseButtonPress)); // the walk's own questions
+        LongRun block(w);
+        EXPECT_TRUE(LongRun::blocks(w->DBGrid1, QEvent::MouseButtonPress));
+        EXPECT_TRUE(LongRun::blocks(w->cmdDelete, QEvent::KeyPress));
+        EXPECT_FALSE(LongRun::blocks(w->DBGrid1, QEvent::Paint));
+        EXPECT_FALSE(LongRun::blocks(&other, QEvent::MouseButtonPress)); // the walk's own questions
         const QString before = dump();
         pick(0, QStringLiteral("Artist"));
-        w->mnuRCDelete->trigger();
-        w->mnuChangedatawithinsearchresultsonly->trigger();
+        w->menuItem(QStringLiteral("mnuRCDelete"))->trigger();
+        w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->trigger();
         EXPECT_EQ(env.dialogs.messages(), QStringList(2, QStringLiteral("Please wait: a change of the search results "
                                                                         "is still running.")));
         EXPECT_EQ(dump(), before);
     }
-    EXPECT_FALSE(gridedit::WalkBlock::blocks(w->DBGrid1, QEvent::MouseButtonPress));
+    EXPECT_FALSE(LongRun::blocks(w->DBGrid1, QEvent::MouseButtonPress));
 }
 
 } // namespace
@@ -210,13 +229,13 @@ TEST_F(ValueChanges, AValueTooLongForTheCategoryIsReportedAndChangesNothing)
     pick(0, QStringLiteral("Decade"));
     const QString before = dump();
     env.dialogs.input(QStringLiteral("much too long for ten")).answer(Answer::No, "submit this error");
-    w->mnuChangedatawithinsearchresultsonly->trigger();
+    w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->trigger();
     env.dialogs.expectAllUsed();
     EXPECT_EQ(dump(), before);
     EXPECT_FALSE(env.exists(QStringLiteral("changesmade.txt")));
     EXPECT_TRUE(QString::fromUtf8(env.read(QStringLiteral("error.txt")))
                     .contains(QStringLiteral("frmmusic.mnuchangeDATAwithinSEARCHresultsONLY_click")));
-    EXPECT_FALSE(gridedit::walkRunning());
+    EXPECT_FALSE(LongRun::running());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseFile.h"
 
 #include "platform/core/Error.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 #include <QFileInfo>
 #include <sys/stat.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,4 +237,81 @@ TEST_F(DatabaseFileTest, CopiesAreNotMadePrivateToTheirOwner)
     copyDatabaseFile(path("cat.mdb"), path("shared.mdb"));
     EXPECT_EQ(QFileInfo(path("shared.mdb")).permissions(), shared);
     EXPECT_EQ(songs(path("shared.mdb")), 1);
+}
+
+// A copy stopped half way (the program killed, the machine off) leaves the
+// target whole by itself, without the journal a removable drive would not
+// carry along.
+TEST_F(DatabaseFileTest, ACopyStoppedHalfWayLeavesTheTargetWholeWithoutItsJournal)
+{
+    makeCatalogue(path("big.mdb"), 0);
+    exec(path("big.mdb"), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                          "INSERT INTO MUSIC SELECT printf('B%05d', i), hex(randomblob(300)) FROM n");
+    const QString target = path("music.mdb");
+    makeCatalogue(target, 5);
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            copyDatabaseFile(path("big.mdb"), target);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    // Stopped once the copy is well under way.
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    for (int i = 0; i < 2000 && QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) == before; ++i)
+        usleep(1000);
+    usleep(60000);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    QDir(dir.path()).mkdir("carried");
+    ASSERT_TRUE(QFile::copy(target, path("carried/music.mdb")));
+    const int found = songs(path("carried/music.mdb"));
+    EXPECT_TRUE(found == 5 || found == 60000) << found;
+    sqlite3 *db = openDb(path("carried/music.mdb"));
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// A copy that finds no room is never half made over what was there, however
+// much room there was: enough for the old catalogue's journal or not.
+TEST_F(DatabaseFileTest, ACopyThatFindsTheDiskFullLeavesTheTargetAsItWas)
+{
+    makeCatalogue(path("big.mdb"), 0);
+    exec(path("big.mdb"), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                          "INSERT INTO MUSIC SELECT printf('B%04d', i), hex(randomblob(100)) FROM n");
+    writeBytes(path("plain.bin"), QByteArray(300000, 'p'));
+    const QString big = path("big.mdb"), plain = path("plain.bin");
+    const corvane::test::SmallDiskRun run = corvane::test::onSmallDisk(512 * 1024, [&](const QString &disk) {
+        const QString catalogue = QDir(disk).filePath("music.mdb");
+        const QString listing = QDir(disk).filePath("listing.mdb");
+        QStringList seen;
+        for (const int room : {0, 8, 16, 32, 64, 128}) {
+            makeCatalogue(catalogue, 5);
+            writeBytes(listing, "previous");
+            corvane::test::fillUp(disk);
+            QFile filler(QDir(disk).filePath("filler"));
+            filler.resize(filler.size() - room * 1024);
+            seen << QStringLiteral("room %1: %2 %3, %4 songs, %5, %6")
+                        .arg(room)
+                        .arg(errorOf([&] { copyDatabaseFile(big, catalogue); }))
+                        .arg(errorOf([&] { copyDatabaseFile(plain, listing); }))
+                        .arg(songs(catalogue))
+                        .arg(QString::fromLatin1(bytes(listing)), corvane::test::entriesOf(disk).join(' '));
+            for (const QString &name : corvane::test::entriesOf(disk))
+                QFile::remove(QDir(disk).filePath(name));
+        }
+        return seen;
+    });
+    if (!run.available)
+        GTEST_SKIP() << run.why.toStdString();
+    QStringList expected;
+    for (const int room : {0, 8, 16, 32, 64, 128})
+        expected << QStringLiteral("room %1: 61 61, 5 songs, previous, filler listing.mdb music.mdb").arg(room);
+    EXPECT_EQ(run.lines, expected);
 }

@@ -3,8 +3,11 @@
 // holding the file, passwords, repair, compact and the backup copy.
 #include "CatalogueFixture.h"
 
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/DatabaseImpl.h"
+#include "support/SmallDisk.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <csignal>
@@ -80,6 +83,60 @@ TEST_F(CatalogueTest, AFullDiskGives3026AndEveryCommittedRowSurvives)
     EXPECT_EQ(rowsIn(m_path), committed);
     dao::Database::repairDatabase(m_path);
     EXPECT_FALSE(QFile::exists(m_path + QStringLiteral(".damaged"))); // nothing needed repair
+}
+
+// A restore puts a new file in place of the catalogue while the program
+// still has it open: what is open goes over to the restored file, so nothing
+// is read from or written into the file the restore replaced.
+TEST_F(CatalogueTest, WhatIsOpenOnACatalogueFollowsItsRestoredFile)
+{
+    const QString backup = m_dir.filePath(QStringLiteral("backup.mdb"));
+    db->backupTo(backup);
+    db->execute(QStringLiteral("DELETE * FROM MUSIC WHERE ID > 'A01'"));
+    EXPECT_EQ(db->openRecordset(QStringLiteral("MUSIC"))->fullCount(), 1);
+
+    dao::copyDatabaseFile(backup, m_path);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("MUSIC"))->fullCount(), 7);
+    db->execute(QStringLiteral("UPDATE MUSIC SET [BPM] = 5"));
+    db->close();
+    db.reset();
+    auto fresh = dao::Database::open(m_path);
+    EXPECT_EQ(fresh->openRecordset(QStringLiteral("SELECT * FROM MUSIC WHERE BPM = 5"))->fullCount(), 7);
+}
+
+TEST_F(CatalogueTest, BackupAndCompactThatFindTheDiskFullLeaveNothingBehind)
+{
+    db->impl()->c().exec(QStringLiteral("UPDATE MUSIC SET Notes = hex(randomblob(15000))"));
+    db->close();
+    db.reset();
+    const QString path = m_path;
+    const int rooms[] = {0, 8, 16, 32, 64, 128};
+    const corvane::test::SmallDiskRun run = corvane::test::onSmallDisk(256 * 1024, [&](const QString &disk) {
+        auto source = dao::Database::open(path);
+        QStringList seen;
+        for (const int room : rooms) {
+            corvane::test::fillUp(disk);
+            QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
+            filler.resize(filler.size() - room * 1024);
+            const QString copy = QDir(disk).filePath(QStringLiteral("copy.mdb"));
+            const QString compact = QDir(disk).filePath(QStringLiteral("compact.mdb"));
+            seen << QStringLiteral("room %1: %2 %3, %4")
+                        .arg(room)
+                        .arg(errorOf([&] { source->backupTo(copy); }))
+                        .arg(errorOf([&] { dao::Database::compactDatabase(path, compact); }))
+                        .arg(corvane::test::entriesOf(disk).join(QLatin1Char(' ')));
+            for (const QString &name : corvane::test::entriesOf(disk))
+                QFile::remove(QDir(disk).filePath(name));
+        }
+        source->close();
+        return seen;
+    });
+    if (!run.available)
+        GTEST_SKIP() << run.why.toStdString();
+    QStringList expected;
+    for (const int room : rooms)
+        expected << QStringLiteral("room %1: 3026 3026, filler").arg(room);
+    EXPECT_EQ(run.lines, expected);
 }
 
 TEST_F(CatalogueTest, AProcessKilledInTheMiddleOfALongTransactionLeavesTheCatalogueWhole)

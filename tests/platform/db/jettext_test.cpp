@@ -53,6 +53,43 @@ TEST(JetCompare, LetterCaseNeverDecidesAndAccentsComeAfterTheLetters)
     EXPECT_EQ(cmp("ΣΊΣΥΦΟΣ", "σίσυφος"), 0);
 }
 
+struct CompareCase {
+    const char *a, *b;
+    int sign;
+};
+
+// Long shared beginnings, letter case in and across whole eight-byte runs,
+// and letters past ASCII early, late and right after such a run.
+const CompareCase kCompare[] = {
+    {"Song number 123456", "SONG NUMBER 123456", 0},
+    {"Song number 123456", "Song number 123457", -1},
+    {"Song number 12345", "Song number 123456", -1},
+    {"ABCDEFGHij", "abcdefghIJ", 0},
+    {"abcdefgh", "abcdefgh", 0},
+    {"abcdefgh", "abcdefg", 1},
+    {"abcdefghZ", "ABCDEFGHa", 1},
+    {"Artist 10[", "Artist 10a", -1}, // '[' sorts before the letters, as in lower case
+    {"Artist 10_", "artist 10Z", -1},
+    {"Die Ärzte live", "DIE ÄRZTE LIVE", 0},
+    {"Die Ärzte live", "Die Arzte live", 1},  // the accent decides last
+    {"Die Ärzte live", "Die Arzte lives", -1}, // after the letters
+    {"Motörhead forever", "Motorhead Forever", 1},
+    {"Motorhead forevez", "Motörhead forever", 1},
+    {"Sigur Rós ágætis", "SIGUR RÓS ÁGÆTIS", 0},
+    {"", "", 0},
+    {"", "a", -1},
+};
+
+TEST(JetCompare, ASCIIRunsAndLaterAccentsCompareAsLettersFirst)
+{
+    for (const CompareCase &c : kCompare) {
+        const int ab = dao::jettext::compareFolded(c.a, int(strlen(c.a)), c.b, int(strlen(c.b)));
+        const int ba = dao::jettext::compareFolded(c.b, int(strlen(c.b)), c.a, int(strlen(c.a)));
+        EXPECT_EQ((ab > 0) - (ab < 0), c.sign) << c.a << " : " << c.b;
+        EXPECT_EQ((ba > 0) - (ba < 0), -c.sign) << c.b << " : " << c.a;
+    }
+}
+
 struct DateCase {
     const char *literal;
     QDateTime expected; // invalid: refused

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/sources/AccessSource.h"
 
+#include "platform/db/DatabaseImpl.h"
+#include "platform/db/sources/AccessReader.h"
 #include "platform/db/sources/MdbReader.h"
-#include "platform/db/sources/TableLoading.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,10 +11,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSet>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <filesystem>
+#include <sqlite3.h>
 
 namespace dao::sources {
 
@@ -38,20 +40,53 @@ QHash<QString, Loaded> &cache()
     return c;
 }
 
+// Files the reader could not read, while they stay unchanged: opening one
+// again fails at once instead of running the reader into its limits again.
+struct Unreadable {
+    QDateTime modified;
+    qint64 size = 0;
+    corvane::Error error;
+};
+QHash<QString, Unreadable> &unreadable()
+{
+    static QHash<QString, Unreadable> u;
+    return u;
+}
+
 QString cacheKey(const QFileInfo &fi)
 {
     const QString canonical = fi.canonicalFilePath();
     return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
 }
 
+// The copy the reader wrote, brought whole into the in-memory database.
+void copyIntoMemory(const QString &copy, Database &db)
+{
+    sqlite3 *file = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(copy).constData(), &file, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3 *memory = db.impl()->c().handle();
+        sqlite3_backup *b = sqlite3_backup_init(memory, "main", file, "main");
+        rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(memory);
+        const int finish = b ? sqlite3_backup_finish(b) : SQLITE_OK;
+        if (rc == SQLITE_DONE)
+            rc = finish;
+    }
+    sqlite3_close_v2(file);
+    if (rc != SQLITE_OK)
+        detail::Connection::failWith(rc, {}, copy, detail::Context::Open);
+}
+
 std::shared_ptr<Database> load(const QString &path)
 {
-    MdbReader reader(path);
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw corvane::Error(jeterr::CannotOpen,
+                             QStringLiteral("No room to read '%1': %2").arg(path, work.errorString()), path);
+    const QString copy = work.filePath(QStringLiteral("tables.db"));
+    runAccessReader(path, copy, AccessCopyKind::Tables);
     auto db = Database::createInMemory(path);
-    for (const QString &table : reader.tableNames()) {
-        auto rows = reader.openTable(table);
-        copyTable(*db, *rows);
-    }
+    copyIntoMemory(copy, *db);
     db->setReadOnly(true);
     return db;
 }
@@ -72,10 +107,20 @@ std::shared_ptr<Database> openAccessDatabase(const QString &path)
         it->used = ++g_clock;
         return it->store->clone();
     }
+    const auto known = unreadable().constFind(key);
+    if (known != unreadable().cend() && known->modified == fi.lastModified() && known->size == fi.size())
+        throw known->error;
     Loaded entry;
     entry.modified = fi.lastModified();
     entry.size = fi.size();
-    entry.store = load(path);
+    try {
+        entry.store = load(path);
+    } catch (const corvane::Error &e) {
+        if (e.number() == jeterr::UnrecognizedFormat)
+            unreadable().insert(key, Unreadable{entry.modified, entry.size, e});
+        throw;
+    }
+    unreadable().remove(key);
     entry.used = ++g_clock;
     cache().insert(key, entry);
     while (cache().size() > kKeptFiles) {
@@ -92,33 +137,15 @@ void clearAccessCache()
 {
     QMutexLocker lock(&g_mutex);
     cache().clear();
+    unreadable().clear();
 }
 
 qint64 convertAccessToCatalog(const QString &sourcePath, const QString &targetPath)
 {
-    MdbReader reader(sourcePath);
     const QFileInfo target(targetPath);
     const QString work = target.absoluteDir().filePath(
         QStringLiteral(".%1.%2.converting").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
-    qint64 rows = 0;
-    try {
-        auto db = Database::create(work);
-        QSet<QString> indexNames; // one name space for the whole file here, per table in Jet
-        for (const QString &table : reader.tableNames()) {
-            auto source = reader.openTable(table);
-            rows += copyTable(*db, *source, QString(), true);
-            for (IndexInfo index : reader.tableDef(table).indexes) {
-                if (indexNames.contains(index.name.toLower()))
-                    index.name = table + QLatin1Char('_') + index.name;
-                indexNames.insert(index.name.toLower());
-                db->createIndex(table, index);
-            }
-        }
-        db->close();
-    } catch (...) {
-        QFile::remove(work);
-        throw;
-    }
+    const qint64 rows = runAccessReader(sourcePath, work, AccessCopyKind::Catalogue);
     // Replacing in one step: the original stays whole until the catalogue is.
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(work).toStdString(), QFile::encodeName(target.absoluteFilePath()).toStdString(),

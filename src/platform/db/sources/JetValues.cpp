@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/sources/JetValues.h"
 
+#include "platform/db/JetDate.h"
+
 #include <QString>
 
 #include <cmath>
@@ -10,6 +12,8 @@ namespace dao::sources {
 QDateTime jetDateTime(double days)
 {
     static const QDate base(1899, 12, 30);
+    if (!jetdate::inDateRange(days))
+        return {};
     double whole = std::trunc(days);
     double fraction = std::fabs(days - whole);
     qint64 seconds = std::llround(fraction * 86400.0);

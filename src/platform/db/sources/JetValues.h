@@ -11,6 +11,7 @@ namespace dao::sources {
 
 // A Jet date/time. Negative days count back from the base date, their fraction
 // still moving forward in the day, as Jet keeps them. Rounded to the second.
+// Invalid (read as Null) when the number is no date Jet can hold.
 QDateTime jetDateTime(double days);
 double currencyValue(qint64 tenThousandths);
 // A Single as the decimal number it prints as, so 0.1 stays 0.1.

@@ -304,7 +304,10 @@ private:
         case MDB_MONEY: return QVariant(currencyValue(qFromLittleEndian<qint64>(p)));
         case MDB_FLOAT: return QVariant(singleValue(qFromLittleEndian<float>(p)));
         case MDB_DOUBLE: return QVariant(qFromLittleEndian<double>(p));
-        case MDB_DATETIME: return QVariant(jetDateTime(qFromLittleEndian<double>(p)));
+        case MDB_DATETIME: {
+            const QDateTime d = jetDateTime(qFromLittleEndian<double>(p));
+            return d.isValid() ? QVariant(d) : QVariant();
+        }
         case MDB_TEXT:
             return decodeJetText(QByteArray(reinterpret_cast<const char *>(p), len), m_jet3, m_codePage);
         case MDB_BINARY: return QByteArray(reinterpret_cast<const char *>(p), len);

@@ -6,7 +6,9 @@
 // Deleted rows are skipped, Memo values are read whole, Jet 3 text is decoded
 // by the code page the file records (Windows-1252 when it records none).
 // Read only: nothing here writes to the file. One MdbReader serves one thread;
-// a table is read by one RowSource at a time.
+// a table is read by one RowSource at a time. libmdb is not safe on damaged
+// files (it crashes, loops, overruns buffers): the program uses this class
+// only inside the Access reader program (AccessReader.h), never in itself.
 
 #include "platform/db/sources/RowSource.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/sources/TableLoading.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace dao::sources {
@@ -22,12 +23,17 @@ qint64 copyTable(Database &db, RowSource &source, const QString &name, bool keep
     const QString table = name.isEmpty() ? source.tableName() : name;
     QList<FieldInfo> fields = source.fields();
     QSet<QString> taken;
+    QHash<QString, int> tried; // the last number tried after each name
     for (int i = 0; i < fields.size(); ++i) {
         FieldInfo &f = fields[i];
         const QString base = validFieldName(f.name, i);
         QString unique = base;
-        for (int k = 1; taken.contains(unique.toLower()); ++k)
-            unique = base.left(60) + QString::number(k);
+        if (taken.contains(unique.toLower())) {
+            int &k = tried[base.toLower()];
+            do
+                unique = base.left(60) + QString::number(++k);
+            while (taken.contains(unique.toLower()));
+        }
         taken.insert(unique.toLower());
         f.name = unique;
         f.required = false;

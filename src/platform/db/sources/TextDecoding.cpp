@@ -1,45 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/sources/TextDecoding.h"
 
-#include <QStringDecoder>
-
 #include <iconv.h>
 
 namespace dao::sources {
-
-namespace {
-
-// 0x80..0x9F of Windows-1252; the rest of the code page equals Latin-1.
-constexpr char16_t kHigh1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-} // namespace
-
-QString fromWindows1252(const QByteArray &bytes)
-{
-    bool latin1 = true;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b < 0xA0) {
-            latin1 = false;
-            break;
-        }
-    }
-    if (latin1)
-        return QString::fromLatin1(bytes);
-    QString out;
-    out.resize(bytes.size());
-    QChar *d = out.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *d++ = (b >= 0x80 && b < 0xA0) ? QChar(kHigh1252[b - 0x80]) : QChar(b);
-    }
-    return out;
-}
 
 const char *charsetForCodePage(int codePage)
 {
@@ -91,18 +55,6 @@ QString decodeCodePage(const QByteArray &bytes, int codePage)
     iconv_close(cd);
     out.truncate(out.size() - static_cast<qsizetype>(outLeft));
     return QString::fromUtf8(out);
-}
-
-QString decodeTextFile(const QByteArray &bytes)
-{
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return fromWindows1252(bytes);
 }
 
 } // namespace dao::sources

@@ -4,6 +4,7 @@
 #include "platform/db/sources/TextDecoding.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -14,6 +15,7 @@ namespace dao::sources {
 namespace {
 
 constexpr int kTextSize = 255;
+constexpr int kTooManyFields = 3190;
 
 bool isWholeNumber(const QString &v, qint64 *out = nullptr)
 {
@@ -80,6 +82,66 @@ QDateTime parseDate(const QString &v)
     return QDateTime(date, time);
 }
 
+// The type a column's values allow, learnt one value at a time.
+class ColumnGuess {
+public:
+    void see(const QString &v)
+    {
+        any = true;
+        longest = std::max(longest, static_cast<int>(v.size()));
+        if (!whole && !decimal && !date)
+            return; // text already: only the length still counts
+        qint64 n = 0;
+        const bool isWhole = isWholeNumber(v, &n);
+        if (whole && !(isWhole && n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max()))
+            whole = false;
+        if (decimal && !isWhole && !isDecimalNumber(v))
+            decimal = false;
+        if (date && !parseDate(v).isValid())
+            date = false;
+    }
+    int type() const
+    {
+        if (!any)
+            return dbText;
+        if (whole)
+            return dbLong;
+        if (decimal)
+            return dbDouble;
+        if (date)
+            return dbDate;
+        return longest > kTextSize ? dbMemo : dbText;
+    }
+
+private:
+    bool any = false, whole = true, decimal = true, date = true;
+    int longest = 0;
+};
+
+// A name not yet taken, in any letter case: the name itself, else the name
+// with the lowest number after it that is free. The next number to try is
+// kept per name, so many columns of one name cost no more than as many
+// different ones.
+class UniqueNames {
+public:
+    QString take(const QString &name)
+    {
+        QString unique = name;
+        if (m_taken.contains(unique.toLower())) {
+            int &k = m_next[name.toLower()];
+            do
+                unique = name + QString::number(++k);
+            while (m_taken.contains(unique.toLower()));
+        }
+        m_taken.insert(unique.toLower());
+        return unique;
+    }
+
+private:
+    QSet<QString> m_taken;
+    QHash<QString, int> m_next;
+};
+
 } // namespace
 
 TextTableReader::TextTableReader(const QString &tableName, const QByteArray &bytes, bool firstLineNames)
@@ -114,10 +176,21 @@ void TextTableReader::split(const QString &text)
     QString value;
     bool quoted = false;     // inside double quotes
     bool anything = false;   // the record has any character
+    bool blankSoFar = true;  // the value holds only blanks so far
     const qsizetype n = text.size();
-    auto endRecord = [&] {
+    auto endValue = [&] {
+        if (record.size() >= kMaxColumns)
+            throw corvane::Error(kTooManyFields,
+                                 QStringLiteral("Too many fields defined: %1 has a line of more than %2 values.")
+                                     .arg(m_name)
+                                     .arg(kMaxColumns),
+                                 m_name);
         record << value;
         value.clear();
+        blankSoFar = true;
+    };
+    auto endRecord = [&] {
+        endValue();
         if (anything)
             m_rows.push_back(record);
         record.clear();
@@ -129,22 +202,24 @@ void TextTableReader::split(const QString &text)
             if (c == QLatin1Char('"')) {
                 if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
                     value += c;
+                    blankSoFar = false;
                     ++i;
                 } else {
                     quoted = false;
                 }
             } else {
                 value += c;
+                if (!c.isSpace())
+                    blankSoFar = false;
             }
             continue;
         }
-        if (c == QLatin1Char('"') && value.trimmed().isEmpty()) {
+        if (c == QLatin1Char('"') && blankSoFar) {
             value.clear();
             quoted = true;
             anything = true;
         } else if (c == m_delimiter) {
-            record << value;
-            value.clear();
+            endValue();
             anything = true;
         } else if (c == QLatin1Char('\n')) {
             endRecord();
@@ -155,6 +230,8 @@ void TextTableReader::split(const QString &text)
         } else {
             value += c;
             anything = true;
+            if (!c.isSpace())
+                blankSoFar = false;
         }
     }
     if (anything || !value.isEmpty())
@@ -167,7 +244,15 @@ void TextTableReader::describeColumns(const QStringList &header)
     for (const QStringList &row : m_rows)
         columns = std::max(columns, row.size());
 
-    QSet<QString> taken;
+    // One pass over the values, each to its column's guess: rows of any
+    // length cost what they hold.
+    std::vector<ColumnGuess> guesses(static_cast<size_t>(columns));
+    for (const QStringList &row : m_rows)
+        for (qsizetype c = 0; c < row.size(); ++c)
+            if (!row[c].isEmpty())
+                guesses[static_cast<size_t>(c)].see(row[c]);
+
+    UniqueNames names;
     for (qsizetype c = 0; c < columns; ++c) {
         FieldInfo f;
         QString name = c < header.size() ? header[c].trimmed() : QString();
@@ -176,20 +261,10 @@ void TextTableReader::describeColumns(const QStringList &header)
         // Brackets and dots cannot stand in a Jet name; Jet puts '#' for '.'.
         name.replace(QLatin1Char('.'), QLatin1Char('#'));
         name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-        QString unique = name;
-        for (int k = 1; taken.contains(unique.toLower()); ++k)
-            unique = name + QString::number(k);
-        taken.insert(unique.toLower());
-        f.name = unique;
+        f.name = names.take(name);
         f.ordinalPosition = static_cast<int>(c);
         f.sourceTable = m_name;
-
-        QStringList values;
-        values.reserve(static_cast<qsizetype>(m_rows.size()));
-        for (const QStringList &row : m_rows)
-            if (c < row.size() && !row[c].isEmpty())
-                values << row[c];
-        f.type = typeOfValues(values);
+        f.type = guesses[static_cast<size_t>(c)].type();
         switch (f.type) {
         case dbLong: f.size = 4; break;
         case dbDouble:
@@ -203,30 +278,10 @@ void TextTableReader::describeColumns(const QStringList &header)
 
 int TextTableReader::typeOfValues(const QStringList &values)
 {
-    if (values.isEmpty())
-        return dbText;
-    bool whole = true, decimal = true, date = true;
-    int longest = 0;
-    for (const QString &v : values) {
-        longest = std::max(longest, static_cast<int>(v.size()));
-        qint64 n = 0;
-        if (whole && !(isWholeNumber(v, &n) && n >= std::numeric_limits<qint32>::min()
-                       && n <= std::numeric_limits<qint32>::max()))
-            whole = false;
-        if (decimal && !isWholeNumber(v) && !isDecimalNumber(v))
-            decimal = false;
-        if (date && !parseDate(v).isValid())
-            date = false;
-        if (!whole && !decimal && !date && longest > kTextSize)
-            break;
-    }
-    if (whole)
-        return dbLong;
-    if (decimal)
-        return dbDouble;
-    if (date)
-        return dbDate;
-    return longest > kTextSize ? dbMemo : dbText;
+    ColumnGuess guess;
+    for (const QString &v : values)
+        guess.see(v);
+    return guess.type();
 }
 
 QVariant TextTableReader::convert(const QString &text, int type)

@@ -7,7 +7,9 @@
 // by tabs when the first line holds a tab. Each column gets the type its
 // values hold: Long, Double, Date/Time, else Text (Memo when a value is longer
 // than 255 characters). The file is read and split once on construction; the
-// values are converted as rows are handed out.
+// values are converted as rows are handed out. Reading takes time in
+// proportion to the file, whatever its shape; a line of more than
+// kMaxColumns values (Jet's limit of fields in a table) is refused with 3190.
 
 #include "platform/db/sources/RowSource.h"
 
@@ -18,6 +20,8 @@ namespace dao::sources {
 
 class TextTableReader final : public RowSource {
 public:
+    static constexpr int kMaxColumns = 255;
+
     // bytes: the whole file (UTF-8 when valid, else Windows-1252). Without
     // firstLineNames the first line is a row too and the columns are named
     // F1, F2, ... (Jet's HDR=NO).

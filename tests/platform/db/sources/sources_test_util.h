@@ -4,6 +4,7 @@
 // Small helpers shared by the tests of the outside-source readers.
 
 #include "platform/db/sources/RowSource.h"
+#include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QString>
@@ -12,8 +13,8 @@
 
 namespace sourcestest {
 
-// The shared fixtures; CORVANE_FIXTURES_DIR in the environment overrides the
-// build's path (a build outside the main checkout).
+// The repository's test fixtures (tests/fixtures); CORVANE_FIXTURES_DIR in
+// the environment overrides the build's path.
 inline QString jetFixture(const char *name)
 {
     return qEnvironmentVariable("CORVANE_FIXTURES_DIR", QStringLiteral(CORVANE_FIXTURES_DIR))
@@ -29,15 +30,7 @@ inline QList<QVariantList> readAll(dao::sources::RowSource &source)
     return rows;
 }
 
-inline int errorNumberOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const corvane::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
+using corvane::test::errorNumberOf;
 
 inline QString writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -4,6 +4,7 @@
 
 #include "sources_test_util.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -81,6 +82,9 @@ TEST(TextTableReader, LineEndsBlankLinesAndQuotesInsideValues)
         {"blank lines left out", "A,B\r\n\r\nx,1\r\n\r\ny,2\r\n\r\n", {"1", "2"}},
         {"a quote inside an unquoted value stays", "A,B\nx,5\" tall\ny,6'\n", {"5\" tall", "6'"}},
         {"a quoted value running to the end", "A,B\nx,\"open", {"open"}},
+        {"blanks before the opening quote", "A,B\nx,  \"a,b\"\n", {"a,b"}},
+        {"a second quoted part after a blank one", "A,B\nx,\"\" \"q\",r\n", {"q"}},
+        {"a second quoted part after text", "A,B\nx,\"a\" \"b\",c\n", {"a \"b\""}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +133,51 @@ TEST(TextTableReader, Utf8WithByteOrderMarkAndDuplicateNames)
     QVariantList row;
     ASSERT_TRUE(reader.nextRow(row));
     EXPECT_EQ(row[0].toString(), QString::fromUtf8("\u00E9t\u00E9"));
+}
+
+// Past Jet's 255 fields a text table is refused at once with its own
+// message, however the file came to have so many; up to it, many columns of
+// one name each get the next free number.
+TEST(TextTableReader, ColumnsBeyondJetsLimitAreRefusedAndRepeatedNamesNumbered)
+{
+    QFile hostile(qEnvironmentVariable("CORVANE_FIXTURES_DIR", QStringLiteral(CORVANE_FIXTURES_DIR))
+                  + QStringLiteral("/hostile/dup_header_5k.csv"));
+    ASSERT_TRUE(hostile.open(QIODevice::ReadOnly));
+    const auto repeated = [](int columns, const QByteArray &name) {
+        QByteArray line = name;
+        for (int i = 1; i < columns; ++i)
+            line += ',' + name;
+        return line + "\r\n";
+    };
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        bool firstLineNames;
+    };
+    const Case refused[] = {
+        {"5,000 names alike", hostile.readAll(), true},
+        {"one row of 200,000 values", "A,B\r\n" + repeated(200000, "1") + "2,3\r\n", true},
+        {"256 columns without names", repeated(256, "x"), false},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.what);
+        try {
+            TextTableReader reader(QStringLiteral("listing#csv"), c.bytes, c.firstLineNames);
+            ADD_FAILURE() << "read " << reader.fields().size() << " columns";
+        } catch (const corvane::Error &e) {
+            EXPECT_EQ(e.number(), 3190);
+            EXPECT_EQ(e.description(),
+                      QStringLiteral("Too many fields defined: listing#csv has a line of more than 255 values."));
+        }
+    }
+    TextTableReader most(QStringLiteral("t"), repeated(255, "a") + repeated(255, "1") + "a1,a2\r\n");
+    ASSERT_EQ(most.fields().size(), 255);
+    EXPECT_EQ(most.fields()[0].name, QStringLiteral("a"));
+    EXPECT_EQ(most.fields()[1].name, QStringLiteral("a1"));
+    EXPECT_EQ(most.fields()[254].name, QStringLiteral("a254"));
+    EXPECT_EQ(most.fields()[254].type, dao::dbLong);
+    EXPECT_EQ(most.fields()[1].type, dao::dbText); // "1" and "a2"
+    EXPECT_EQ(readAll(most).size(), 2);
 }
 
 namespace {

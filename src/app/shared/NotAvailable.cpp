@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/shared/NotAvailable.h"
+
+#include "platform/core/Services.h"
+
+namespace corvane {
+
+void notAvailable(const QString &caption)
+{
+    QString item = caption;
+    item.remove(QLatin1Char('&'));
+    say(QStringLiteral("\"") + item.trimmed()
+        + QStringLiteral("\" is not available in this version of the program yet."));
+}
+
+} // namespace corvane

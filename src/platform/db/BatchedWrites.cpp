@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/db/BatchedWrites.h"
+
+#include "platform/core/Step.h"
+#include "platform/db/Dao.h"
+
+namespace dao {
+
+BatchedWrites::~BatchedWrites()
+{
+    // Only a run that forgot its commit gets here with a transaction open:
+    // what was not committed is not kept, rather than kept unchecked.
+    if (m_open && m_db && m_db->isOpen() && m_db->inTransaction()) {
+        try {
+            m_db->rollback();
+        } catch (...) {
+            // The connection is gone; SQLite has rolled back already.
+        }
+    }
+}
+
+void BatchedWrites::begin(std::shared_ptr<Database> db)
+{
+    m_db = std::move(db);
+    m_rows = 0;
+    open();
+}
+
+void BatchedWrites::open()
+{
+    if (m_db && !m_db->inTransaction()) {
+        m_db->beginTrans();
+        m_open = true;
+    }
+}
+
+void BatchedWrites::store(Recordset &rs)
+{
+    try {
+        rs.update();
+    } catch (...) {
+        dropOpenRow(rs);
+        throw;
+    }
+    stored();
+}
+
+void BatchedWrites::stored()
+{
+    if (++m_rows % kRowsPerCommit == 0 && m_open) {
+        commit();
+        open();
+    }
+}
+
+void BatchedWrites::commit()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    try {
+        m_db->commitTrans();
+    } catch (...) {
+        // A commit the engine refused leaves nothing half-kept behind.
+        try {
+            if (m_db->inTransaction())
+                m_db->rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+corvane::Error BatchedWrites::commitAfterError(Recordset *rs)
+{
+    if (rs)
+        dropOpenRow(*rs);
+    try {
+        commit();
+    } catch (...) {
+        return corvane::currentError();
+    }
+    return corvane::currentError();
+}
+
+void BatchedWrites::dropOpenRow(Recordset &rs)
+{
+    try {
+        if (rs.editMode() != Recordset::dbEditNone)
+            rs.cancelUpdate();
+    } catch (...) {
+        // A recordset that cannot even cancel has no row to keep.
+    }
+}
+
+} // namespace dao

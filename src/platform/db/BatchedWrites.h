@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The writes of one long run over a catalogue (a walk that changes rows one
+// by one, an import that adds them) grouped in transactions of the engine,
+// so that a run over a million rows does not pay one disk commit per row.
+//
+// The contract every run keeps:
+//   - rows are committed every kRowsPerCommit stored rows and at the end;
+//   - when the run stops on an error, the rows stored before it are
+//     committed before the error is reported, in the trap itself, so nothing
+//     the user saw changing is lost and the report is shown on a consistent
+//     catalogue;
+//   - a row the engine refuses, or one still being edited when the run
+//     stops, is dropped (its edit cancelled): a commit never holds half a row;
+//   - a commit that fails is an error like any other, reported to the user;
+//     it is never swallowed. Nothing commits in a destructor: a run that
+//     leaves without commit() or commitAfterError() (a bug) has its open
+//     batch rolled back.
+//
+//     dao::BatchedWrites writes;              // before the try: the trap needs it
+//     try {
+//         writes.begin(control.database());
+//         while (!rs.eof() && !progress.isCancelled()) {
+//             rs.edit();
+//             rs.setValue(field, value);
+//             writes.store(rs);                 // update, counted
+//             rs.moveNext();
+//         }
+//         writes.commit();
+//     } catch (...) {
+//         const Error e = writes.commitAfterError(rs);
+//         reportError(QStringLiteral("frmx.walk"), e, at, QStringLiteral("-"));
+//     }
+//
+// A run inside a transaction somebody else holds writes into that
+// transaction and leaves its commit to its owner.
+
+#include "platform/core/Error.h"
+
+#include <memory>
+
+namespace dao {
+
+class Database;
+class Recordset;
+
+class BatchedWrites {
+public:
+    // Rows per transaction. (How many is a matter of the engine's speed;
+    // the contract above does not depend on it.)
+    static constexpr long long kRowsPerCommit = 2000;
+
+    BatchedWrites() = default;
+    explicit BatchedWrites(std::shared_ptr<Database> db) { begin(std::move(db)); }
+    ~BatchedWrites();
+    BatchedWrites(const BatchedWrites &) = delete;
+    BatchedWrites &operator=(const BatchedWrites &) = delete;
+
+    // Starts the run's first transaction on db.
+    void begin(std::shared_ptr<Database> db);
+
+    // Stores the row being edited or added (the recordset's update) and
+    // counts it. When the engine refuses the row, its edit is cancelled and
+    // the error goes on to the caller.
+    void store(Recordset &rs);
+    // Counts a row written another way (a deleted row, a statement).
+    void stored();
+
+    // Commits the rows stored so far and ends the run's transaction; throws
+    // the engine's error when the commit fails (the batch is then rolled
+    // back: the rows of the last batch are not kept and the report says why).
+    void commit();
+    // In a trap (inside catch): drops the row still being edited on rs,
+    // commits what is done, and returns the error to report, which is the
+    // error in flight or, when the commit itself fails, the commit's error.
+    // A program that is ending passes through (after the commit).
+    corvane::Error commitAfterError(Recordset *rs = nullptr);
+
+    // Rows stored since begin().
+    long long rows() const { return m_rows; }
+
+    // Drops the edit of a row still open on rs (AddNew or Edit without
+    // Update), as a stop at a row boundary does.
+    static void dropOpenRow(Recordset &rs);
+
+private:
+    void open();
+    std::shared_ptr<Database> m_db;
+    bool m_open = false; // this object holds a transaction it must end
+    long long m_rows = 0;
+};
+
+} // namespace dao

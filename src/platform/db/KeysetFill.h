@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The row ids of a sorted result, read whole in another thread on a
+// connection of its own while the window already shows the first screen.
+// start() takes the file's shared lock before it returns and keeps it until
+// every id is read, so the ids are those of the file as it stood at that
+// moment: a query the caller runs right after it on its own connection (the
+// first screen) sees the same rows, since nobody can commit in between. The
+// caller's connection is told of the read, so its next write waits for the
+// read to end instead of failing on a lock of our own.
+//
+// Owned by the recordset that started it; destroying it stops the read and
+// waits for the thread.
+
+#include "platform/db/Connection.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace dao::detail {
+
+class KeysetFill : public BackgroundRead {
+public:
+    // sql selects one column, the row id. nullptr when the read cannot go
+    // this way (a catalogue held in memory, the caller inside a transaction
+    // whose changes another connection would not see, a statement another
+    // connection cannot prepare, a lock not to be had): the caller then reads
+    // the ids itself.
+    static std::shared_ptr<KeysetFill> start(Connection &c, const QString &sql);
+    ~KeysetFill() override;
+    KeysetFill(const KeysetFill &) = delete;
+    KeysetFill &operator=(const KeysetFill &) = delete;
+
+    bool done() const;
+    // Waits for the end. True with every id; false when the read failed:
+    // the caller then reads the ids itself, so the error it reports is the
+    // one its own connection gives.
+    bool take(std::vector<qint64> &keys);
+    void finishReading() override;
+
+private:
+    KeysetFill() = default;
+    void run();
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_finished;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_done = false;
+    bool m_ok = false;
+    std::vector<qint64> m_keys;
+    std::thread m_thread;
+};
+
+} // namespace dao::detail

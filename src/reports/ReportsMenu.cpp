@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "reports/ReportsMenu.h"
+
+#include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowLink.h"
+#include "app/shared/NotAvailable.h"
+#include "platform/core/Services.h"
+#include "platform/core/Step.h"
+#include "platform/db/Dao.h"
+
+#include <QAction>
+
+namespace corvane::reports {
+
+void ReportsMenu::wire(MenuWiring &m)
+{
+    m_reportsScreen = m.item(QStringLiteral("mnuReportsScreen"));
+    m_printGrid = m.item(QStringLiteral("cmdPrintGrid"));
+    m.on("mnuReportsScreen", [this] { mnuReportsScreen_Click(); });
+    m.on("mnuFileDetailedReports", [this] { mnuReportsScreen_Click(); });
+    m.on("cmdRep", [this] { mnuReportsScreen_Click(); });
+    m.on("cmdPrintGrid", [this] { cmdPrintGrid_Click(); });
+    m.on("mnuFileSimpleCDSleeve", [this] { cmdPrintGrid_Click(); });
+    m.on("mnuPrintCDSleeveLayout", [this] { cmdPrintGrid_Click(); });
+    m.on("mnuPrintSimpleGrid", [this] { cmdPrintGrid_Click(); });
+}
+
+void ReportsMenu::mnuReportsScreen_Click()
+{
+    // The report layouts window is still to come.
+    notAvailable(m_reportsScreen->text());
+}
+
+void ReportsMenu::cmdPrintGrid_Click()
+{
+    try {
+        const dao::Recordset *rs = m_main.frmData().recordset();
+        if (!rs || (rs->bof() && rs->eof())) {
+            say(QStringLiteral("nothing in the search grid to print"));
+            return;
+        }
+        // The quick-print window is still to come; the main window stays.
+        notAvailable(m_printGrid->text());
+    } catch (...) {
+        const Error e = currentError();
+        reportError(QStringLiteral("frmmusic.cmdPrintGrid"), e, 0, QStringLiteral("-"));
+    }
+}
+
+} // namespace corvane::reports

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/TextFile.h"
+
+#include "support/SmallDisk.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::textfile;
+
+namespace {
+
+QStringList allItems(const QString &text)
+{
+    ItemReader r(text);
+    QStringList out;
+    while (!r.atEnd())
+        out << r.next();
+    return out;
+}
+
+QStringList allLines(const QString &text)
+{
+    LineReader r(text);
+    QStringList out;
+    while (!r.atEnd())
+        out << r.next();
+    return out;
+}
+
+struct ItemCase {
+    const char *name;
+    QString text;
+    QStringList items;
+};
+
+} // namespace
+
+TEST(ItemReader, ReadsItemsAsTheSettingsFilesAreRead)
+{
+    const ItemCase cases[] = {
+        {"one per line", "a\r\nb\r\nc\r\n", {"a", "b", "c"}},
+        {"comma ends an item", "a,b\r\nc", {"a", "b", "c"}},
+        {"blanks around unquoted item dropped", "  a b  ,\t c \r\n", {"a b", "c"}},
+        {"quotes removed and may hold commas", "\"x, y\",z\r\n", {"x, y", "z"}},
+        {"quoted blanks kept", "\"  padded  \"\r\n", {"  padded  "}},
+        {"empty line is an empty item", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"only an empty line", "\r\n", {""}},
+        {"empty file has no items", "", {}},
+        {"LF and CR line ends", "a\nb\rc", {"a", "b", "c"}},
+        {"text after closing quote dropped", "\"a\"junk,b\r\n", {"a", "b"}},
+        {"folder with comma splits", "C:\\My Music, Old\r\n", {"C:\\My Music", "Old"}},
+        {"comma before line end gives empty item", "a,\r\nb\r\n", {"a", "", "b"}},
+        {"unterminated quote runs to the end", "\"abc", {"abc"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(allItems(c.text), c.items) << c.name;
+}
+
+TEST(ItemReader, ReadingPastTheEndIsError62)
+{
+    ItemReader r(QStringLiteral("a\r\n"));
+    EXPECT_EQ(r.next(), QStringLiteral("a"));
+    EXPECT_TRUE(r.atEnd());
+    try {
+        r.next();
+        FAIL() << "no error";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.number(), 62);
+        EXPECT_EQ(e.description(), QStringLiteral("Input past end of file"));
+    }
+}
+
+TEST(LineReader, SplitsOnCrLfCrAndLf)
+{
+    EXPECT_EQ(allLines("a\r\nb\nc\rd"), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(allLines("a\r\n\r\n"), (QStringList{"a", ""}));
+    EXPECT_EQ(allLines("x, \"y\"\r\n"), (QStringList{"x, \"y\""}));
+    EXPECT_EQ(allLines(""), QStringList{});
+    EXPECT_EQ(allLines("\n\n"), (QStringList{"", ""}));
+}
+
+TEST(TextDecoding, Utf8WhenValidElseWindows1252)
+{
+    EXPECT_EQ(decode(QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9")), QStringLiteral(u"café"));
+    EXPECT_EQ(decode(QByteArray("caf\xE9")), QStringLiteral(u"café"));
+    EXPECT_EQ(decode(QByteArray("\x93quoted\x94 \x80")), QStringLiteral(u"\u201Cquoted\u201D \u20AC"));
+    EXPECT_EQ(toWindows1252(QStringLiteral(u"\u201Cx\u201D \u20AC é \u4E2D")), QByteArray("\x93x\x94 \x80 \xE9 ?"));
+    EXPECT_EQ(fromWindows1252(toWindows1252(QStringLiteral(u"Ž œ ™"))), QStringLiteral(u"Ž œ ™"));
+}
+
+TEST(TextFiles, WriteLinesEndsEveryLineWithCrLfInChosenEncoding)
+{
+    test::TestEnvironment env;
+    writeLines(env.path("a.txt"), {"one", "", QStringLiteral(u"é")});
+    EXPECT_EQ(env.read("a.txt"), QByteArray("one\r\n\r\n\xC3\xA9\r\n"));
+    writeLines(env.path("b.txt"), {QStringLiteral(u"é")}, Encoding::Windows1252);
+    EXPECT_EQ(env.read("b.txt"), QByteArray("\xE9\r\n"));
+    EXPECT_EQ(readLines(env.path("b.txt")), QStringList{QStringLiteral(u"é")});
+    appendLines(env.path("b.txt"), {"x"}, Encoding::Windows1252);
+    appendLines(env.path("new.txt"), {"first"});
+    EXPECT_EQ(env.read("b.txt"), QByteArray("\xE9\r\nx\r\n"));
+    EXPECT_EQ(env.read("new.txt"), QByteArray("first\r\n"));
+}
+
+TEST(TextFiles, WriteRecordIsReadBackItemByItem)
+{
+    const QString line = writeRecord({QStringLiteral("a, b"), 12, 2.5, true, QString()});
+    EXPECT_EQ(line, QStringLiteral("\"a, b\",12,2.5,#TRUE#,\"\""));
+    EXPECT_EQ(allItems(line + "\r\n"), (QStringList{"a, b", "12", "2.5", "#TRUE#", ""}));
+}
+
+TEST(TextFiles, FailuresCarryTheRunTimeNumbers)
+{
+    test::TestEnvironment env;
+    QDir(env.folder()).mkdir("sub");
+    struct Case {
+        const char *name;
+        std::function<void()> op;
+        int number;
+    };
+    const Case cases[] = {
+        {"missing file read", [&] { readText(env.path("none.txt")); }, 53},
+        {"missing folder read", [&] { readText(env.path("nodir/none.txt")); }, 76},
+        {"folder read as a file", [&] { readText(env.path("sub")); }, 75},
+        {"folder written as a file", [&] { writeLines(env.path("sub"), {"x"}); }, 75},
+        {"write into missing folder", [&] { writeLines(env.path("nodir/x.txt"), {"x"}); }, 76},
+        {"append into missing folder", [&] { appendLines(env.path("nodir/x.txt"), {"x"}); }, 76},
+        {"copy of a missing file", [&] { copyFile(env.path("none"), env.path("x")); }, 53},
+        {"open check of a missing file", [&] { checkReadable(env.path("none")); }, 53},
+        {"empty name", [&] { readText(QString()); }, 52},
+    };
+    for (const auto &c : cases) {
+        try {
+            c.op();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.number(), c.number) << c.name;
+        }
+    }
+}
+
+TEST(TextFiles, FailedWriteKeepsTheOldFile)
+{
+    test::TestEnvironment env;
+    env.write("keep.txt", "old\r\n");
+    // A full device: /dev/full accepts the open and fails every write.
+    if (QFile::exists("/dev/full")) {
+        EXPECT_THROW(appendLines("/dev/full", {"x"}), Error);
+    }
+    try {
+        copyFile(env.path("missing"), env.path("keep.txt"));
+    } catch (const Error &) {
+    }
+    EXPECT_EQ(env.read("keep.txt"), QByteArray("old\r\n"));
+}
+
+TEST(TextFiles, CopyReplacesTheTarget)
+{
+    test::TestEnvironment env;
+    env.write("a.bin", QByteArray("\x00\x01\x02", 3));
+    env.write("b.bin", "older and longer");
+    copyFile(env.path("a.bin"), env.path("b.bin"));
+    EXPECT_EQ(env.read("b.bin"), QByteArray("\x00\x01\x02", 3));
+}
+
+// Every kind of write on a disk with no room left: 61 (never 57 or 75), the
+// old file as it was, no half line appended, nothing left beside them.
+TEST(TextFiles, AFullDiskGives61AndKeepsWhatWasThere)
+{
+    const test::SmallDiskRun run = test::onSmallDisk(64 * 1024, [](const QString &disk) {
+        const auto path = [&](const char *name) { return QDir(disk).filePath(QLatin1String(name)); };
+        writeBytes(path("keep.txt"), "old\r\n");
+        writeBytes(path("log.txt"), "first\r\n");
+        test::fillUp(disk);
+        const QByteArray big(100000, 'n');
+        struct Case {
+            const char *what;
+            std::function<void()> op;
+        };
+        const Case cases[] = {
+            {"a short file", [&] { writeLines(path("keep.txt"), {QStringLiteral("new")}); }},
+            {"a long file", [&] { writeBytes(path("keep.txt"), big); }},
+            {"a new file", [&] { writeLines(path("new.txt"), {QStringLiteral("x")}); }},
+            // More than the last page of the file still holds.
+            {"an append", [&] { appendLines(path("log.txt"), QStringList(300, QString(40, QLatin1Char('a')))); }},
+            {"a copy", [&] { copyFile(QStringLiteral(CORVANE_SOURCE_DIR "/LICENSE"), path("keep.txt")); }},
+        };
+        QStringList seen;
+        for (const Case &c : cases)
+            seen << QStringLiteral("%1: %2").arg(QLatin1String(c.what)).arg(test::errorNumberOf(c.op));
+        seen << QStringLiteral("keep.txt %1").arg(readBytes(path("keep.txt")) == "old\r\n" ? "kept" : "changed");
+        seen << QStringLiteral("log.txt %1").arg(readBytes(path("log.txt")) == "first\r\n" ? "kept" : "changed");
+        seen << test::entriesOf(disk).join(QLatin1Char(' '));
+        return seen;
+    });
+    if (!run.available)
+        GTEST_SKIP() << run.why.toStdString();
+    EXPECT_EQ(run.lines, (QStringList{"a short file: 61", "a long file: 61", "a new file: 61", "an append: 61",
+                                      "a copy: 61", "keep.txt kept", "log.txt kept", "filler keep.txt log.txt"}));
+}

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Shared main of the test executables of windows: a headless QApplication,
+// the window layer's part of every test world, then GoogleTest.
+#include "app/frmMusic.h"
+#include "platform/db/sources/AccessReader.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/HelpViewer.h"
+#include "support/Scripted.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    using namespace corvane;
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+#ifdef CORVANE_ACCESS_READER_PROGRAM
+    // The tests run from their own folder, not beside the reader.
+    if (qEnvironmentVariableIsEmpty("CORVANE_ACCESS_READER"))
+        dao::sources::setAccessReaderProgram(QStringLiteral(CORVANE_ACCESS_READER_PROGRAM));
+#endif
+    // Each test starts with no window loaded and fresh kept window values,
+    // counts the unloads that leave no window (a real run would end there)
+    // and ends with every window gone.
+    test::setWindowWorld({[](test::TestEnvironment &env) {
+                              Forms::destroyAll();
+                              resetKeptState();
+                              Forms::setLastUnloadedHandler([&env] { ++env.lastUnloadedCount; });
+                          },
+                          [](test::TestEnvironment &) {
+                              delete HelpWindow::instance();
+                              Forms::destroyAll();
+                              Forms::setLastUnloadedHandler({});
+                              resetKeptState();
+                          }});
+    frmMusic::registerAsMainWindow();
+    test::ScriptedDialogs::setUnscriptedWindowCloser([](QWidget *window) { window->hide(); });
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
