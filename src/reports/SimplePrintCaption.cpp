@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/SimplePrintCaption.h"
 
-#include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 #include "reports/SimplePrintSettings.h"
 
-#include <QDateTime>
 #include <QVariant>
 
 #include <cmath>
@@ -25,24 +24,6 @@ QString numberLine(double value)
 QString numberLine(int value)
 {
     return blankLed(value) + QLatin1Char(' ');
-}
-
-// A value as a caption shows it.
-QString valueText(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDateTime:
-        return datetext::dateTimeText(v.toDateTime());
-    case QMetaType::QDate:
-        return datetext::dateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return numText(v.toDouble());
-    default:
-        return v.toString();
-    }
 }
 
 Error invalidValue(const QString &line)
@@ -99,7 +80,7 @@ QString fillCaption(const QString &captionTemplate, const dao::Recordset &record
         const QVariant v = record.value(i);
         if (!v.isValid() || v.isNull())
             throw Error(94, QStringLiteral("Invalid use of Null"), token);
-        caption.replace(token, valueText(v));
+        caption.replace(token, valueText(v, ValueFormat::Program));
     }
     return caption;
 }

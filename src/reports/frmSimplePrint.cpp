@@ -5,13 +5,13 @@
 // fonts, wrapping and printing in frmSimplePrintPrint.cpp.
 #include "reports/frmSimplePrint.h"
 
-#include "app/AppState.h"
-#include "app/MakerInfo.h"
+#include "app/shared/AppState.h"
+#include "app/shared/MakerInfo.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
-#include "reports/SimplePrintMain.h"
+#include "app/shared/MainWindowLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -177,8 +177,8 @@ void frmSimplePrint::Form_Load()
     titletemplate.clear();
     tipcount = 0;
     try {
-        const dao::DataControl *main = simpleprint::mainResults();
-        s.sql[0] = main ? main->recordSource() : QString();
+        const dao::DataControl &main = mainWindow().frmData();
+        s.sql[0] = main.recordSource();
         if (s.sql[0].isEmpty()) {
             say(QStringLiteral("no search data on main search grid. Search first then come to this screen."));
             return;
@@ -187,7 +187,7 @@ void frmSimplePrint::Form_Load()
         for (int i = 1; i <= s.fieldcount; ++i)
             categories << s.fieldname[i];
         using Opened = reports::SimplePrintData::Opened;
-        switch (m_data->open(s.sql[0], main->databaseName(), main->connect(), files(), categories)) {
+        switch (m_data->open(s.sql[0], main.databaseName(), main.connect(), files(), categories)) {
         case Opened::NoSearch:
             return;
         case Opened::Refused:
@@ -227,7 +227,7 @@ void frmSimplePrint::Form_Load()
 void frmSimplePrint::Form_Unload(int &cancel)
 {
     (void)cancel;
-    simpleprint::showMainWindow();
+    showMainWindow();
 }
 
 void frmSimplePrint::mnufileexit_Click()

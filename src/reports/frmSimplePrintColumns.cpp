@@ -4,7 +4,7 @@
 // window's opening, "Remove all layout formatting").
 #include "reports/frmSimplePrint.h"
 
-#include "app/AppState.h"
+#include "app/shared/AppState.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"

@@ -4,13 +4,11 @@
 // The main window on the demo catalogue and the quick print opened on a
 // query of the main window's results.
 
-#include "app/AppState.h"
-#include "app/frmMusic.h"
-#include "app/mainwindow_fixture.h"
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "reports/frmSimplePrint.h"
-#include "support/TestEnvironment.h"
+#include "support/forms/MainWindowFixture.h"
 
 #include <QComboBox>
 
@@ -18,14 +16,9 @@
 
 namespace corvane::test {
 
-class QuickPrintTest : public CorvaneTest {
+class QuickPrintTest : public MainWindowTest {
 protected:
-    QuickPrintTest()
-    {
-        prepareMainWindow(env);
-        main = Forms::show<frmMusic>();
-        env.processEvents();
-    }
+    QuickPrintTest() { main = show(); }
 
     // The main window lists the rows of query; then the quick print opens.
     frmSimplePrint *openOn(const QString &query)
@@ -36,12 +29,6 @@ protected:
         env.processEvents();
         return w;
     }
-    // The album DJ012 (two songs, track 2 stored first... see the demo).
-    frmSimplePrint *openOnAlbum()
-    {
-        return openOn(QStringLiteral("SELECT [ID],[Song_Title],[Artist] FROM MUSIC WHERE [ID] = 'DJ012'"));
-    }
-
     static QStringList gridFields(const frmSimplePrint *w)
     {
         QStringList out;

@@ -5,7 +5,7 @@
 // category third, a second one named TRK fifth, a Yes/No category) and
 // four songs, two of them by Blue Band.
 
-#include "platform/db/Dao.h"
+#include "support/TestCatalogue.h"
 
 #include <QStringList>
 
@@ -21,22 +21,16 @@ inline const QStringList &printCategories()
 
 inline void makePrintCatalogue(const QString &path)
 {
-    auto db = dao::Database::create(path);
-    const int types[] = {dao::dbText, dao::dbText, dao::dbLong, dao::dbText, dao::dbText, dao::dbText, dao::dbBoolean};
-    QList<dao::FieldInfo> fields;
-    for (int i = 0; i < printCategories().size(); ++i) {
-        dao::FieldInfo f;
-        f.name = printCategories()[i];
-        f.type = types[i];
-        f.size = types[i] == dao::dbText ? 50 : 0;
-        fields << f;
-    }
-    db->createTable(QStringLiteral("MUSIC"), fields);
-    db->execute(QStringLiteral("INSERT INTO MUSIC VALUES ('B01', 'Blue Band', 2, 'Second Song', 'x', '1999', True)"));
-    db->execute(QStringLiteral("INSERT INTO MUSIC VALUES ('B01', 'Blue Band', 1, 'First Song', 'y', '1999', False)"));
-    db->execute(QStringLiteral("INSERT INTO MUSIC VALUES ('R07', 'Red Choir', 1, 'Delete Me', 'z', Null, True)"));
-    db->execute(QStringLiteral("INSERT INTO MUSIC VALUES ('R07', 'Red Choir', 2, 'a; b ORDER BY c', 'w', '2001', False)"));
-    db->close();
+    TestCatalogue(path)
+        .fields({fld("ID", dao::dbText, 50), fld("Artist", dao::dbText, 50), fld("TrackNumber", dao::dbLong),
+                 fld("Song_Title", dao::dbText, 50), fld("TRK", dao::dbText, 50), fld("Year", dao::dbText, 50),
+                 fld("Played", dao::dbBoolean)})
+        .row({"B01", "Blue Band", 2, "Second Song", "x", "1999", true})
+        .row({"B01", "Blue Band", 1, "First Song", "y", "1999", false})
+        .row({"R07", "Red Choir", 1, "Delete Me", "z", QVariant(), true})
+        .row({"R07", "Red Choir", 2, "a; b ORDER BY c", "w", "2001", false})
+        .create()
+        ->close();
 }
 
 } // namespace corvane::test

@@ -39,6 +39,53 @@ TEST_F(QuickPrintTest, OpensOnTheMainResultsWithEveryCategorySortedByTrack)
     EXPECT_TRUE(env.dialogs.messages().isEmpty());
 }
 
+TEST_F(QuickPrintTest, OpensFromTheButtonAndFromTheAlbumPaperList)
+{
+    env.write("firsts.txt", "01-01-2026\r\n"); // the first-search note was shown in an earlier run
+    // nothing listed: the button refuses
+    main->frmData->setRecordSource(QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'none'"));
+    main->frmData->refresh();
+    main->menuItem(QStringLiteral("cmdPrintGrid"))->trigger();
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("nothing in the search grid to print"));
+    EXPECT_FALSE(Forms::isLoaded<frmSimplePrint>());
+
+    // the button: the main window steps aside for the quick print
+    main->frmData->setRecordSource(kAlbumQuery);
+    main->frmData->refresh();
+    main->menuItem(QStringLiteral("cmdPrintGrid"))->trigger();
+    frmSimplePrint *w = Forms::find<frmSimplePrint>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(w->grid1->rowCount(), 2);
+
+    // the main window active again: the quick print goes
+    Forms::show(main);
+    env.processEvents();
+    EXPECT_FALSE(Forms::isLoaded<frmSimplePrint>());
+    EXPECT_TRUE(main->isVisible());
+
+    // the album paper list: the songs of the current row's album, the main window stays
+    main->DBGrid1->setRow(0);
+    main->menuItem(QStringLiteral("mnuRCPrintLabel"))->trigger();
+    env.processEvents();
+    w = Forms::find<frmSimplePrint>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(w->Data1->recordSource().section(QStringLiteral(" ORDER BY"), 0, 0),
+              QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'DJ012'"));
+    EXPECT_EQ(w->grid1->rowCount(), 2);
+}
+
+TEST_F(QuickPrintTest, ClosingTheMainWindowClosesTheQuickPrint)
+{
+    ASSERT_NE(openOn(kAlbumQuery), nullptr);
+    EXPECT_TRUE(Forms::unload(main));
+    env.processEvents();
+    EXPECT_FALSE(Forms::isLoaded<frmSimplePrint>());
+    EXPECT_TRUE(Forms::loaded().isEmpty()); // and nothing brought the main window back
+}
+
 TEST_F(QuickPrintTest, OnlyASearchOpensIt)
 {
     const struct {
