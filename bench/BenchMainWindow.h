@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the benchmarks of windows share: the main window's face over the
-// results and grid a benchmark builds (the search and the quick print need
-// no more of it), and the category list of a catalogue in the run-wide
-// state, as opening the catalogue fills it.
+// What the benchmarks of windows share: their program folder and catalogue,
+// the main window's face over the results and grid a benchmark builds (the
+// search and the quick print need no more of it), and the category list of
+// a catalogue in the run-wide state, as opening the catalogue fills it.
 
+#include "BenchSupport.h"
 #include "app/shared/AppState.h"
 #include "app/shared/MainWindowLink.h"
 #include "platform/db/Dao.h"
+#include "platform/ui/RealServices.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QWidget>
+
+#include <cstdio>
 
 #include <functional>
 
@@ -50,6 +57,23 @@ private:
     dao::DataControl &m_data;
     corvane::DBGrid &m_grid;
 };
+
+// The program folder of a benchmark of windows: CORVANE_HOME and the real
+// services on it, and its music.mdb of `songs` songs, built when missing.
+// Returns the catalogue's path.
+inline QString programFolderCatalogue(const QString &folder, int songs)
+{
+    qputenv("CORVANE_HOME", QFile::encodeName(folder));
+    corvane::installRealServices(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("music.mdb"));
+    if (!QFile::exists(file)) {
+        QElapsedTimer build;
+        build.start();
+        buildSongCatalogue(file, songs);
+        std::printf("built %d songs in %.1f s\n", songs, build.elapsed() / 1000.0);
+    }
+    return file;
+}
 
 // fieldcount, fieldname and fieldtype of the catalogue file's MUSIC table.
 inline void readCategories(const QString &file)

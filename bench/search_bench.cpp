@@ -16,7 +16,6 @@
 #include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
-#include "platform/ui/RealServices.h"
 #include "search/MusicSearch.h"
 #include "search/SearchQuery.h"
 
@@ -48,15 +47,7 @@ int main(int argc, char **argv)
     QTemporaryDir tmp;
     if (folder.isEmpty())
         folder = tmp.path();
-    qputenv("CORVANE_HOME", QFile::encodeName(folder));
-    corvane::installRealServices(folder);
-    const QString file = QDir(folder).filePath(QStringLiteral("music.mdb"));
-    if (!QFile::exists(file)) {
-        QElapsedTimer build;
-        build.start();
-        bench::buildSongCatalogue(file, songs);
-        std::printf("built %d songs in %.1f s\n", songs, build.elapsed() / 1000.0);
-    }
+    const QString file = bench::programFolderCatalogue(folder, songs);
     // The first-search note is a message box: mark it shown.
     QFile marker(QDir(folder).filePath(QStringLiteral("firsts.txt")));
     if (marker.open(QIODevice::WriteOnly))

@@ -12,11 +12,9 @@
 // Run it headless with QT_QPA_PLATFORM=offscreen.
 
 #include "BenchMainWindow.h"
-#include "BenchSupport.h"
 #include "platform/core/TextFile.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/RealServices.h"
 #include "reports/frmSimplePrint.h"
 
 #include <QApplication>
@@ -40,15 +38,7 @@ int main(int argc, char **argv)
         args.songs = 200000;
     QTemporaryDir tmp;
     const QString folder = args.folder.isEmpty() ? tmp.path() : args.folder;
-    qputenv("CORVANE_HOME", QFile::encodeName(folder));
-    corvane::installRealServices(folder);
-    const QString file = QDir(folder).filePath(QStringLiteral("music.mdb"));
-    if (!QFile::exists(file)) {
-        QElapsedTimer build;
-        build.start();
-        bench::buildSongCatalogue(file, args.songs);
-        std::printf("built %d songs in %.1f s\n", args.songs, build.elapsed() / 1000.0);
-    }
+    const QString file = bench::programFolderCatalogue(folder, args.songs);
 
     corvane::AppState &st = corvane::state();
     st.dbfile = QStringLiteral("music.mdb");

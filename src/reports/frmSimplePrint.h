@@ -117,6 +117,9 @@ private:
     // Runs the query (add, remove) keeping the first column's font and
     // text colour on every column.
     void requery(const reports::SimplePrintQuery &next);
+    // Makes next the query without running it (the grid shows it at the
+    // next add or removal).
+    void holdQuery(const reports::SimplePrintQuery &next);
     void fillCombo1();
     void setWrap(bool on);
     void moveCurrentColumn(int step);

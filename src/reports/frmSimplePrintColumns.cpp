@@ -81,6 +81,12 @@ void frmSimplePrint::requery(const reports::SimplePrintQuery &next)
     }
 }
 
+void frmSimplePrint::holdQuery(const reports::SimplePrintQuery &next)
+{
+    m_data->hold(next);
+    state().sql[0] = query().text();
+}
+
 void frmSimplePrint::cmdAddField_Click()
 {
     FormGuard alive(this);
@@ -93,8 +99,7 @@ void frmSimplePrint::cmdAddField_Click()
         case reports::AddCheck::AlreadyThere:
             // Every category was listed: this one is now the list, shown
             // at the next add or removal.
-            m_data->hold(next);
-            state().sql[0] = query().text();
+            holdQuery(next);
             say(QStringLiteral("Already in there or it is the first category added."));
             return;
         case reports::AddCheck::AskSide:
@@ -129,8 +134,7 @@ void frmSimplePrint::cmdRem_Click()
         case reports::RemoveResult::Nothing:
             break;
         case reports::RemoveResult::AlreadyRemoved:
-            m_data->hold(next);
-            state().sql[0] = query().text();
+            holdQuery(next);
             say(QStringLiteral("already removed"));
             break;
         case reports::RemoveResult::OnlyColumn:

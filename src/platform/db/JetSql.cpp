@@ -532,6 +532,44 @@ ColumnTypeLookup Translator::lookupFor(const std::vector<Token> &t, size_t fromB
     };
 }
 
+size_t SelectClauses::end(size_t start) const
+{
+    size_t e = count;
+    for (size_t c : {from, where, group, having, order, unionAt})
+        if (c > start && c < e)
+            e = c;
+    return e;
+}
+
+SelectClauses findClauses(const std::vector<Token> &t, size_t begin)
+{
+    const size_t n = t.size();
+    SelectClauses c{n, n, n, n, n, n, n};
+    int depth = 0;
+    for (size_t k = begin; k < n; ++k) {
+        if (t[k].kind == Token::Open)
+            ++depth;
+        else if (t[k].kind == Token::Close)
+            --depth;
+        if (depth != 0 || t[k].kind != Token::Word)
+            continue;
+        const bool by = k + 1 < n && t[k + 1].isWord("by");
+        if (t[k].isWord("from") && c.from == n)
+            c.from = k;
+        else if (t[k].isWord("where") && c.where == n)
+            c.where = k;
+        else if (t[k].isWord("group") && by && c.group == n)
+            c.group = k;
+        else if (t[k].isWord("having") && c.having == n)
+            c.having = k;
+        else if (t[k].isWord("order") && by)
+            c.order = k;
+        else if (t[k].isWord("union") && c.unionAt == n)
+            c.unionAt = k;
+    }
+    return c;
+}
+
 SelectInfo Translator::select(const QString &jet)
 {
     const std::vector<Token> t = tokenize(jet);
@@ -551,40 +589,12 @@ SelectInfo Translator::select(const QString &jet)
         if (i < t.size() && t[i].isWord("percent"))
             syntax(jet, QStringLiteral("(TOP ... PERCENT)"));
     }
-    // Clause boundaries at depth 0.
-    size_t fromAt = t.size(), whereAt = t.size(), groupAt = t.size(), havingAt = t.size(), orderAt = t.size(),
-           unionAt = t.size();
-    int depth = 0;
-    for (size_t k = i; k < t.size(); ++k) {
-        if (t[k].kind == Token::Open)
-            ++depth;
-        else if (t[k].kind == Token::Close)
-            --depth;
-        if (depth != 0 || t[k].kind != Token::Word)
-            continue;
-        const bool by = k + 1 < t.size() && t[k + 1].isWord("by");
-        if (t[k].isWord("from") && fromAt == t.size())
-            fromAt = k;
-        else if (t[k].isWord("where") && whereAt == t.size())
-            whereAt = k;
-        else if (t[k].isWord("group") && by && groupAt == t.size())
-            groupAt = k;
-        else if (t[k].isWord("having") && havingAt == t.size())
-            havingAt = k;
-        else if (t[k].isWord("order") && by)
-            orderAt = k;
-        else if (t[k].isWord("union") && unionAt == t.size())
-            unionAt = k;
-    }
+    const SelectClauses clauses = findClauses(t, i);
+    const size_t fromAt = clauses.from, whereAt = clauses.where, groupAt = clauses.group, havingAt = clauses.having,
+                 orderAt = clauses.order, unionAt = clauses.unionAt;
     if (fromAt == t.size())
         throw corvane::Error(jeterr::NotValidSelect, QStringLiteral("Not a valid SELECT statement (no FROM)."), jet);
-    auto clauseEnd = [&](size_t start) {
-        size_t end = t.size();
-        for (size_t c : {fromAt, whereAt, groupAt, havingAt, orderAt, unionAt})
-            if (c > start && c < end)
-                end = c;
-        return end;
-    };
+    auto clauseEnd = [&clauses](size_t start) { return clauses.end(start); };
     const size_t fromEnd = clauseEnd(fromAt);
     QStringList tables;
     const ColumnTypeLookup lookup = lookupFor(t, fromAt + 1, unionAt < t.size() ? t.size() : fromEnd, &tables);

@@ -54,45 +54,15 @@ SelectParts readSelectParts(const QString &jet)
     }
     parts.predicate = text(predicateAt, i);
 
-    // Clause keywords at depth 0, each taken once, in the order a SELECT
-    // writes them.
-    size_t fromAt = n, whereAt = n, groupAt = n, havingAt = n, orderAt = n;
-    int depth = 0;
-    for (size_t k = i; k < n; ++k) {
-        if (t[k].kind == Token::Open)
-            ++depth;
-        else if (t[k].kind == Token::Close)
-            --depth;
-        if (depth != 0 || t[k].kind != Token::Word)
-            continue;
-        const bool by = k + 1 < n && t[k + 1].isWord("by");
-        if (t[k].isWord("union"))
-            notSelect(jet, QStringLiteral(" (several SELECTs joined)"));
-        if (t[k].isWord("from") && fromAt == n)
-            fromAt = k;
-        else if (fromAt == n)
-            continue;
-        else if (t[k].isWord("where") && whereAt == n && groupAt == n && orderAt == n)
-            whereAt = k;
-        else if (t[k].isWord("group") && by && groupAt == n && orderAt == n)
-            groupAt = k;
-        else if (t[k].isWord("having") && havingAt == n && orderAt == n)
-            havingAt = k;
-        else if (t[k].isWord("order") && by && orderAt == n)
-            orderAt = k;
-    }
-    if (fromAt == n)
+    const detail::SelectClauses clauses = detail::findClauses(t, i);
+    if (clauses.unionAt != n)
+        notSelect(jet, QStringLiteral(" (several SELECTs joined)"));
+    if (clauses.from == n)
         notSelect(jet, QStringLiteral(" (no FROM)"));
-    auto clauseEnd = [&](size_t start) {
-        size_t end = n;
-        for (size_t c : {whereAt, groupAt, havingAt, orderAt})
-            if (c > start && c < end)
-                end = c;
-        return end;
-    };
+    const size_t fromAt = clauses.from;
 
     parts.selectList = text(i, fromAt);
-    depth = 0;
+    int depth = 0;
     size_t itemStart = i;
     for (size_t k = i; k <= fromAt; ++k) {
         if (k == fromAt || (t[k].kind == Token::Comma && depth == 0)) {
@@ -102,15 +72,15 @@ SelectParts readSelectParts(const QString &jet)
         }
         depth += t[k].kind == Token::Open ? 1 : t[k].kind == Token::Close ? -1 : 0;
     }
-    parts.from = text(fromAt + 1, clauseEnd(fromAt));
-    if (whereAt != n)
-        parts.where = text(whereAt + 1, clauseEnd(whereAt));
-    if (groupAt != n)
-        parts.groupBy = text(groupAt + 2, clauseEnd(groupAt));
-    if (havingAt != n)
-        parts.having = text(havingAt + 1, clauseEnd(havingAt));
-    if (orderAt != n)
-        parts.orderBy = text(orderAt + 2, n);
+    parts.from = text(fromAt + 1, clauses.end(fromAt));
+    if (clauses.where != n)
+        parts.where = text(clauses.where + 1, clauses.end(clauses.where));
+    if (clauses.group != n)
+        parts.groupBy = text(clauses.group + 2, clauses.end(clauses.group));
+    if (clauses.having != n)
+        parts.having = text(clauses.having + 1, clauses.end(clauses.having));
+    if (clauses.order != n)
+        parts.orderBy = text(clauses.order + 2, n);
     return parts;
 }
 
