@@ -95,6 +95,9 @@ void frmSimplePrint::build()
     grid1->setObjectName(QStringLiteral("grid1"));
     grid1->setGeometry(10, 95, 880, 400);
     grid1->setDataSource(Data1);
+    // A printout's grid: its cells are laid out, never edited.
+    grid1->setAllowUpdate(false);
+    grid1->setAllowDelete(false);
 
     label(b, Label1, "Label1", "Edit Data Section", 10, 505);
     combo(b, Combo3, "Combo3", 10, 530);

@@ -33,6 +33,7 @@ TEST_F(QuickPrintTest, OpensOnTheMainResultsWithEveryCategorySortedByTrack)
     EXPECT_EQ(comboItems(w->Combo2), demoCategories());
     EXPECT_EQ(comboItems(w->Combo3), demoCategories());
     EXPECT_EQ(w->cmdRem->toolTip(), QStringLiteral("Remove ID from the report below"));
+    EXPECT_FALSE(w->grid1->allowUpdate()); // a printout changes no song
     // the main window's own results are left alone
     EXPECT_EQ(main->frmData->recordSource(),
               QStringLiteral("SELECT [ID],[Song_Title] FROM MUSIC WHERE [Artist] = 'Island Circuit'"));
