@@ -20,7 +20,7 @@ std::vector<std::unique_ptr<MenuRouter>> mainMenuRouters(frmMusic &main)
         reports::ReportsMenu::showQuickPrint(); // the album's paper list
         return true;
     }));
-    routers.push_back(std::make_unique<import::ImportMenu>());                   // listing imports
+    routers.push_back(std::make_unique<import::ImportMenu>(main.link()));        // listing imports
     routers.push_back(std::make_unique<reports::ReportsMenu>(main.link()));      // reports and exports
     routers.push_back(std::make_unique<audio::AudioMenu>());                     // audio files and CDs
     routers.push_back(std::make_unique<importers::ImportersMenu>());             // further imports

@@ -2,9 +2,12 @@
 #include "audio/AudioMenu.h"
 
 #include "app/shared/ErrorReport.h"
+#include "app/shared/MainWindowLink.h"
 #include "app/shared/PermissionFlags.h"
 #include "audio/FDiscID.h"
+#include "audio/frmMP3.h"
 #include "platform/core/Services.h"
+#include "platform/ui/Forms.h"
 
 namespace corvane::audio {
 
@@ -23,6 +26,13 @@ void AudioMenu::wire(MenuWiring &m)
     m.on("mnuImportConnectDB", [this] { mnuImportConnectDB_Click(); });
     m.on("mnuAddManGet", [this] { mnuAddManGet_Click(); });
     m.on("mnuAddManual2", [this] { mnuAddManual2_Click(); });
+    m.on("mnuAddMP3", [this] { mnuAddMP3_Click(); });
+}
+
+void AudioMenu::mnuAddMP3_Click()
+{
+    if (Forms::show<frmMP3>())
+        mainWindow().hideWindow();
 }
 
 void AudioMenu::mnuImportConnectDB_Click()
