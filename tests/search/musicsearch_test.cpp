@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchFixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+
 using namespace corvane;
 using namespace corvane::search;
 using namespace corvane::test;
@@ -265,4 +270,127 @@ TEST_F(MusicSearchTest, CountClearsTheBoxesWhenAskedAndShowsYesNoAsCheckBoxes)
     for (int c = 0; c < DBGrid1->columnCount(); ++c)
         EXPECT_EQ(DBGrid1->columns(c).isCheckBox(), DBGrid1->columns(c).dataField() == QLatin1String("Played"))
             << c;
+}
+
+namespace {
+
+// A catalogue large enough that a sorted search shows its first screen
+// before its whole result has been read.
+class LargeSearchTest : public MusicSearchTest {
+protected:
+    static constexpr int kSongs = 40000;
+
+    void SetUp() override
+    {
+        MusicSearchTest::SetUp();
+        auto db = frmData.database();
+        dao::Transaction t(*db);
+        auto rs = db->openRecordset(QStringLiteral("MUSIC"));
+        for (int i = 0; i < kSongs; ++i) {
+            rs->addNew();
+            rs->setValue(QStringLiteral("ID"), QStringLiteral("L%1").arg(i, 5, 10, QLatin1Char('0')));
+            rs->setValue(QStringLiteral("Song_Title"), QStringLiteral("Song %1").arg((i * 7919) % kSongs));
+            rs->setValue(QStringLiteral("Artist"), QStringLiteral("Band %1").arg(i % 97));
+            rs->update();
+        }
+        t.commit();
+        Combo4->setCurrentText(QStringLiteral("Song_Title"));
+    }
+
+    // Searches the artists for "band", sorted by title: every added song.
+    void searchBands()
+    {
+        Combo1->clear();
+        Combo1->addItem(QStringLiteral("Artist"));
+        txtC->setText(QStringLiteral("band"));
+        search->searchit();
+    }
+
+    // Lets the event loop run until cond holds (or a generous time passed).
+    static bool eventually(const std::function<bool()> &cond)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!cond() && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return cond();
+    }
+
+    // Events for a while longer than a pending count line waits.
+    static void settle()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+};
+
+} // namespace
+
+TEST_F(LargeSearchTest, ASortedSearchShowsAtOnceAndWritesItsCountLineOnceTheResultIsWhole)
+{
+    search::kept().clearsearchflag = 1;
+    searchBands();
+    dao::Recordset *rs = frmData.recordset();
+    ASSERT_TRUE(rs);
+    // The search came back with the first screen while the rest is read.
+    EXPECT_TRUE(rs->completing());
+    EXPECT_EQ(lblNumberSongs->text(), QString());
+    EXPECT_EQ(rs->value(QStringLiteral("Song_Title")).toString(), QStringLiteral("Song 0"));
+    // What the count does besides its line is done already.
+    EXPECT_TRUE(txtC->text().isEmpty());
+    EXPECT_TRUE(eventually([&] { return !lblNumberSongs->text().isEmpty(); }));
+    EXPECT_EQ(lblNumberSongs->text(), QStringLiteral(" 40000 matched"));
+    EXPECT_EQ(frmData.recordset(), rs);
+    EXPECT_EQ(rs->absolutePosition(), 0); // the count moved nothing
+}
+
+TEST_F(LargeSearchTest, CommandsIssuedWhileTheResultCompletesGetTheCountLineOfWhatIsShown)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> meanwhile;
+        QString countLine; // once everything has settled
+    };
+    const Case cases[] = {
+        {"another search", [this] {
+             Combo1->clear();
+             Combo1->addItem(QStringLiteral("Song_Title"));
+             txtC->setText(QStringLiteral("beat"));
+             search->searchit();
+             EXPECT_EQ(lblNumberSongs->text(), QStringLiteral(" 2 matched"));
+         }, QStringLiteral(" 2 matched")},
+        {"the same search again", [this] { searchBands(); }, QStringLiteral(" 40000 matched")},
+        {"a move to the last row", [this] {
+             dao::Recordset *rs = frmData.recordset();
+             rs->moveLast(); // waits for the whole result
+             EXPECT_EQ(rs->value(QStringLiteral("Song_Title")).toString(), QStringLiteral("Song 9999"));
+         }, QStringLiteral(" 40000 matched")},
+        {"a find", [this] {
+             dao::Recordset *rs = frmData.recordset();
+             rs->findFirst(QStringLiteral("[ID] = 'L00001'"));
+             EXPECT_FALSE(rs->noMatch());
+             EXPECT_EQ(rs->value(QStringLiteral("Song_Title")).toString(), QStringLiteral("Song 7919"));
+         }, QStringLiteral(" 40000 matched")},
+        {"List ALL data", [this] { search->Command9_Click(); },
+         QStringLiteral(" 40008 matched")},
+        {"a new result bound without a count", [this] {
+             frmData.setRecordSource(QStringLiteral("SELECT [ID] FROM MUSIC WHERE [ID] = 'A12'"));
+             frmData.refresh();
+         }, QString()},
+        {"the window going away", [this] { search.reset(); }, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        searchBands();
+        ASSERT_TRUE(frmData.recordset()->completing());
+        c.meanwhile();
+        settle();
+        if (frmData.recordset() && frmData.recordset()->completing())
+            eventually([&] { return !frmData.recordset()->completing(); });
+        settle();
+        EXPECT_EQ(lblNumberSongs->text(), c.countLine);
+        frmData.close();
+    }
 }
