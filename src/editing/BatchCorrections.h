@@ -84,6 +84,12 @@ public:
     // Letter case of a Text category: "Upper Lower Case", "ALL UPPER CASE",
     // "all lower case".
     void changeCase(const QString &category, const QString &mode);
+    // How changeCase runs over a Text or Memo category: inside the engine
+    // (CaseChange, the default) or as a walk over the rows, which other kinds
+    // of category always take. Both leave the same catalogue; the walk is
+    // what the engine's run is measured and checked against.
+    enum class CaseRun { InEngine, ByRows };
+    void setCaseRun(CaseRun how) { m_caseRun = how; }
 
     // Leading zeros for IDs and track numbers (widths asked in input boxes).
     void zeroFillIds();
@@ -116,6 +122,7 @@ private:
     dao::DataControl &m_data1;
     Progress *m_progress = nullptr;
     Progress m_ownProgress;
+    CaseRun m_caseRun = CaseRun::InEngine;
 };
 
 } // namespace corvane
