@@ -125,6 +125,8 @@ bool KeysetRecordset::loadFirstScreen() const
     if (m_keys.size() < kFirstScreen) { // that was all of it
         m_fill.reset();
         m_complete = true;
+    } else if (!m_fill->launch(c)) {
+        m_fill.reset(); // sorted here when the rest is wanted
     }
     return true;
 }
