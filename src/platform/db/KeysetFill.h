@@ -7,8 +7,8 @@
 // every id is read, so the ids are those of the file as it stood at that
 // moment: a query the caller runs right after it on its own connection (the
 // first screen) sees the same rows, since nobody can commit in between. The
-// read itself begins with launch(), after that query, so the first screen
-// has the processor to itself. The caller's connection is then told of the
+// read itself begins with launch(), before that query or once it is done
+// (the caller's choice), and the caller's connection is then told of the
 // read, so its next write waits for the read to end instead of failing on a
 // lock of our own.
 //
@@ -33,9 +33,7 @@ public:
     // connection cannot prepare, a lock not to be had): the caller then reads
     // the ids itself.
     static std::shared_ptr<KeysetFill> start(Connection &c, const QString &sql);
-    // Starts the read, once the caller's own query (the first screen) is
-    // done: the two would otherwise share the processor just when the
-    // window waits for the first. False when no thread is to be had (the
+    // Starts the read in its thread. False when no thread is to be had (the
     // caller then reads the ids itself). done(), take() and finishReading()
     // are for a launched read only.
     bool launch(Connection &c);
