@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchFixture.h"
 
+#include "platform/db/PlainSqlite.h"
+#include "search/GridEvents.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -278,32 +281,35 @@ namespace {
 // before its whole result has been read.
 class LargeSearchTest : public MusicSearchTest {
 protected:
-    static constexpr int kSongs = 40000;
+    static constexpr int kSongs = 200000;
 
     void SetUp() override
     {
         MusicSearchTest::SetUp();
-        auto db = frmData.database();
-        dao::Transaction t(*db);
-        auto rs = db->openRecordset(QStringLiteral("MUSIC"));
-        for (int i = 0; i < kSongs; ++i) {
-            rs->addNew();
-            rs->setValue(QStringLiteral("ID"), QStringLiteral("L%1").arg(i, 5, 10, QLatin1Char('0')));
-            rs->setValue(QStringLiteral("Song_Title"), QStringLiteral("Song %1").arg((i * 7919) % kSongs));
-            rs->setValue(QStringLiteral("Artist"), QStringLiteral("Band %1").arg(i % 97));
-            rs->update();
-        }
-        t.commit();
-        Combo4->setCurrentText(QStringLiteral("Song_Title"));
+        // Written straight into the file: titles in a scattered order.
+        plain::exec(env.path(QStringLiteral("music.mdb")),
+                    QStringLiteral("INSERT INTO MUSIC (ID, Song_Title, Artist) "
+                                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "SELECT printf('L%06d', i), 'Song ' || ((i * 7919) % %2), 'Band ' || (i % 97) "
+                                   "FROM n")
+                        .arg(kSongs - 1)
+                        .arg(kSongs));
     }
 
-    // Searches the artists for "band", sorted by title: every added song.
-    void searchBands()
+    // A click on the title column's header: every song, sorted by title.
+    void sortByTitle()
     {
-        Combo1->clear();
-        Combo1->addItem(QStringLiteral("Artist"));
-        txtC->setText(QStringLiteral("band"));
-        search->searchit();
+        frmData.setRecordSource(state().selectlist + QStringLiteral(" FROM MUSIC"));
+        frmData.refresh();
+        state().sql[3].clear(); // no search before: the click sorts every song
+        int column = -1;
+        for (int c = 0; c < DBGrid1->columnCount(); ++c)
+            if (DBGrid1->columns(c).dataField() == QLatin1String("Song_Title"))
+                column = c;
+        ASSERT_GE(column, 0);
+        search::GridEventArea area;
+        area.main = &main;
+        search::GridEvents(area).DBGrid1_HeadClick(column);
     }
 
     // Lets the event loop run until cond holds (or a generous time passed).
@@ -328,20 +334,21 @@ protected:
 
 } // namespace
 
-TEST_F(LargeSearchTest, ASortedSearchShowsAtOnceAndWritesItsCountLineOnceTheResultIsWhole)
+TEST_F(LargeSearchTest, ASortedResultShowsAtOnceAndWritesItsCountLineOnceItIsWhole)
 {
     search::kept().clearsearchflag = 1;
-    searchBands();
+    txtC->setText(QStringLiteral("band"));
+    sortByTitle();
     dao::Recordset *rs = frmData.recordset();
     ASSERT_TRUE(rs);
-    // The search came back with the first screen while the rest is read.
+    // The click came back with the first screen while the rest is read.
     EXPECT_TRUE(rs->completing());
     EXPECT_EQ(lblNumberSongs->text(), QString());
-    EXPECT_EQ(rs->value(QStringLiteral("Song_Title")).toString(), QStringLiteral("Song 0"));
+    EXPECT_EQ(rs->value(QStringLiteral("Song_Title")).toString(), QStringLiteral("Beat It"));
     // What the count does besides its line is done already.
     EXPECT_TRUE(txtC->text().isEmpty());
     EXPECT_TRUE(eventually([&] { return !lblNumberSongs->text().isEmpty(); }));
-    EXPECT_EQ(lblNumberSongs->text(), QStringLiteral(" 40000 matched"));
+    EXPECT_EQ(lblNumberSongs->text(), QStringLiteral(" 200008 matched"));
     EXPECT_EQ(frmData.recordset(), rs);
     EXPECT_EQ(rs->absolutePosition(), 0); // the count moved nothing
 }
@@ -354,27 +361,26 @@ TEST_F(LargeSearchTest, CommandsIssuedWhileTheResultCompletesGetTheCountLineOfWh
         QString countLine; // once everything has settled
     };
     const Case cases[] = {
-        {"another search", [this] {
+        {"a search", [this] {
              Combo1->clear();
              Combo1->addItem(QStringLiteral("Song_Title"));
              txtC->setText(QStringLiteral("beat"));
              search->searchit();
              EXPECT_EQ(lblNumberSongs->text(), QStringLiteral(" 2 matched"));
          }, QStringLiteral(" 2 matched")},
-        {"the same search again", [this] { searchBands(); }, QStringLiteral(" 40000 matched")},
+        {"the same click again", [this] { sortByTitle(); }, QStringLiteral(" 200008 matched")},
         {"a move to the last row", [this] {
              dao::Recordset *rs = frmData.recordset();
              rs->moveLast(); // waits for the whole result
-             EXPECT_EQ(rs->value(QStringLiteral("Song_Title")).toString(), QStringLiteral("Song 9999"));
-         }, QStringLiteral(" 40000 matched")},
+             EXPECT_EQ(rs->value(QStringLiteral("Song_Title")).toString(), QStringLiteral("Thriller"));
+         }, QStringLiteral(" 200008 matched")},
         {"a find", [this] {
              dao::Recordset *rs = frmData.recordset();
-             rs->findFirst(QStringLiteral("[ID] = 'L00001'"));
+             rs->findFirst(QStringLiteral("[ID] = 'L000001'"));
              EXPECT_FALSE(rs->noMatch());
              EXPECT_EQ(rs->value(QStringLiteral("Song_Title")).toString(), QStringLiteral("Song 7919"));
-         }, QStringLiteral(" 40000 matched")},
-        {"List ALL data", [this] { search->Command9_Click(); },
-         QStringLiteral(" 40008 matched")},
+         }, QStringLiteral(" 200008 matched")},
+        {"List ALL data", [this] { search->Command9_Click(); }, QStringLiteral(" 200008 matched")},
         {"a new result bound without a count", [this] {
              frmData.setRecordSource(QStringLiteral("SELECT [ID] FROM MUSIC WHERE [ID] = 'A12'"));
              frmData.refresh();
@@ -383,7 +389,7 @@ TEST_F(LargeSearchTest, CommandsIssuedWhileTheResultCompletesGetTheCountLineOfWh
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        searchBands();
+        sortByTitle();
         ASSERT_TRUE(frmData.recordset()->completing());
         c.meanwhile();
         settle();
