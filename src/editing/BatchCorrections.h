@@ -10,7 +10,9 @@
 //
 // Walks keep the program's per-row rules (first occurrence only, letter case
 // ignored when finding a position, whole words where asked) and store every
-// changed row through the recordset. They are long runs: the writes are
+// changed row through the recordset; the letter case of a Text or Memo
+// category runs the same rule inside the engine instead (CaseChange), with
+// the same outcome row for row. They are long runs: the writes are
 // grouped in transactions of the engine (dao::BatchedWrites), and each walk
 // reports to the Progress it is given (its step text, the duplicate
 // removal's count shown in the window's caption) and stops at the next row
