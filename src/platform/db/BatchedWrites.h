@@ -6,10 +6,12 @@
 // so that a run over a million rows does not pay one disk commit per row.
 //
 // The contract every run keeps:
-//   - rows are committed once the open batch has lasted its time or holds
-//     its number of rows, whichever comes first (see Policy), and at the end;
-//     so a long run holds the catalogue's write lock for short stretches and
-//     a crash loses at most the batch in hand;
+//   - rows are committed once the open batch has lasted its time (about a
+//     second) or holds its number of rows, whichever comes first (see
+//     Policy), and at the end: each commit waits for the disk, so a run of
+//     many short rows does not spend its time committing, a long run holds
+//     the catalogue's write lock for short stretches, and a crash loses at
+//     most the batch in hand;
 //   - when the run stops on an error, the rows stored before it are
 //     committed before the error is reported, in the trap itself, so nothing
 //     the user saw changing is lost and the report is shown on a consistent
