@@ -31,6 +31,8 @@ void BatchedWrites::open()
     if (m_db && !m_db->inTransaction()) {
         m_db->beginTrans();
         m_open = true;
+        m_batchRows = 0;
+        m_batchClock.start();
     }
 }
 
@@ -45,9 +47,11 @@ void BatchedWrites::store(Recordset &rs)
     stored();
 }
 
-void BatchedWrites::stored()
+void BatchedWrites::stored(long long rows)
 {
-    if (++m_rows % kRowsPerCommit == 0 && m_open) {
+    m_rows += rows;
+    m_batchRows += rows;
+    if (m_open && (m_batchRows >= m_policy.rows || m_batchClock.elapsed() >= m_policy.commitMs)) {
         commit();
         open();
     }
