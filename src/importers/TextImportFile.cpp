@@ -3,6 +3,7 @@
 
 #include "platform/core/Numbers.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/Trim.h"
 
 namespace corvane::importers {
 
@@ -10,17 +11,6 @@ namespace {
 
 constexpr QChar kQuote = u'"';
 constexpr QChar kBlank = u' ';
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == kBlank)
-        ++from;
-    while (to > from && text.at(to - 1) == kBlank)
-        --to;
-    return text.mid(from, to - from);
-}
 
 // A quoted field starting at pos: blanks, an opening quote, the text with
 // "" for one quote, a closing quote, blanks, then the delimiter or the end
@@ -77,12 +67,12 @@ QList<TextField> splitFields(const QString &line, QChar delim)
         QString text;
         qsizetype end = 0;
         if (quotes && quotedField(line, pos, delim, text, end)) {
-            fields.append({text, pos});
+            fields.append({text, pos, true});
         } else {
             end = line.indexOf(delim, pos);
             if (end < 0)
                 end = n;
-            fields.append({line.mid(pos, end - pos), pos});
+            fields.append({line.mid(pos, end - pos), pos, false});
         }
         if (end >= n)
             return fields;
@@ -95,21 +85,29 @@ qsizetype fieldCount(const QString &line, QChar delim)
     return splitFields(line, delim).size();
 }
 
-QStringList lineValues(const QString &line, QChar delim, int count)
+QList<TextField> lineFields(const QString &line, QChar delim, int count)
 {
-    QStringList values;
+    QList<TextField> values;
     if (count < 1)
         return values;
-    const QList<TextField> fields = splitFields(line, delim);
+    QList<TextField> fields = splitFields(line, delim);
     values.reserve(count);
     for (int k = 0; k < count; ++k) {
         if (k >= fields.size())
-            values.append(QString());
+            values.append({QString(), line.size(), false});
         else if (k == count - 1 && fields.size() > count)
-            values.append(line.mid(fields.at(k).start)); // a long line: its whole rest
+            values.append({line.mid(fields.at(k).start), fields.at(k).start, false}); // a long line: its whole rest
         else
-            values.append(fields.at(k).text);
+            values.append(std::move(fields[k]));
     }
+    return values;
+}
+
+QStringList lineValues(const QString &line, QChar delim, int count)
+{
+    QStringList values;
+    for (TextField &f : lineFields(line, delim, count))
+        values.append(std::move(f.text));
     return values;
 }
 
@@ -120,6 +118,11 @@ QString cleanValue(QString value)
     if (value.endsWith(kQuote))
         value.chop(1);
     return trimBlanks(value);
+}
+
+QString storedText(const TextField &field)
+{
+    return field.quoted ? field.text : cleanValue(field.text);
 }
 
 TextFileName kindOfName(const QString &name)

@@ -30,12 +30,13 @@ constexpr int kMaxTextImportFields = 25;
 // its first character. Empty when the answer holds nothing but blanks.
 QString delimiterOf(const QString &answer);
 
-// One field of a line: its text (quotes of a quoted field removed) and
-// where it starts in the line (the rest of the line from there is what a
-// long line's last field receives).
+// One field of a line: its text (quotes of a quoted field removed), where
+// it starts in the line (the rest of the line from there is what a long
+// line's last field receives) and whether it was enclosed in quotes.
 struct TextField {
     QString text;
     qsizetype start = 0;
+    bool quoted = false;
 };
 
 // Every field of a line, split at delim. An empty line is one empty field.
@@ -44,12 +45,19 @@ QList<TextField> splitFields(const QString &line, QChar delim);
 // The number of fields of a line.
 qsizetype fieldCount(const QString &line, QChar delim);
 
-// Values 1..count of a line (index 0 is field 1), as the import takes them.
+// Fields 1..count of a line (index 0 is field 1), as the import takes them:
+// missing fields of a short line are empty, the last field of a long line
+// is the line's whole rest (not a quoted field).
+QList<TextField> lineFields(const QString &line, QChar delim, int count);
+// Their texts.
 QStringList lineValues(const QString &line, QChar delim, int count);
 
 // The clean-up of a value before it is stored: one double quote removed at
 // its start if there is one, then one at its end, then blanks at both ends.
 QString cleanValue(QString value);
+// The text a field stores: a quoted field's text as it stands, any other
+// field cleaned up.
+QString storedText(const TextField &field);
 
 // How a chosen file name is taken by its ending (letter case ignored).
 enum class TextFileName {

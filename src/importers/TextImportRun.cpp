@@ -12,7 +12,6 @@
 #include "platform/db/Dao.h"
 
 #include <QElapsedTimer>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -37,14 +36,31 @@ bool isBlankText(const QString &text)
     return true;
 }
 
-// Whether the number read from the start of text (blanks anywhere skipped)
-// is really there, not the 0 of no number at all.
+// Whether the number read from the start of text (blanks, tabs and line
+// feeds anywhere skipped, as val() skips them) is really there, not the 0
+// of no number at all: a digit, after an optional sign and decimal point,
+// or the start of a hexadecimal (&H) or octal (&O) number.
 bool hasLeadingNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d|\\.\\d|&[Hh][0-9A-Fa-f]|&[Oo][0-7])"));
-    QString packed = text;
-    packed.remove(QRegularExpression(QStringLiteral("[ \\t\\n]")));
-    return number.match(packed).hasMatch();
+    const auto skipped = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; };
+    qsizetype i = 0;
+    const auto next = [&]() -> QChar {
+        while (i < text.size() && skipped(text.at(i)))
+            ++i;
+        return i < text.size() ? text.at(i++) : QChar();
+    };
+    QChar c = next();
+    if (c == u'&') {
+        const QChar base = next().toUpper();
+        const QChar digit = next();
+        const bool hex = (digit >= u'0' && digit <= u'9') || (digit.toUpper() >= u'A' && digit.toUpper() <= u'F');
+        return (base == u'H' && hex) || (base == u'O' && digit >= u'0' && digit <= u'7');
+    }
+    if (c == u'+' || c == u'-')
+        c = next();
+    if (c == u'.')
+        c = next();
+    return c >= u'0' && c <= u'9';
 }
 
 std::optional<bool> yesNo(const QString &text)
@@ -224,9 +240,10 @@ TextImportOutcome importTextFile(const TextImportState &state, dao::DataControl 
             }
 
             at = 210;
-            const QStringList values = lineValues(text, delim, count);
-            if (values.contains(QStringLiteral("ID")))
-                idTitle = true;
+            const QList<TextField> values = lineFields(text, delim, count);
+            for (const TextField &v : values)
+                if (v.text == QLatin1String("ID"))
+                    idTitle = true;
 
             at = 230;
             if (!idTitle && !asked) {
@@ -246,8 +263,8 @@ TextImportOutcome importTextFile(const TextImportState &state, dao::DataControl 
             rs.addNew();
             at = 260;
             for (const Target &t : targets) {
-                const QString value = t.field <= values.size() ? values.at(t.field - 1) : QString();
-                if (!storeValue(rs, t, cleanValue(value)) && outcome.leftEmpty++ == 0) {
+                const QString value = t.field <= values.size() ? storedText(values.at(t.field - 1)) : QString();
+                if (!storeValue(rs, t, value) && outcome.leftEmpty++ == 0) {
                     outcome.firstEmptyLine = line;
                     outcome.firstEmptyCategory = t.info.name;
                 }
