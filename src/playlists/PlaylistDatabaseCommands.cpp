@@ -17,6 +17,7 @@
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/Forms.h"
 #include "playlists/PlaylistDatabase.h"
+#include "playlists/PlaylistKept.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -24,11 +25,6 @@
 #include <optional>
 
 namespace corvane::playlists {
-
-PlaylistKept &kept()
-{
-    return keptState<PlaylistKept>();
-}
 
 namespace {
 
@@ -48,7 +44,7 @@ QString missingFieldMessage(const QString &field)
 {
     const QString shown = field == QLatin1String("showdj") ? QStringLiteral("showid") : field;
     return QStringLiteral("Playlist.mdb database was missing the catagory called [") + shown
-        + QStringLiteral("]  I will try to create that category");
+           + QStringLiteral("]  I will try to create that category");
 }
 
 FormGuard guardOf(MainWindowLink &main)

@@ -11,7 +11,8 @@
 // playlist.mdb and the copy adds its rows through) and the log-in item
 // whose caption shows who is logged in. The log-in itself (user, show, date,
 // note, count) is run-wide (app/shared/PlaylistLogin.h): every unload of the
-// main window clears it. The column limit is kept for the whole run.
+// main window clears it. The column limit is kept for the whole run
+// (PlaylistKept).
 
 #include <QPointer>
 #include <QString>
@@ -21,7 +22,7 @@ class QAction;
 namespace dao {
 class DataControl;
 class Database;
-}
+} // namespace dao
 
 namespace corvane {
 
@@ -29,14 +30,6 @@ class MainWindowLink;
 class Step;
 
 namespace playlists {
-
-// The playlist values of the main window that outlive its unload.
-struct PlaylistKept {
-    // The column limit of the copy, as the last log-in set it (read as a
-    // number the lenient way; 0 no limit).
-    QString playlistwidth;
-};
-PlaylistKept &kept();
 
 class PlaylistDatabaseCommands {
 public:

@@ -3,8 +3,9 @@
 
 // The main window's Playlist menu: the simple text playlist (F7 in the
 // grid), the M3u lists (F12), and the playlist database with its log-in,
-// the copy (F8) and its display. The router owns the command objects of one
-// main window; each item goes to the command of the same name.
+// the copy (F8) and its display; and the dragging of the drag image. The
+// router owns the command objects of one main window; each item goes to the
+// command of the same name.
 
 #include "platform/ui/MenuWiring.h"
 
@@ -16,7 +17,9 @@ class MainWindowLink;
 
 namespace playlists {
 
+class M3uCommands;
 class PlaylistDatabaseCommands;
+class TextPlaylistCommands;
 
 class PlaylistMenu final : public MenuRouter {
 public:
@@ -26,6 +29,8 @@ public:
 
 private:
     MainWindowLink &m_main;
+    std::unique_ptr<TextPlaylistCommands> m_text;
+    std::unique_ptr<M3uCommands> m_m3u;
     std::unique_ptr<PlaylistDatabaseCommands> m_database;
 };
 

@@ -23,9 +23,8 @@ TEST(PlaylistAnswers, LimitAnswersAreReadLeniently)
     const struct {
         const char *answer;
         const char *limit;
-    } cases[] = {{"", "0"},      {"300", "255"},   {"-5", "0"},    {"12.7", "12"}, {"0.5", "0"},
-                 {"40", "40"},   {"12abc", "12"}, {"abc", "0"},  {" 255 ", "255"}, {"255.9", "255"},
-                 {"1", "1"},     {"1e2", "100"}};
+    } cases[] = {{"", "0"},       {"300", "255"}, {"-5", "0"},      {"12.7", "12"},   {"0.5", "0"}, {"40", "40"},
+                 {"12abc", "12"}, {"abc", "0"},   {" 255 ", "255"}, {"255.9", "255"}, {"1", "1"},   {"1e2", "100"}};
     for (const auto &c : cases)
         EXPECT_EQ(limitFromAnswer(QString::fromUtf8(c.answer)), QString::fromUtf8(c.limit)) << c.answer;
 }
@@ -35,10 +34,10 @@ TEST(PlaylistAnswers, UserNamesThatCannotBePartOfAFileNameAreRefused)
     const struct {
         const char *user;
         bool usable;
-    } cases[] = {{"DJ Mike", true},  {"O'Brien", true},   {"Zoë", true},      {"a/b", false},
-                 {"a\\b", false},    {"..", false},       {"x..y", false},    {"a:b", false},
-                 {"a*b", false},     {"a?b", false},      {"a\"b", false},    {"a<b", false},
-                 {"a>b", false},     {"a|b", false},      {"tab\there", false}, {"nl\nhere", false}};
+    } cases[] = {{"DJ Mike", true}, {"O'Brien", true}, {"Zoë", true},        {"a/b", false},
+                 {"a\\b", false},   {"..", false},     {"x..y", false},      {"a:b", false},
+                 {"a*b", false},    {"a?b", false},    {"a\"b", false},      {"a<b", false},
+                 {"a>b", false},    {"a|b", false},    {"tab\there", false}, {"nl\nhere", false}};
     for (const auto &c : cases)
         EXPECT_EQ(isUsableUserName(QString::fromUtf8(c.user)), c.usable) << c.user;
 }
@@ -50,11 +49,11 @@ TEST(PlaylistAnswers, ShowDatesAreReadInTheUsersPatternAndStoredYearFirst)
         const char *answer;
         const char *stored; // nullptr: no date
     } cases[] = {
-        {"M/D/YYYY", "12/31/2004", "20041231"}, {"M/D/YYYY", "1/2/2026", "20260102"},
-        {"M/D/YYYY", "13/1/2004", nullptr},     {"M/D/YYYY", "1/45/2004", nullptr},
+        {"M/D/YYYY", "12/31/2004", "20041231"},   {"M/D/YYYY", "1/2/2026", "20260102"},
+        {"M/D/YYYY", "13/1/2004", nullptr},       {"M/D/YYYY", "1/45/2004", nullptr},
         {"DD.MM.YYYY", "31.12.2004", "20041231"}, {"DD.MM.YYYY", "02.01.2026", "20260102"},
-        {"DD.MM.YYYY", "12.31.2004", nullptr},  {"M/D/YYYY", "next friday", nullptr},
-        {"M/D/YYYY", "10:15", nullptr},         {"M/D/YYYY", "", nullptr},
+        {"DD.MM.YYYY", "12.31.2004", nullptr},    {"M/D/YYYY", "next friday", nullptr},
+        {"M/D/YYYY", "10:15", nullptr},           {"M/D/YYYY", "", nullptr},
     };
     for (const auto &c : cases) {
         const auto got = showDateFromAnswer(QString::fromUtf8(c.answer), QString::fromUtf8(c.pattern));
@@ -179,16 +178,23 @@ TEST_F(PlaylistDatabaseTest, CopyTakesTheSelectedCategoriesCutsOnlyTextsAndSumma
         QStringList stored; // ID, Song_Title, Artist, BPM, dateadded, Notes
         const char *summary;
     } cases[] = {
-        {"SELECT * FROM MUSIC WHERE [ID] = 'A01'", 0,
+        {"SELECT * FROM MUSIC WHERE [ID] = 'A01'",
+         0,
          {"A01", "Fourteen chars", "Abba", "120", "2004-12-31", "long note here"},
          " A01 Fourteen chars Abba 120 12/31/2004 long note here"},
-        {"SELECT * FROM MUSIC WHERE [ID] = 'A01'", 5,
-         {"A01", "Fourt", "Abba", "120", "2004-12-31", "long "}, " A01 Fourteen chars Abba 120 12/31/2004 long note here"},
-        {"SELECT * FROM MUSIC WHERE [ID] = 'A02'", 5, {"A02", "Secon", "<null>", "96", "<null>", "<null>"},
+        {"SELECT * FROM MUSIC WHERE [ID] = 'A01'",
+         5,
+         {"A01", "Fourt", "Abba", "120", "2004-12-31", "long "},
+         " A01 Fourteen chars Abba 120 12/31/2004 long note here"},
+        {"SELECT * FROM MUSIC WHERE [ID] = 'A02'",
+         5,
+         {"A02", "Secon", "<null>", "96", "<null>", "<null>"},
          " A02 Second  96  "},
         // A category the query does not select stays empty.
-        {"SELECT [Artist], [ID] FROM MUSIC WHERE [ID] = 'A01'", 0,
-         {"A01", "<null>", "Abba", "<null>", "<null>", "<null>"}, " A01 Abba"},
+        {"SELECT [Artist], [ID] FROM MUSIC WHERE [ID] = 'A01'",
+         0,
+         {"A01", "<null>", "Abba", "<null>", "<null>", "<null>"},
+         " A01 Abba"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.select);

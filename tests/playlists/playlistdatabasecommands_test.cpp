@@ -6,7 +6,7 @@
 #include "support/forms/MainWindowFixture.h"
 
 #include "app/shared/PlaylistLogin.h"
-#include "playlists/PlaylistDatabaseCommands.h"
+#include "playlists/PlaylistKept.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,6 +24,9 @@ const QString kFinalMessage = QStringLiteral(
 
 class PlaylistDatabaseTest : public ShownMainWindowTest {
 protected:
+    // After a first search in an earlier run: searches say nothing.
+    PlaylistDatabaseTest() { env.write(QStringLiteral("firsts.txt"), "01-01-2026\r\n"); }
+
     QAction *item(const char *name) { return w->menuItem(QString::fromLatin1(name)); }
     QString playlist() const { return QDir(state().ini[99]).filePath(QStringLiteral("playlist.mdb")); }
 
@@ -119,8 +122,7 @@ TEST_F(PlaylistDatabaseTest, FirstLogInCreatesThePlaylistDatabaseWithOneBlankRow
     logOut();
     env.dialogs.clear();
     logIn();
-    EXPECT_EQ(env.dialogs.messages(),
-              (QStringList{"You are now logged into the playlist as DJ Mike", kFinalMessage}));
+    EXPECT_EQ(env.dialogs.messages(), (QStringList{"You are now logged into the playlist as DJ Mike", kFinalMessage}));
     EXPECT_EQ(songCount(playlist()), 1);
 }
 
@@ -149,10 +151,10 @@ TEST_F(PlaylistDatabaseTest, PromptsAskAgainWhereTheAnswerCannotBeUsed)
     EXPECT_EQ(asked.first(), QStringLiteral("Enter the Date of your show  (optional) M/D/YYYY format|12/17/2026"));
     EXPECT_EQ(asked.size(), 4);
     const QStringList messages = env.dialogs.messages();
-    EXPECT_EQ(messages.mid(0, 5), (QStringList{"Sorry  apostrophe's  '  are not allowed in the name ",
-                                                "invalid date 13/1/2026", "invalid date 1/45/2026",
-                                                "Sorry apostrophe's are not allowed in the name of the show",
-                                                "playlist database does not exist.  I will create one now"}));
+    EXPECT_EQ(messages.mid(0, 5),
+              (QStringList{"Sorry  apostrophe's  '  are not allowed in the name ", "invalid date 13/1/2026",
+                           "invalid date 1/45/2026", "Sorry apostrophe's are not allowed in the name of the show",
+                           "playlist database does not exist.  I will create one now"}));
     const PlaylistLogin &login = playlistLogin();
     EXPECT_EQ(login.playlistuser, QStringLiteral("O'Brien"));
     EXPECT_EQ(state().sql[4], QStringLiteral("Friday mix"));
@@ -171,8 +173,7 @@ TEST_F(PlaylistDatabaseTest, TheDateIsReadInTheUsersOwnPattern)
         .input(QString())
         .input(QString());
     item("mnuPlaylistLoginout")->trigger();
-    EXPECT_EQ(env.dialogs.shown()[2].text,
-              QStringLiteral("Enter the Date of your show  (optional) DD.MM.YYYY format"));
+    EXPECT_EQ(env.dialogs.shown()[2].text, QStringLiteral("Enter the Date of your show  (optional) DD.MM.YYYY format"));
     EXPECT_EQ(env.dialogs.shown()[2].preset, QStringLiteral("17.12.2026"));
     EXPECT_TRUE(env.dialogs.messages().contains(QStringLiteral("invalid date 12.31.2004")));
     EXPECT_EQ(playlistLogin().playlistdate, QStringLiteral("20260302"));
@@ -189,7 +190,7 @@ TEST_F(PlaylistDatabaseTest, TheLimitComesFromTheUsersFileElseFromThisRunsLastLo
         {"Ann", "12.7", "0", "12"},   // no file, nothing yet this run
         {"Bob", "300", "12", "255"},  // no file: the last log-in's limit
         {"Ann", "12abc", "12", "12"}, // her own file
-        {"Bob", "-5", "255", "0"},   {"Cid", "0.5", "0", "0"}, {"Cid", "40", "0", "40"}, {"Dee", "", "40", "0"},
+        {"Bob", "-5", "255", "0"},    {"Cid", "0.5", "0", "0"}, {"Cid", "40", "0", "40"}, {"Dee", "", "40", "0"},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(std::string(s.user) + " " + s.answer);
@@ -223,9 +224,8 @@ TEST_F(PlaylistDatabaseTest, ATableWithoutTheUserFieldIsRepairedAndKeepsItsRows)
               (QStringList{"Playlist.mdb database was missing the catagory called [showid]  I will try to create "
                            "that category",
                            kFinalMessage}));
-    EXPECT_EQ(categories(playlist()),
-              (QStringList{"ID:10:15", "Song_Title:10:100", "showdate:10:25", "showname:10:100", "showdj:10:100",
-                           "shownote:10:100", "showcount:10:10"}));
+    EXPECT_EQ(categories(playlist()), (QStringList{"ID:10:15", "Song_Title:10:100", "showdate:10:25", "showname:10:100",
+                                                   "showdj:10:100", "shownote:10:100", "showcount:10:10"}));
     EXPECT_EQ(test::values(playlist(), QStringLiteral("Song_Title")), (QStringList{"Kept one", "Kept two"}));
     EXPECT_EQ(playlistLogin().playlistuser, QStringLiteral("DJ Mike"));
 }
@@ -319,10 +319,11 @@ TEST_F(PlaylistDatabaseTest, TheLimitCutsTextsOnlyAndNullsStayNull)
         const QString where = QStringLiteral("[showname] = '") + QString::fromUtf8(c.limit) + QLatin1Char('\'');
         EXPECT_EQ(stored(QStringLiteral("Album Title"), where), QStringList{c.album});
         EXPECT_EQ(stored(QStringLiteral("Song_Title"), where), QStringList{QString::fromUtf8(c.title)});
-        EXPECT_EQ(stored(QStringLiteral("BPM"), where), test::values(catalogue(), QStringLiteral("BPM"),
-                                                               QStringLiteral("[Song_Title] = 'Glass Avenue'")));
-        EXPECT_EQ(stored(QStringLiteral("dateadded"), where),
-                  test::values(catalogue(), QStringLiteral("dateadded"), QStringLiteral("[Song_Title] = 'Glass Avenue'")));
+        EXPECT_EQ(stored(QStringLiteral("BPM"), where),
+                  test::values(catalogue(), QStringLiteral("BPM"), QStringLiteral("[Song_Title] = 'Glass Avenue'")));
+        EXPECT_EQ(
+            stored(QStringLiteral("dateadded"), where),
+            test::values(catalogue(), QStringLiteral("dateadded"), QStringLiteral("[Song_Title] = 'Glass Avenue'")));
         EXPECT_EQ(stored(QStringLiteral("location"), where), QStringList{QStringLiteral("<null>")});
         logOut();
     }
@@ -331,7 +332,8 @@ TEST_F(PlaylistDatabaseTest, TheLimitCutsTextsOnlyAndNullsStayNull)
 TEST_F(PlaylistDatabaseTest, ACategoryTheQueryDoesNotSelectIsNotCopied)
 {
     logIn();
-    w->frmData->setRecordSource(QStringLiteral("SELECT [ID], [Song_Title] FROM MUSIC WHERE [Artist] = 'Marisol Vance'"));
+    w->frmData->setRecordSource(
+        QStringLiteral("SELECT [ID], [Song_Title] FROM MUSIC WHERE [Artist] = 'Marisol Vance'"));
     w->frmData->refresh();
     env.processEvents();
     copy(0);
