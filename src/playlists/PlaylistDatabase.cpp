@@ -78,7 +78,7 @@ QString showCountText(qint32 count)
     return QStringLiteral("%1").arg(count, 4, 10, QLatin1Char('0'));
 }
 
-void createPlaylistDatabase(const dao::Database &catalogue, const QString &target)
+void createPlaylistDatabase(const dao::Database &catalogue, const QString &target, const QString &connect)
 {
     // Made under a name of its own and put in place whole: a copy that
     // failed half way never leaves a playlist database full of songs.
@@ -86,7 +86,7 @@ void createPlaylistDatabase(const dao::Database &catalogue, const QString &targe
     QFile::remove(work);
     try {
         catalogue.backupTo(work);
-        std::shared_ptr<dao::Database> db = dao::Database::open(work);
+        std::shared_ptr<dao::Database> db = dao::Database::open(work, connect);
         {
             dao::Transaction tx(*db);
             db->execute(QStringLiteral("DELETE * FROM MUSIC"));

@@ -48,7 +48,8 @@ QString showCountText(qint32 count);
 // engine's copy of the whole file (the catalogue stays open and in use),
 // then in one transaction every song removed and one blank row added. The
 // file is made beside target and takes its name only when it is whole.
-void createPlaylistDatabase(const dao::Database &catalogue, const QString &target);
+// connect: the catalogue's password as the copy keeps it ("" or ";pwd=...").
+void createPlaylistDatabase(const dao::Database &catalogue, const QString &target, const QString &connect = {});
 
 // The show fields that the table MUSIC lacks, in their order.
 QStringList missingShowFields(const dao::TableDefInfo &music);

@@ -231,7 +231,7 @@ void PlaylistDatabaseCommands::create(Step &at, const QString &path)
         std::shared_ptr<dao::Database> catalogue = m_main.frmData().database();
         if (!catalogue || !catalogue->isOpen())
             catalogue = openCatalog(true);
-        createPlaylistDatabase(*catalogue, path);
+        createPlaylistDatabase(*catalogue, path, catalogConnect());
     }
     doEvents();
     at = 1025;

@@ -110,6 +110,16 @@ TEST_F(PlaylistDatabaseTest, IsMadeFromTheCatalogueWithOneBlankRowAndTheShowFiel
                                          "showcount:10:10"}));
 }
 
+TEST_F(PlaylistDatabaseTest, ACatalogueWithAPasswordGivesAPlaylistDatabaseWithThatPassword)
+{
+    const QString locked = env.path(QStringLiteral("locked.mdb"));
+    auto db =
+        TestCatalogue(locked).fields({fld("ID", dao::dbText, 15)}).row({"A01"}).password(QStringLiteral("pw")).create();
+    createPlaylistDatabase(*db, playlist(), QStringLiteral(";pwd=pw"));
+    EXPECT_EQ(songCount(playlist(), QStringLiteral("pw")), 1);
+    EXPECT_EQ(songCount(playlist()), -1);
+}
+
 TEST_F(PlaylistDatabaseTest, AFailedCopyLeavesNoPlaylistDatabase)
 {
     const QString nowhere = env.path(QStringLiteral("missing/playlist.mdb"));
