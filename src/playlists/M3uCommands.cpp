@@ -12,9 +12,9 @@
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/Forms.h"
 #include "playlists/M3uList.h"
+#include "playlists/PlaylistFiles.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace corvane::playlists {
 
@@ -26,17 +26,10 @@ void M3uCommands::mnuM3uplaylistabout_Click()
 
 void M3uCommands::mnuM3uviewcurrent_Click()
 {
-    try {
-        if (!textfile::exists(currentM3uPath())) {
-            say(QStringLiteral("no M3u playlist to view.  Add songs using F12 key on a selected song to add to M3u "
-                               "list"));
-            return;
-        }
-        services().shell->open(currentM3uPath());
-    } catch (...) {
-        const Error e = currentError();
-        reportError(QStringLiteral("frmmusic.mnutextplaylistview.click"), e, 0, QStringLiteral("-"));
-    }
+    viewPlaylistFile(currentM3uPath(),
+                     QStringLiteral("no M3u playlist to view.  Add songs using F12 key on a selected song to add to "
+                                    "M3u list"),
+                     QStringLiteral("frmmusic.mnutextplaylistview.click"));
 }
 
 void M3uCommands::mnuM3uAddSelectedSongtoplaylist_Click()
@@ -175,16 +168,7 @@ void M3uCommands::mnuM3uPlaylistViewAll_Click()
 
 void M3uCommands::mnuM3uclear_Click()
 {
-    if (!textfile::exists(currentM3uPath())) {
-        say(QStringLiteral("cleared"));
-        return;
-    }
-    QFile file(currentM3uPath());
-    if (!file.remove()) {
-        say(QStringLiteral("view playlist error ") + file.errorString());
-        return;
-    }
-    say(QStringLiteral("M3u playlist deleted"));
+    deletePlaylistFile(currentM3uPath(), QStringLiteral("M3u playlist deleted"), QStringLiteral("cleared"));
 }
 
 } // namespace corvane::playlists

@@ -12,6 +12,7 @@
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/Forms.h"
+#include "playlists/PlaylistFiles.h"
 #include "playlists/PlaylistKept.h"
 #include "playlists/TextPlaylist.h"
 
@@ -121,30 +122,13 @@ bool TextPlaylistCommands::askSettings(Step &at)
 
 void TextPlaylistCommands::mnuTextPlaylistView_Click()
 {
-    try {
-        if (!textfile::exists(textPlaylistPath())) {
-            say(QStringLiteral("no playlist to view"));
-            return;
-        }
-        services().shell->open(textPlaylistPath());
-    } catch (...) {
-        const Error e = currentError();
-        reportError(QStringLiteral("frmmusic.mnutextplaylistview.click"), e, 0, QStringLiteral("-"));
-    }
+    viewPlaylistFile(textPlaylistPath(), QStringLiteral("no playlist to view"),
+                     QStringLiteral("frmmusic.mnutextplaylistview.click"));
 }
 
 void TextPlaylistCommands::mnuTextDelete_Click()
 {
-    if (!textfile::exists(textPlaylistPath())) {
-        say(QStringLiteral("no playlist found"));
-        return;
-    }
-    QFile file(textPlaylistPath());
-    if (!file.remove()) {
-        say(QStringLiteral("view playlist error ") + file.errorString());
-        return;
-    }
-    say(QStringLiteral("playlist deleted"));
+    deletePlaylistFile(textPlaylistPath(), QStringLiteral("playlist deleted"), QStringLiteral("no playlist found"));
 }
 
 void TextPlaylistCommands::mnuClearPlaylistSettingsTextDb_Click()
