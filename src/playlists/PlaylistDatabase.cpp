@@ -131,9 +131,12 @@ void appendShowFields(dao::Database &playlist)
 
 int showSongCount(dao::Database &playlist, const QString &user, const QString &date, const QString &show)
 {
+    // The parameters' names hold a point, which no category's name can: a
+    // category of the same name would be compared instead.
     std::unique_ptr<dao::Recordset> rs = playlist.openRecordset(
-        QStringLiteral("select * from [music] where [showdj] = [dj] and [showdate] = [day] and [showname] = [show]"),
-        {{QStringLiteral("dj"), user}, {QStringLiteral("day"), date}, {QStringLiteral("show"), show}});
+        QStringLiteral("select * from [music] where [showdj] = [show.dj] and [showdate] = [show.date] and [showname] = "
+                       "[show.name]"),
+        {{QStringLiteral("show.dj"), user}, {QStringLiteral("show.date"), date}, {QStringLiteral("show.name"), show}});
     const int n = rs->fullCount();
     rs->close();
     return n;
