@@ -4,6 +4,7 @@
 
 #include "playlists/M3uList.h"
 
+#include "support/AudioFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -16,37 +17,6 @@ using namespace corvane::test;
 using namespace corvane::playlists;
 
 namespace {
-
-// A short silent 16-bit mono WAV file of `ms` milliseconds.
-void writeWav(const QString &path, int ms)
-{
-    const quint32 rate = 8000, samples = rate * quint32(ms) / 1000, data = samples * 2;
-    QByteArray b;
-    auto u32 = [&b](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            b.append(char((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&b](quint16 v) {
-        b.append(char(v & 0xff));
-        b.append(char(v >> 8));
-    };
-    b.append("RIFF");
-    u32(36 + data);
-    b.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    b.append("data");
-    u32(data);
-    b.append(QByteArray(int(data), '\0'));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
 
 TEST(M3uListNames, ANameStaysInsideTheFolderOfLists)
 {
@@ -100,10 +70,10 @@ TEST_F(M3uListTest, WithoutACurrentListNothingIsSaved)
 TEST_F(M3uListTest, ASavedListHoldsPathsAPlayerOpens)
 {
     QDir().mkpath(env.path(QStringLiteral("songs")));
-    const QString songs[] = {env.path(QStringLiteral("songs/Café Ölé.wav")),
+    const QString songs[] = {env.path(QStringLiteral("songs/Café Ölé.mp3")),
                              env.path(QStringLiteral("songs/plain.wav"))};
-    writeWav(songs[0], 1500);
-    writeWav(songs[1], 500);
+    audiofiles::writeSilent(songs[0], audiofiles::Kind::Mp3, 60000);
+    audiofiles::writeSilent(songs[1], audiofiles::Kind::Wav, 500);
     for (const QString &s : songs)
         addToCurrentList(s);
     saveCurrentList(listFileName(QStringLiteral("Zoë")));
@@ -113,7 +83,7 @@ TEST_F(M3uListTest, ASavedListHoldsPathsAPlayerOpens)
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[2].isEmpty());
-    const int lengths[] = {1500, 500};
+    const int lengths[] = {60000, 500};
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(lines[i].endsWith('\r'));
         const QByteArray path = lines[i].chopped(1);
@@ -121,7 +91,7 @@ TEST_F(M3uListTest, ASavedListHoldsPathsAPlayerOpens)
         TagLib::FileRef ref(path.constData());
         ASSERT_FALSE(ref.isNull()) << path.constData();
         ASSERT_NE(ref.audioProperties(), nullptr);
-        EXPECT_EQ(ref.audioProperties()->lengthInMilliseconds(), lengths[i]);
+        EXPECT_NEAR(ref.audioProperties()->lengthInMilliseconds(), lengths[i], 40); // MPEG: whole frames
     }
 }
 
