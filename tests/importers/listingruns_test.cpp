@@ -326,6 +326,17 @@ TEST_P(ListingRuns, DuplicatesOfTheListedIdAreSkippedAndAnIdWithoutRowsIsPassedO
     env.dialogs.input("yes").input("", prompt + entry("DJ-7")).input("", prompt + entry("DJ-8"));
     EXPECT_EQ(run({"DJ-7", "DJ-8"}, {true, false}), ImportRun::Outcome::Done);
     EXPECT_EQ(rows().size(), 3);
+
+    // With new IDs asked for too: a duplicate is skipped before any new ID
+    // is asked, and the check looks for the listed ID, not the new one.
+    catalogue({entry("DJ-7")});
+    const QString ask = QStringLiteral("Enter the new ID# for ");
+    env.dialogs.clear();
+    env.dialogs.input("yes").input("d", prompt + entry("DJ-7")).input("NEW9", ask + entry("DJ-9"));
+    EXPECT_EQ(run({"DJ-7", "DJ-9"}, {true, true}), ImportRun::Outcome::Done);
+    env.dialogs.input("yes").input("", ask + entry("DJ-9"));
+    EXPECT_EQ(run({"DJ-9"}, {true, true}), ImportRun::Outcome::Done);
+    EXPECT_EQ(rows(), (QStringList{entry("DJ-7") + "||||||||", "NEW9|New|||||||", entry("DJ-9") + "|New|||||||"}));
 }
 
 TEST_P(ListingRuns, ANewIdOfTwentyFiveCharactersIsTakenAndOneMoreEndsTheRun)
