@@ -287,18 +287,22 @@ TEST_P(ListingRuns, ACategoryTheCatalogueLacksOrSpellsOtherwiseEndsAtTheLookup)
 
 TEST_P(ListingRuns, AMissingColumnMattersOnlyToTheKeyThatReadsIt)
 {
-    if (kind() == Kind::Mms)
-        GTEST_SKIP() << "the MMS listing always gives every column";
+    // (The MMS listing always gives every column.)
     listing({{"DJ-7", "Abba", "Waterloo", N, 4}}, false);
     spec("ARTIST=Artist\r\nDISCID=ID\r\nTIME=Time\r\n");
     env.dialogs.input("yes");
     EXPECT_EQ(run({"DJ-7"}), ImportRun::Outcome::Done);
-    EXPECT_EQ(rows(), QStringList{pick<QString>("", "DJ-007|Abba|||||||", "DJ-7|Abba|||||||")});
+    EXPECT_EQ(rows(), QStringList{pick<QString>("DJ-7|Abba|||||||", "DJ-007|Abba|||||||", "DJ-7|Abba|||||||")});
 
     catalogue();
     spec("ARTIST=Artist\r\nTRACK=Track\r\n");
     env.dialogs.clear();
     env.dialogs.input("yes");
+    if (kind() == Kind::Mms) {
+        EXPECT_EQ(run({"DJ-7"}), ImportRun::Outcome::Done);
+        EXPECT_EQ(rows(), QStringList{"|Abba|||4||||"});
+        return;
+    }
     EXPECT_EQ(run({"DJ-7"}), ImportRun::Outcome::Ended);
     EXPECT_EQ(env.dialogs.messages(), (QStringList{"field not found at line =  352", "IMPORT TERMINATED"}));
     EXPECT_TRUE(rows().isEmpty());
