@@ -55,4 +55,12 @@ QString resolveProgramFolder(const QString &executableFolder)
     return QDir::cleanPath(folder);
 }
 
+QString resolveUserFolder()
+{
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::home().filePath(QStringLiteral(".config"));
+    return QDir::cleanPath(QDir(config).filePath(QStringLiteral("CORVANE")));
+}
+
 } // namespace corvane

@@ -34,4 +34,9 @@ public:
 // folder (created when missing).
 QString resolveProgramFolder(const QString &executableFolder);
 
+// The per-user folder of what only this user may read: CORVANE in the
+// user's configuration folder (~/.config/CORVANE), never the program
+// folder. Not created here.
+QString resolveUserFolder();
+
 } // namespace corvane
