@@ -71,13 +71,7 @@ protected:
             .row({"A02", "Older Artist", "Older Song"})
             .create()
             ->close();
-        AppState &s = state();
-        s.fieldcount = int(categories.size());
-        for (int i = 0; i < categories.size(); ++i) {
-            s.fieldname[size_t(i + 1)] = QString::fromLatin1(categories[i].name);
-            s.fieldtype[size_t(i + 1)] = QString::number(categories[i].type);
-            s.fieldsize[size_t(i + 1)] = QString::number(categories[i].size);
-        }
+        setCategoryList(fields);
         data1.setDatabaseName(state().catalogPath());
         data1.setRecordSource(QStringLiteral("music"));
         data1.refresh();

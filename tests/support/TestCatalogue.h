@@ -57,6 +57,10 @@ void makeCatalogue(const QString &path, int songs, const QString &password = {})
 // The current catalogue is "music.mdb" in the test's program folder.
 void useProgramFolderCatalogue(TestEnvironment &env);
 
+// The open catalogue's category list (state().fieldname, fieldtype,
+// fieldsize and fieldcount) as opening a catalogue of these fields fills it.
+void setCategoryList(const QList<dao::FieldInfo> &fields);
+
 // Reading a catalogue back.
 std::shared_ptr<dao::Database> openCatalogue(const QString &path, const QString &password = {});
 // Songs of the catalogue, -1 when it cannot be opened.
