@@ -5,6 +5,7 @@
 // --smoke), the song catalogue the engine and search benchmarks build, and
 // timing a statement in the sqlite3 shell with its start-up subtracted.
 
+#include "platform/core/Services.h"
 #include "platform/db/Dao.h"
 
 #include <QDate>
@@ -18,6 +19,36 @@
 #include <iterator>
 
 namespace bench {
+
+// Answers every question Yes and every input box from a queue (then with
+// `otherwise`), and keeps the messages shown.
+class YesDialogs final : public corvane::DialogService {
+public:
+    QStringList inputs;
+    QString otherwise;
+    QStringList shown;
+    corvane::Answer msgBox(const QString &prompt, corvane::Buttons buttons, corvane::Icon, const QString &) override
+    {
+        shown << prompt;
+        return buttons == corvane::Buttons::OK ? corvane::Answer::OK : corvane::Answer::Yes;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override
+    {
+        return inputs.isEmpty() ? otherwise : inputs.takeFirst();
+    }
+    std::optional<QString> askText(const QString &p, const QString &t, const QString &d) override
+    {
+        return inputBox(p, t, d);
+    }
+    corvane::FileDialogResult openFile(const corvane::FileDialogRequest &) override { return {}; }
+    corvane::FileDialogResult saveFile(const corvane::FileDialogRequest &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+    bool chooseFont(corvane::FontChoice &, bool) override { return false; }
+    bool chooseColor(QColor &) override { return false; }
+    bool choosePrinter(QString &) override { return false; }
+    int execDialog(QDialog *, const QString &) override { return 0; }
+    void showModal(QWidget *, const QString &) override {}
+};
 
 struct Args {
     int songs = 1000000;

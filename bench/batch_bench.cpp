@@ -28,32 +28,6 @@ using namespace corvane;
 
 namespace {
 
-// Answers every question Yes and every input box from a queue.
-class YesDialogs final : public DialogService {
-public:
-    QStringList inputs;
-    Answer msgBox(const QString &, Buttons buttons, Icon, const QString &) override
-    {
-        return buttons == Buttons::OK ? Answer::OK : Answer::Yes;
-    }
-    QString inputBox(const QString &, const QString &, const QString &) override
-    {
-        return inputs.isEmpty() ? QString() : inputs.takeFirst();
-    }
-    std::optional<QString> askText(const QString &p, const QString &t, const QString &d) override
-    {
-        return inputBox(p, t, d);
-    }
-    FileDialogResult openFile(const FileDialogRequest &) override { return {}; }
-    FileDialogResult saveFile(const FileDialogRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    bool chooseFont(FontChoice &, bool) override { return false; }
-    bool chooseColor(QColor &) override { return false; }
-    bool choosePrinter(QString &) override { return false; }
-    int execDialog(QDialog *, const QString &) override { return 0; }
-    void showModal(QWidget *, const QString &) override {}
-};
-
 class SystemClock final : public ClockService {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
@@ -129,7 +103,7 @@ int main(int argc, char **argv)
     QFile::remove(plain);
     QFile::copy(file, plain);
 
-    auto dialogs = std::make_shared<YesDialogs>();
+    auto dialogs = std::make_shared<bench::YesDialogs>();
     Services s;
     s.dialogs = dialogs;
     s.clock = std::make_shared<SystemClock>();

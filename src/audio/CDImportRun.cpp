@@ -8,12 +8,12 @@
 #include "audio/CDQuestions.h"
 #include "audio/CDTrackList.h"
 #include "audio/CDWindowController.h"
-#include "editing/EntryText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Progress.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/Trim.h"
 #include "platform/db/BatchedWrites.h"
 #include "platform/db/Dao.h"
 
@@ -103,11 +103,11 @@ CDTrackSong splitCdTrack(const QString &line, const CDSplitOptions &o)
                 const qsizetype e = text.indexOf(u'=');
                 if (e >= p)
                     throw invalidCall();
-                song.artist = entry::trimBlanks(text.mid(e + 1, p - e - 1));
+                song.artist = trimBlanks(text.mid(e + 1, p - e - 1));
             } else {
-                song.artist = entry::trimBlanks(text.left(p));
+                song.artist = trimBlanks(text.left(p));
             }
-            song.title = entry::trimBlanks(text.mid(after));
+            song.title = trimBlanks(text.mid(after));
             break;
         }
     }
@@ -197,7 +197,7 @@ CDImportRun::End CDImportRun::run(Progress &progress)
                 proposal = QString::number(++m_settings.lastid);
             const QString answer =
                 services().dialogs->askText(QString::fromLatin1(kIdPrompt), QString(), proposal).value_or(QString());
-            idText = entry::trimBlanks(answer);
+            idText = trimBlanks(answer);
             if (idText.isEmpty()) {
                 say(QStringLiteral("NOT added to database. no ID entered"));
                 return leave(End::NotAdded);
@@ -243,7 +243,7 @@ CDImportRun::End CDImportRun::run(Progress &progress)
                                                         "<ENTER> on a blank line and it will NOT be duplicated in the "
                                                         "database");
                 for (;;) {
-                    const QString again = entry::trimBlanks(services().dialogs->inputBox(prompt)).toLower();
+                    const QString again = trimBlanks(services().dialogs->inputBox(prompt)).toLower();
                     if (again == QLatin1String("yes"))
                         break;
                     if (again.isEmpty())
@@ -271,10 +271,10 @@ CDImportRun::End CDImportRun::run(Progress &progress)
         }
 
         at = 70;
-        ui.artist = entry::trimBlanks(ui.artist);
-        ui.album = entry::trimBlanks(ui.album);
-        ui.genre = entry::trimBlanks(ui.genre);
-        ui.year = entry::trimBlanks(ui.year);
+        ui.artist = trimBlanks(ui.artist);
+        ui.album = trimBlanks(ui.album);
+        ui.genre = trimBlanks(ui.genre);
+        ui.year = trimBlanks(ui.year);
         emit m_window.changed();
         CDSplitOptions split;
         split.various = ui.artist.toLower() == QLatin1String("various");

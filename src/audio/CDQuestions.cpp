@@ -9,6 +9,7 @@
 #include "platform/core/Progress.h"
 #include "platform/core/Services.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/Trim.h"
 #include "platform/core/ValueText.h"
 #include "platform/db/BatchedWrites.h"
 #include "platform/db/Dao.h"
@@ -222,7 +223,7 @@ CDQuestions::StageEnd CDQuestions::ask(dao::DataControl &data1, dao::BatchedWrit
                     return StageEnd::MissingCategory;
                 }
                 const CategoryInfo info = categoryInfo(name);
-                QString value = entry::trimBlanks(answer);
+                QString value = trimBlanks(answer);
                 if (value.endsWith(u'*') && value.size() > 1) {
                     value.chop(1);
                     remembered[q] = value;

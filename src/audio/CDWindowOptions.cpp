@@ -5,12 +5,12 @@
 #include "app/shared/MainWindowFiles.h"
 #include "app/shared/MakerInfo.h"
 #include "audio/CDImportSpec.h"
-#include "editing/EntryText.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/Trim.h"
 #include "platform/core/UserSecret.h"
 
 #include <QDir>
@@ -33,7 +33,7 @@ const char *const kClearPrompt =
 // The port a proxy is reached on: a whole number 1 to 65535.
 std::optional<int> proxyPort(const QString &text)
 {
-    const std::optional<qint32> n = wholeNumber32(entry::trimBlanks(text));
+    const std::optional<qint32> n = wholeNumber32(trimBlanks(text));
     if (!n || *n < 1 || *n > 65535)
         return std::nullopt;
     return *n;
@@ -114,7 +114,7 @@ CDWindowOptions::CDWindowOptions(cd::CdControl &control, CDWindowSettings &setti
 
 bool CDWindowOptions::handProxy()
 {
-    if (entry::trimBlanks(m_proxy.host).isEmpty())
+    if (trimBlanks(m_proxy.host).isEmpty())
         return true;
     const std::optional<int> port = proxyPort(m_proxy.port);
     if (!port)
@@ -156,7 +156,7 @@ void CDWindowOptions::delimiter()
         textfile::LineReader reader = textfile::LineReader::fromFile(path);
         while (!reader.atEnd()) {
             at = 30;
-            const QString delimiter = entry::trimBlanks(reader.next());
+            const QString delimiter = trimBlanks(reader.next());
             if (delimiter.isEmpty())
                 continue;
             if (m_settings.delimcount() >= kMaxDelimiters)
@@ -281,7 +281,7 @@ void CDWindowOptions::autoPlayAdvice()
         at = 20;
         const QString answer = services().dialogs->inputBox(
             QStringLiteral("If you have a connection to the Internet type yes  otherwise type  no "));
-        if (entry::trimBlanks(answer).toLower() == QLatin1String("yes")) {
+        if (trimBlanks(answer).toLower() == QLatin1String("yes")) {
             at = 30;
             say(QStringLiteral("After you are Connected to the Internet -- CLICK OK Below"));
             // A page that cannot be opened is not reported.
