@@ -272,7 +272,7 @@ void installRealServices(const QString &executableFolder)
     s.settings = std::make_shared<QSettingsStore>();
     s.installFolder = executableFolder;
     s.programFolder = resolveProgramFolder(executableFolder);
-    s.userFolder = resolveUserFolder();
+    s.userFolder = resolveUserFolder(s.programFolder);
     s.shortDatePattern = datetext::systemShortDatePattern();
     s.longTimePattern = datetext::systemLongTimePattern();
     s.longDatePattern = QLocale::system().dateFormat(QLocale::LongFormat);

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -93,6 +95,31 @@ TEST_F(CorvaneTest, AKeyThatCannotBeUsedIsAnError)
     f.close();
     EXPECT_EQ(errorNumberOf([] { usersecret::protect(QStringLiteral("x")); }), 70);
     EXPECT_EQ(QFileInfo(usersecret::keyPath()).size(), 5);
+
+    // A key file that is a link is never followed, even to a file that
+    // holds the very key: a link planted in the user's folder cannot make
+    // the program use (or make private) a file of someone else's choosing.
+    QFile::remove(usersecret::keyPath());
+    const QString stored = usersecret::protect(QStringLiteral("mine"));
+    QTemporaryDir elsewhere;
+    const QString planted = QDir(elsewhere.path()).filePath(QStringLiteral("planted.key"));
+    ASSERT_TRUE(QFile::rename(usersecret::keyPath(), planted));
+    ::chmod(QFile::encodeName(planted).constData(), 0644);
+    ASSERT_TRUE(QFile::link(planted, usersecret::keyPath()));
+    EXPECT_EQ(errorNumberOf([] { usersecret::protect(QStringLiteral("x")); }), 70);
+    EXPECT_EQ(usersecret::unprotect(stored), std::nullopt);
+    EXPECT_TRUE(QFileInfo(usersecret::keyPath()).isSymLink());
+    EXPECT_EQ(modeOf(planted), mode_t(0644));
+
+    // A key file of another user is not used (only root can make one).
+    if (::geteuid() == 0) {
+        QFile::remove(usersecret::keyPath());
+        const QString own = usersecret::protect(QStringLiteral("mine"));
+        ASSERT_EQ(::chown(QFile::encodeName(usersecret::keyPath()).constData(), 65534, 65534), 0);
+        EXPECT_EQ(errorNumberOf([] { usersecret::protect(QStringLiteral("x")); }), 70);
+        EXPECT_EQ(usersecret::unprotect(own), std::nullopt);
+        EXPECT_EQ(QFileInfo(usersecret::keyPath()).size(), 32);
+    }
 
     // No per-user folder at all.
     Services s = services();
