@@ -55,6 +55,11 @@ QString supportEmail()
     return setting("SupportEmail", "support@vornelsoftware.com");
 }
 
+QString supportFax()
+{
+    return setting("SupportFax", "1-555-555-0143");
+}
+
 QString makerName()
 {
     return setting("MakerName", "Vornel Software");
