@@ -12,6 +12,7 @@
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
 #include "platform/grid/DBGrid.h"
+#include "platform/grid/GridExport.h"
 #include "platform/ui/LongRun.h"
 #include "reports/ReportExportText.h"
 
@@ -31,15 +32,6 @@ const QString kPreviewFirst = QStringLiteral("please click PREVIEW REPORT RESULT
 QString folderShown()
 {
     return QDir::toNativeSeparators(services().programFolder);
-}
-
-// A value as the grid's exports write it: one line.
-QString oneLine(QString v)
-{
-    v.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    v.replace(u'\r', u' ');
-    v.replace(u'\n', u' ');
-    return v;
 }
 
 } // namespace
@@ -263,46 +255,33 @@ void frmcrep::mnuEXPText_Click()
         auto values = [&](int r) {
             QStringList v;
             for (int c : columns)
-                v << oneLine(DBGrid1->cellText(r, c));
+                v << GridExport::oneLine(DBGrid1->cellText(r, c));
             return v;
         };
-        // The caption follows the run at the moments events run.
-        QElapsedTimer shown;
-        shown.start();
-        auto showProgress = [&](const QString &text, bool last) {
-            if (!last && shown.elapsed() < Progress::kBreatheMs)
-                return;
-            setWindowTitle(text);
-            run.progress().events();
-            shown.restart();
-        };
-
-        at = 10;
-        FixedWidthLayout layout(int(columns.size()), maximum);
-        for (int r = 0; r < rows; ++r) {
-            layout.measure(values(r));
-            showProgress(QStringLiteral("Analyzing record number ") + blankLed(r + 1), r + 1 == rows);
-            if (!alive)
-                return;
-        }
-
-        at = 12;
         QStringList names;
         for (int c : columns)
             names << DBGrid1->columns(c).dataField();
-        QByteArray text = textfile::toWindows1252(FixedWidthLayout::header(names) + QStringLiteral("\r\n")
-                                                  + FixedWidthLayout::note() + QStringLiteral("\r\n\r\n"));
-        at = 13;
-        for (int r = 0; r < rows; ++r) {
-            text += textfile::toWindows1252(layout.line(values(r)) + QStringLiteral("\r\n"));
-            showProgress(QStringLiteral("Fixing columns ") + blankLed(r + 1) + u' '
-                             + services().clock->now().toString(QStringLiteral("HH:mm:ss")),
-                         r + 1 == rows);
-            if (!alive)
-                return;
-        }
+        // The caption follows the run at the moments events run.
+        QElapsedTimer shown;
+        shown.start();
+        auto progress = [&](int pass, int r) {
+            at = pass == 1 ? 10 : 13;
+            if (r + 1 < rows && shown.elapsed() < Progress::kBreatheMs)
+                return true;
+            setWindowTitle(pass == 1 ? QStringLiteral("Analyzing record number ") + blankLed(r + 1)
+                                     : QStringLiteral("Fixing columns ") + blankLed(r + 1) + u' '
+                                         + services().clock->now().toString(QStringLiteral("HH:mm:ss")));
+            run.progress().events();
+            shown.restart();
+            return bool(alive);
+        };
+        at = 10;
+        const std::optional<QByteArray> text = FixedWidthLayout::file(names, rows, values, maximum, progress);
+        if (!text)
+            return;
+        at = 12;
         const QString path = programFile(state().dbbase + QStringLiteral(".txt"));
-        textfile::writeBytes(path, text);
+        textfile::writeBytes(path, *text);
 
         at = 14;
         run.end();

@@ -111,4 +111,25 @@ QString FixedWidthLayout::note()
         "The column names above have not been programmed to distribute across the columns below yet)");
 }
 
+std::optional<QByteArray> FixedWidthLayout::file(const QStringList &names, int rows,
+                                                 const std::function<QStringList(int)> &rowValues, int maximum,
+                                                 const std::function<bool(int, int)> &progress)
+{
+    FixedWidthLayout layout(int(names.size()), maximum);
+    for (int r = 0; r < rows; ++r) {
+        layout.measure(rowValues(r));
+        if (progress && !progress(1, r))
+            return std::nullopt;
+    }
+    QByteArray out = textfile::toWindows1252(header(names) + QStringLiteral("\r\n") + note()
+                                             + QStringLiteral("\r\n\r\n"));
+    for (int r = 0; r < rows; ++r) {
+        out += textfile::toWindows1252(layout.line(rowValues(r)));
+        out += "\r\n";
+        if (progress && !progress(2, r))
+            return std::nullopt;
+    }
+    return out;
+}
+
 } // namespace corvane::reports

@@ -7,6 +7,7 @@
 // exports (reports/ReportExportCommands.cpp) through the preview grid's own
 // delimited and HTML exports.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,15 @@ public:
     // trimmed.
     static QString header(const QStringList &names);
     static QString note();
+
+    // The whole file in Windows-1252 with CR LF: the header, the note, an
+    // empty line and one line per row; rowValues(r) gives row r's values.
+    // progress(pass, row) runs after each row of the measuring pass (1) and
+    // of the writing pass (2); when it returns false the file is given up
+    // (nothing is returned).
+    static std::optional<QByteArray> file(const QStringList &names, int rows,
+                                          const std::function<QStringList(int)> &rowValues, int maximum,
+                                          const std::function<bool(int pass, int row)> &progress = {});
 
 private:
     int m_maximum;

@@ -113,3 +113,21 @@ TEST(ReportExportText, FixedWidthLayout)
 
     EXPECT_EQ(FixedWidthLayout::header({"ID", "", "Artist"}), QStringLiteral("ID   Artist"));
 }
+
+TEST(ReportExportText, FixedWidthFile)
+{
+    const QList<QStringList> rows{{"Abba", "Caf\u00e9"}, {"Beatles", "Help"}};
+    QList<std::pair<int, int>> calls;
+    const std::optional<QByteArray> file = FixedWidthLayout::file(
+        {"Artist", "Title"}, 2, [&](int r) { return rows[r]; }, 0, [&](int pass, int row) {
+            calls << std::pair{pass, row};
+            return true;
+        });
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file, QByteArray("Artist   Title\r\n" + FixedWidthLayout::note().toLatin1()
+                                + "\r\n\r\nAbba    Caf\xe9\r\nBeatles Help\r\n"));
+    EXPECT_EQ(calls, (QList<std::pair<int, int>>{{1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+
+    // Given up when the progress says so.
+    EXPECT_FALSE(FixedWidthLayout::file({"A"}, 2, [&](int r) { return rows[r]; }, 0, [](int, int) { return false; }));
+}
