@@ -40,6 +40,11 @@ QString errorReportSite()
     return address("ErrorReportSite", "https://www.vornelsoftware.com");
 }
 
+QString topHitsReportPicture()
+{
+    return address("TopHitsReportPicture", "https://www.vornelsoftware.com/images/tophitsreport.jpg");
+}
+
 QString supportPhone()
 {
     return setting("SupportPhone", "1-800-555-0142");

@@ -14,6 +14,8 @@ namespace corvane::maker {
 
 QString webSite();          // "MakerWebSite", no trailing slash
 QString errorReportSite();  // "ErrorReportSite", no trailing slash
+// "TopHitsReportPicture": the picture of how a TOP HITS only report is made
+QString topHitsReportPicture();
 QString supportPhone();     // "SupportPhone": the toll-free number in the USA
 QString supportPhoneIntl(); // "SupportPhoneIntl": the number outside the USA
 QString supportEmail();     // "SupportEmail"
