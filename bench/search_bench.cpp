@@ -11,12 +11,11 @@
 //
 // Run it headless with QT_QPA_PLATFORM=offscreen.
 
+#include "BenchMainWindow.h"
 #include "BenchSupport.h"
 #include "app/shared/AppState.h"
-#include "app/shared/MainWindowLink.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
-#include "platform/ui/RealServices.h"
 #include "search/MusicSearch.h"
 #include "search/SearchQuery.h"
 
@@ -39,43 +38,6 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
-
-// The main window's face over the window the benchmark builds: the search
-// needs its results, its grid and its count line.
-class BenchMainWindow final : public corvane::MainWindowLink {
-public:
-    BenchMainWindow(QWidget &window, dao::DataControl &data, corvane::DBGrid &grid)
-        : m_window(window), m_data(data), m_grid(grid)
-    {
-    }
-    std::function<void()> numbers;
-    dao::DataControl &frmData() override { return m_data; }
-    dao::DataControl &data3() override { return m_data; }
-    corvane::DBGrid &DBGrid1() override { return m_grid; }
-    void numbersongs() override { numbers(); }
-    void selectSearchCategory(const QString &) override {}
-    void setSearchText(const QString &) override {}
-    void searchit() override {}
-    void searchButton() override {}
-    void listAllData() override {}
-    QString gridCaption() const override { return {}; }
-    void setHelpLine(const QString &) override {}
-    bool controlsLocked() const override { return false; }
-    void showWindow() override {}
-    void hideWindow() override {}
-    bool unloadWindow() override { return true; }
-    bool isWindowLoaded() const override { return true; }
-    QWidget *window() override { return &m_window; }
-
-private:
-    QWidget &m_window;
-    dao::DataControl &m_data;
-    corvane::DBGrid &m_grid;
-};
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -85,15 +47,7 @@ int main(int argc, char **argv)
     QTemporaryDir tmp;
     if (folder.isEmpty())
         folder = tmp.path();
-    qputenv("CORVANE_HOME", QFile::encodeName(folder));
-    corvane::installRealServices(folder);
-    const QString file = QDir(folder).filePath(QStringLiteral("music.mdb"));
-    if (!QFile::exists(file)) {
-        QElapsedTimer build;
-        build.start();
-        bench::buildSongCatalogue(file, songs);
-        std::printf("built %d songs in %.1f s\n", songs, build.elapsed() / 1000.0);
-    }
+    const QString file = bench::programFolderCatalogue(folder, songs);
     // The first-search note is a message box: mark it shown.
     QFile marker(QDir(folder).filePath(QStringLiteral("firsts.txt")));
     if (marker.open(QIODevice::WriteOnly))
@@ -104,15 +58,7 @@ int main(int argc, char **argv)
     st.dbfile = QStringLiteral("music.mdb");
     st.dbbase = QStringLiteral("benchsearch");
     st.ini[99] = folder;
-    {
-        auto db = dao::Database::open(file);
-        const dao::TableDefInfo def = db->tableDef(QStringLiteral("MUSIC"));
-        st.fieldcount = int(def.fields.size());
-        for (int i = 0; i < st.fieldcount; ++i) {
-            st.fieldname[i + 1] = def.fields[i].name;
-            st.fieldtype[i + 1] = QString::number(def.fields[i].type);
-        }
-    }
+    bench::readCategories(file);
     st.selectlist = QStringLiteral("SELECT [ID],[Song_Title],[Artist],[BPM],[Type_of_Music],[dateadded]");
 
     QWidget window;
@@ -130,7 +76,7 @@ int main(int argc, char **argv)
     area.cmdrenum = new QPushButton;
     dao::DataControl frmData;
     auto *grid = new corvane::DBGrid;
-    BenchMainWindow main(window, frmData, *grid);
+    bench::BenchMainWindow main(window, frmData, *grid);
     area.main = &main;
     for (QWidget *w : {static_cast<QWidget *>(area.Combo1), static_cast<QWidget *>(area.txtC),
                        static_cast<QWidget *>(area.lblNumberSongs), static_cast<QWidget *>(grid)})

@@ -13,6 +13,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/Trim.h"
 #include "platform/db/BatchedWrites.h"
 #include "platform/db/Dao.h"
 
@@ -27,15 +28,6 @@ namespace {
 const char *const kDiscIdPrompt =
     "Enter the ID for the location of these MP3 files you are importing. EXAMPLE: HD (for hard drive) or MP001 (for "
     "mp3 AUDIO CD #1) (this is a required field)";
-
-QString trimBlanks(QString text)
-{
-    while (text.startsWith(QLatin1Char(' ')))
-        text.remove(0, 1);
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
+#include "platform/core/Trim.h"
 #include "platform/media/TagReader.h"
 
 #include <QLocale>
@@ -14,17 +15,6 @@
 namespace corvane::audio {
 
 namespace {
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text.at(b) == u' ')
-        ++b;
-    while (e > b && text.at(e - 1) == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
 
 // Where a delimiter first stands in text, from position from; an empty
 // delimiter stands nowhere.

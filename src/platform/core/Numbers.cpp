@@ -118,4 +118,9 @@ QString blankLed(double value)
     return value < 0 ? numText(value) : QLatin1Char(' ') + numText(value);
 }
 
+QString blankLedSingle(double value)
+{
+    return blankLed(QString::number(static_cast<float>(value), 'g', 7).toDouble());
+}
+
 } // namespace corvane

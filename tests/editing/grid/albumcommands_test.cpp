@@ -3,6 +3,7 @@
 
 #include "editing/grid/AlbumCommands.h"
 #include "platform/ui/LongRun.h"
+#include "reports/frmSimplePrint.h"
 
 #include <QAction>
 #include <QLabel>
@@ -127,7 +128,14 @@ TEST_F(AlbumCommands, AlbumPrintListsExactlyTheSongsOfTheAlbum)
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("ID"));
     EXPECT_EQ(w->txtC->text(), QStringLiteral("DJ01"));
     EXPECT_EQ(w->DBGrid1->rowCount(), 1); // not DJ010 to DJ013
-    EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("The quick print is not available yet")));
+    // the quick print opens on that album; the main window stays on screen
+    const frmSimplePrint *print = Forms::find<frmSimplePrint>();
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_EQ(print->grid1->rowCount(), 1);
+    EXPECT_TRUE(w->isVisible());
+    for (const QString &m : env.dialogs.messages())
+        EXPECT_FALSE(m.contains(QStringLiteral("quick print"))) << m.toStdString();
 }
 
 TEST_F(AlbumCommands, AlbumPrintOfASongWithoutIdWritesTheErrorLine)
