@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Main window search benchmark: a contains search on one category with one
 // sort option, run through searchit on the real search controls, a data
-// control and the result grid, timed until the count line is written and the
-// grid has painted its first screen; then the same query in the sqlite3
-// shell on the same file.
+// control and the result grid, timed until the grid has painted its first
+// screen and until the count line is written; then a click on the Artist
+// column's header over every song, timed the same way; beside them the same
+// queries in the sqlite3 shell on the same file (the whole sorted result, and
+// its first 100 rows for the header click's first screen), with the ratios.
 //
 //   bench_search_bench [songs] [folder]   (default 1000000 songs, a temporary folder;
 //                                          a folder already holding music.mdb is reused)
@@ -16,6 +18,8 @@
 #include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
+#include "platform/ui/RealServices.h"
+#include "search/GridEvents.h"
 #include "search/MusicSearch.h"
 #include "search/SearchQuery.h"
 
@@ -94,7 +98,14 @@ int main(int argc, char **argv)
     corvane::search::MusicSearch search(area);
     main.numbers = [&search] { search.numbersongs(); };
 
-    double best = 1e30;
+    // Lets the event loop run until the count line is written; milliseconds
+    // on the timer t by then.
+    auto countLineAt = [&](const QElapsedTimer &t) {
+        while (area.lblNumberSongs->text().isEmpty())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return t.nsecsElapsed() / 1e6;
+    };
+    double best = 1e30, bestCount = 1e30;
     for (int run = 0; run < 3; ++run) {
         frmData.close();
         area.lblNumberSongs->clear();
@@ -105,7 +116,34 @@ int main(int argc, char **argv)
         grid->repaint(); // the first screen of rows, fetched and painted
         QApplication::processEvents();
         best = std::min(best, t.nsecsElapsed() / 1e6);
+        bestCount = std::min(bestCount, countLineAt(t));
     }
+    const QString searched = st.sql[0];
+    const QString countLine = area.lblNumberSongs->text();
+
+    // A click on the Artist column's header over the whole catalogue.
+    corvane::search::GridEventArea events;
+    events.main = &main;
+    corvane::search::GridEvents gridEvents(events);
+    int artistColumn = 0;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->columns(c).dataField() == QLatin1String("Artist"))
+            artistColumn = c;
+    double headScreen = 1e30, headCount = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        st.sql[3].clear(); // the header click sorts every song
+        area.lblNumberSongs->clear();
+        QElapsedTimer t;
+        t.start();
+        gridEvents.DBGrid1_HeadClick(artistColumn);
+        grid->repaint();
+        QApplication::processEvents();
+        headScreen = std::min(headScreen, t.nsecsElapsed() / 1e6);
+        headCount = std::min(headCount, countLineAt(t));
+    }
+    const QString headCountLine = area.lblNumberSongs->text();
+    st.sql[0] = searched;
+    frmData.setRecordSource(searched);
     {
         // Where the time goes: the data control's refresh, the count, the grid.
         QElapsedTimer t;
@@ -130,14 +168,25 @@ int main(int argc, char **argv)
         std::printf("engine SQL: %s\n", qPrintable(db->translate(st.sql[0])));
     }
     std::printf("search: %s\n", qPrintable(st.sql[0]));
-    std::printf("count line: \"%s\"\n", qPrintable(area.lblNumberSongs->text()));
+    std::printf("count line: \"%s\"; after the header click: \"%s\"\n", qPrintable(countLine),
+                qPrintable(headCountLine));
 
     const QString plain = QStringLiteral("SELECT ID,Song_Title,Artist,BPM,Type_of_Music,dateadded FROM MUSIC "
                                          "WHERE Artist LIKE '%beat%' ORDER BY Song_Title COLLATE NOCASE;");
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    const double shellTime = shell.isEmpty() ? 0 : bench::shellMs(shell, file, plain);
-    std::printf("%-52s %10s %10s %7s\n", "", "searchit", "sqlite3", "ratio");
-    std::printf("%-52s %10.1f %10.1f %7.2f\n", "contains search, one sort option (ms, best of 3)", best, shellTime,
-                shellTime > 0 ? best / shellTime : 0.0);
+    auto shellMs = [&](const QString &sql) { return shell.isEmpty() ? 0 : bench::shellMs(shell, file, sql); };
+    const double shellTime = shellMs(plain);
+    const double shellFirst = shellMs(QStringLiteral("SELECT ID,Song_Title,Artist,BPM,Type_of_Music,dateadded FROM MUSIC "
+                                                     "ORDER BY Artist COLLATE NOCASE LIMIT 100;"));
+    const double shellWhole = shellMs(QStringLiteral("SELECT ID,Song_Title,Artist,BPM,Type_of_Music,dateadded FROM MUSIC "
+                                                     "ORDER BY Artist COLLATE NOCASE;"));
+    auto line = [](const char *what, double ours, double plain) {
+        std::printf("%-62s %10.1f %10.1f %7.2f\n", what, ours, plain, plain > 0 ? ours / plain : 0.0);
+    };
+    std::printf("%-62s %10s %10s %7s\n", "(ms, best of 3)", "program", "sqlite3", "ratio");
+    line("contains search, one sort option: first screen", best, shellTime);
+    line("contains search, one sort option: count line written", bestCount, shellTime);
+    line("header click, all songs by Artist: first screen (shell LIMIT 100)", headScreen, shellFirst);
+    line("header click, all songs by Artist: count line written", headCount, shellWhole);
     return 0;
 }

@@ -18,9 +18,11 @@
 
 #include "search/SearchQuery.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -29,6 +31,10 @@ class QPushButton;
 
 namespace corvane {
 class MainWindowLink;
+}
+
+namespace dao {
+class Recordset;
 }
 
 namespace corvane::search {
@@ -74,7 +80,10 @@ public:
 
     // Builds the query from the search area and binds it to the grid.
     void searchit();
-    // The count line after every change of the result set.
+    // The count line after every change of the result set. A large sorted
+    // result whose rows are still being read in the background leaves the
+    // line empty and has it written from the event loop once it is whole:
+    // the window never waits for the count.
     void numbersongs();
 
     // Key handlers of box 1 and box 2: key is the key code (27 Esc, 13
@@ -95,10 +104,16 @@ private:
     SearchBoxes readBoxes() const;
     void bind();
     void checkBoxColumns();
+    void countWhenWhole(const dao::Recordset *rs);
     SearchFiles files() const;
 
     SearchArea a;
     bool m_listedAll = false; // the grid shows every field since "List ALL data"
+    // The count line waiting for a sorted result to be whole: written only
+    // while m_countFor is what it was when the wait began (a new count or a
+    // new result raises it); its timer goes with m_pending.
+    quint64 m_countFor = 0;
+    std::unique_ptr<QObject> m_pending;
 };
 
 } // namespace corvane::search
