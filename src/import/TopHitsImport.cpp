@@ -70,7 +70,8 @@ namespace tophits {
 
 QString databaseBeside(const QString &listing)
 {
-    if (listing.isEmpty())
+    // The open dialog's pattern after a Cancel names no listing.
+    if (!QFileInfo(listing).isAbsolute())
         return {};
     const QFileInfo info(listing);
     const QString base = info.completeBaseName();
@@ -183,8 +184,14 @@ QString TopHitsSource::listingDatabase(ImportRun &run)
 {
     const QFileInfo listing(m_files.listing);
     FileDialogRequest request;
-    request.title = QStringLiteral("Choose the Top Hits listing database for ") + listing.fileName();
-    request.initialDir = listing.absolutePath();
+    if (listing.isAbsolute()) {
+        request.title = QStringLiteral("Choose the Top Hits listing database for ") + listing.fileName();
+        request.initialDir = listing.absolutePath();
+    } else {
+        // No listing read (the reading was cancelled): the program folder.
+        request.title = QStringLiteral("Choose the Top Hits listing database");
+        request.initialDir = services().programFolder;
+    }
     request.filter = QStringLiteral("Top Hits listing databases (*.mdb)|*.mdb|All files (*.*)|*.*");
     request.fileName = kDatabasePattern;
     const FileDialogResult chosen = services().dialogs->openFile(request);

@@ -54,7 +54,8 @@ namespace tophits {
 
 // The listing database beside a listing: the file of the same base name
 // with the ending ".mdb" in the listing's folder, letter case aside (an
-// exact match first); empty when there is none.
+// exact match first); empty when there is none or no listing is named (the
+// open dialog's pattern).
 QString databaseBeside(const QString &listing);
 
 // How an entry's rows are chosen.

@@ -135,6 +135,67 @@ TEST_F(RpmWindow, AListingIsReadAndItsChosenEntriesImportedEndToEnd)
     EXPECT_TRUE(f->cmdImport->isEnabled());
 }
 
+TEST_F(RpmWindow, TheListingDatabaseIsAskedForOnceWhileTheWindowStaysOpen)
+{
+    env.write("listings/rpm.csv", "\"h\"\r\n" + line("T100", "1", "Rocket Man"));
+    TestCatalogue(env.path("tracks.mdb"))
+        .table(QStringLiteral("music"))
+        .fields({fld("DISC", dao::dbText, 10), fld("TRACK", dao::dbText, 10), fld("First", dao::dbText, 30),
+                 fld("Artist", dao::dbText, 30), fld("title", dao::dbText, 50)})
+        .row({"T100", "1", "Elton", "John", "Rocket Man"})
+        .create()
+        ->close();
+    env.write("music_rpimport.txt", "SONGTITLE=Song_Title\r\nDISCID=ID\r\n");
+    const int before = count();
+
+    frmRPM *f = open();
+    ASSERT_NE(f, nullptr);
+    readListing(f, "listings/rpm.csv");
+    ASSERT_EQ(texts(f->List1), QStringList{"T100"});
+    f->List1->item(0)->setSelected(true);
+    f->Command1->click();
+    // Nothing beside the listing: asked in the listing's folder, then the
+    // confirmation; the second import asks only for the confirmation.
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        env.dialogs.clear();
+        if (first)
+            env.dialogs.open(env.path("tracks.mdb"));
+        env.dialogs.input("yes", "type the word    yes");
+        f->cmdImport->click();
+        EXPECT_EQ(env.dialogs.lastMessage(),
+                  "done.  Remember to click the button LIST ALL when you close this import window");
+        ASSERT_EQ(env.dialogs.fileRequests().size(), first ? 1 : 0);
+        if (first) {
+            EXPECT_EQ(env.dialogs.fileRequests()[0].fileName, "*.mdb");
+            EXPECT_EQ(QDir(env.dialogs.fileRequests()[0].initialDir), QDir(env.path("listings")));
+        }
+    }
+    EXPECT_EQ(count(), before + 2);
+    EXPECT_EQ(values("Song_Title", "[ID] = 'T100'"), QStringList(2, "Rocket Man"));
+
+    // A new window asks again; after a cancelled search no listing is named
+    // and the question opens on the program folder; Cancel there ends the
+    // import before the confirmation.
+    f->close();
+    f = open();
+    ASSERT_NE(f, nullptr);
+    readListing(f, "listings/rpm.csv");
+    env.dialogs.cancelFile();
+    f->Command2->click();
+    f->List2->addItem(QStringLiteral("T100"));
+    env.dialogs.clear();
+    env.dialogs.cancelFile();
+    f->cmdImport->click();
+    ASSERT_EQ(env.dialogs.fileRequests().size(), 1);
+    EXPECT_EQ(QDir(env.dialogs.fileRequests()[0].initialDir), QDir(env.folder()));
+    EXPECT_EQ(env.dialogs.messages(), QStringList{"import cancelled"});
+    EXPECT_FALSE(env.dialogs.texts().join('|').contains("type the word"));
+    EXPECT_EQ(count(), before + 2);
+    EXPECT_TRUE(f->cmdImport->isEnabled());
+    EXPECT_TRUE(f->Command2->isEnabled());
+}
+
 TEST_F(RpmWindow, CancelEmptiesTheListsAndKeepsTheStartButtonAsItWas)
 {
     env.write("listings/rpm.csv", "\"h\"\r\n" + line("T100", "1", "x"));
@@ -199,13 +260,26 @@ TEST_F(RpmWindow, ClosingTheWindowStopsAReading)
     frmRPM *f = open();
     ASSERT_NE(f, nullptr);
     bool closedWhileReading = false;
-    QTimer::singleShot(0, f, [&] {
+    bool searchDisabled = false;
+    bool listedSoFar = false;
+    // Closed once the reading has listed something (or has ended).
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, f, [&] {
+        if (LongRun::running() && f->List1->count() == 0)
+            return;
+        poll.stop();
         closedWhileReading = LongRun::running();
+        searchDisabled = !f->Command2->isEnabled();
+        listedSoFar = f->List1->count() > 0 && f->windowTitle().startsWith("reading data ");
         f->close();
     });
+    poll.start();
     readListing(f, "listings/big.csv");
     env.processEvents();
     EXPECT_TRUE(closedWhileReading);
+    EXPECT_TRUE(searchDisabled);
+    EXPECT_TRUE(listedSoFar);
     EXPECT_FALSE(Forms::isLoaded<frmRPM>());
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(LongRun::running());

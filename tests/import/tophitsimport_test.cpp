@@ -474,3 +474,51 @@ TEST_F(TopHitsRun, AGenuineAccessFileIsReadThroughTheAccessReader)
     EXPECT_TRUE(shown.endsWith(" code= 3078 line= 60 TT$ = ")) << shown.toStdString();
     EXPECT_TRUE(values("ID").isEmpty());
 }
+
+TEST_F(TopHitsRun, FieldsAreFoundByNameInAnyLetterCase)
+{
+    test::TestCatalogue(env.path("listings/rpm.mdb"))
+        .table(QStringLiteral("music"))
+        .fields({fld("disc", dao::dbText, 10), fld("Track", dao::dbText, 10), fld("FIRST", dao::dbText, 30),
+                 fld("artist", dao::dbText, 30), fld("TITLE", dao::dbText, 50), fld("YR", dao::dbText, 4)})
+        .row({"RA", "59", "Benny", "Andersson", "Waterloo", "74"})
+        .create()
+        ->close();
+    spec("ARTIST=Artist\r\nSONGTITLE=Song_Title\r\nYEAR=Year\r\nTRACK=Track\r\nDISCID=ID\r\n");
+    runConfirmed({"RA59"}, true);
+    EXPECT_EQ(values("Artist"), QStringList{"Benny Andersson"});
+    EXPECT_EQ(values("Song_Title"), QStringList{"Waterloo"});
+    EXPECT_EQ(values("Year"), QStringList{"1974"});
+    EXPECT_EQ(values("Track"), QStringList{"59"});
+    EXPECT_EQ(values("ID"), QStringList{"RA59"});
+}
+
+TEST_F(TopHitsRun, AValueTheCategoryCannotTakeEndsTheRunKeepingTheRowsBefore)
+{
+    struct Case {
+        const char *name;
+        QByteArray spec;
+        Track bad;
+        QString ending;
+    };
+    const QList<Case> cases = {
+        {"an intro too long", "SONGTITLE=Song_Title\r\nINTRO=Intro\r\nDISCID=ID\r\n",
+         Track{.disc = "X2", .track = "1", .artist = "a", .intro = "twelve seconds", .title = "lost"},
+         " code= 3163 line= 325 TT$ = INTRO="},
+        {"a type into a number category", "SONGTITLE=Song_Title\r\nTYPEOFMUSIC=BPM\r\nDISCID=ID\r\n",
+         Track{.disc = "X2", .track = "1", .artist = "a", .format = "Pop"}, " code= 3421 line= 320 TT$ = TYPEOFMUSIC="},
+    };
+    for (const Case &c : cases) {
+        catalogue();
+        listing({{.disc = "X1", .track = "1", .artist = "a", .title = "kept"}, c.bad});
+        spec(c.spec);
+        env.dialogs.clear();
+        env.dialogs.input("yes");
+        EXPECT_EQ(run({"X1", "X2"}), ImportRun::Outcome::Ended) << c.name;
+        ASSERT_EQ(env.dialogs.messages().size(), 1) << c.name;
+        const QString shown = env.dialogs.lastMessage();
+        EXPECT_TRUE(shown.startsWith("program error   rpm IMPORT .cmd.import.click  error$=")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(c.ending)) << shown.toStdString();
+        EXPECT_EQ(values("Song_Title"), QStringList{"kept"}) << c.name;
+    }
+}
