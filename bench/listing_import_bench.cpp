@@ -211,6 +211,11 @@ int main(int argc, char **argv)
     DBFAddField(h, "cut", FTInteger, 3, 0);
     DBFAddField(h, "bpm", FTDouble, 6, 1);
     DBFAddField(h, "ftype", FTString, 12, 0);
+    DBFAddField(h, "Year", FTString, 4, 0);
+    DBFAddField(h, "intro", FTString, 6, 0);
+    DBFAddField(h, "Time", FTString, 6, 0);
+    DBFAddField(h, "End", FTString, 2, 0);
+    DBFAddField(h, "GD3", FTInteger, 1, 0);
     QStringList tmEntries;
     int record = 0;
     for (int d = 1; d <= tmDiscs; ++d) {
@@ -223,6 +228,11 @@ int main(int argc, char **argv)
             DBFWriteIntegerAttribute(h, record, 3, t);
             DBFWriteDoubleAttribute(h, record, 4, 80 + (t % 90));
             DBFWriteStringAttribute(h, record, 5, genres[t % 4]);
+            DBFWriteStringAttribute(h, record, 6, "98");
+            DBFWriteStringAttribute(h, record, 7, ":15");
+            DBFWriteStringAttribute(h, record, 8, "3:45");
+            DBFWriteStringAttribute(h, record, 9, "F");
+            DBFWriteIntegerAttribute(h, record, 10, t % 2);
         }
     }
     DBFClose(h);

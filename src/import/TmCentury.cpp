@@ -73,11 +73,20 @@ QString itemOf(const QString &entry)
     return entry.mid(zeros);
 }
 
+DiscTexts::DiscTexts(const QString &item)
+{
+    const QString base = item.endsWith(QLatin1Char('G')) ? item.left(item.size() - 1) : item;
+    m_texts = {base, QLatin1Char('0') + base, QLatin1String("00") + base};
+}
+
+bool DiscTexts::matches(const QString &disc) const
+{
+    return disc == m_texts[0] || disc == m_texts[1] || disc == m_texts[2];
+}
+
 bool discMatches(const QString &disc, const QString &item)
 {
-    const bool gold = item.endsWith(QLatin1Char('G'));
-    const QString base = gold ? item.left(item.size() - 1) : item;
-    return disc == base || disc == QLatin1Char('0') + base || disc == QLatin1String("00") + base;
+    return DiscTexts(item).matches(disc);
 }
 
 QString finalId(const QString &newId, bool withTm)
@@ -370,11 +379,15 @@ bool TmCenturySource::selectRows(ImportRun &run)
         readDiscs(run);
     m_rows.clear();
     m_next = 0;
-    const QString &item = run.item();
+    const tmcentury::DiscTexts texts(run.item());
     for (int row = 0; row < m_discs.size(); ++row) {
-        run.progress().breathe();
-        run.stopIfAsked();
-        if (!m_discNull[row] && tmcentury::discMatches(m_discs[row], item))
+        // Events and the Stop at row boundaries, looked at every so many
+        // rows (comparing a row takes nanoseconds).
+        if ((row & 1023) == 0) {
+            run.progress().breathe();
+            run.stopIfAsked();
+        }
+        if (!m_discNull[row] && texts.matches(m_discs[row]))
             m_rows.append(row);
     }
     return !m_rows.isEmpty();

@@ -25,6 +25,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
 #include <functional>
 
 namespace dao {
@@ -52,6 +53,16 @@ QString itemOf(const QString &entry);
 // "00" + item; for an item ending in "G" the same with the item without
 // its "G". Exact letters.
 bool discMatches(const QString &disc, const QString &item);
+// The same test with the item's three texts made once, for a pass over
+// many rows.
+class DiscTexts {
+public:
+    explicit DiscTexts(const QString &item);
+    bool matches(const QString &disc) const;
+
+private:
+    std::array<QString, 3> m_texts;
+};
 // The identifier the rows get: "0"s in front up to four characters, then
 // "TM" in front when asked (ab -> 00ab, 7G -> 007G or TM007G).
 QString finalId(const QString &newId, bool withTm);
