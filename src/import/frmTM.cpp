@@ -3,7 +3,9 @@
 
 #include "app/shared/MakerInfo.h"
 #include "import/frmtmi.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
+#include "platform/core/Step.h"
 #include "platform/db/Dao.h"
 #include "platform/ui/LongRun.h"
 
@@ -113,8 +115,14 @@ void frmTM::mnuWhereFrom_Click()
 
 void frmTM::mnuHelpImport_Click()
 {
-    say(QStringLiteral("Help section for TM Century is on the website.  Click the GET TM CENTURY track listings to "
-                       "take you to the website for instructions"));
+    try {
+        say(QStringLiteral("Help section for TM Century is on the website.  Click the GET TM CENTURY track listings "
+                           "to take you to the website for instructions"));
+    } catch (...) {
+        const Error e = currentError();
+        say(QStringLiteral("program error  IMPORT TM   help text file   error$=") + e.description() +
+            QStringLiteral(" err=") + blankLed(e.number()));
+    }
 }
 
 } // namespace corvane
