@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Promo Only import run over small listings written here, into a
 // catalogue in the program folder, through the shared import run.
+#include "ImportTestWindow.h"
 #include "import/PromoOnlySource.h"
 
 #include "app/shared/AppState.h"
@@ -33,22 +34,7 @@ QString line(const QStringList &fields)
     return fields.join(u'\t');
 }
 
-class TestWindow final : public ImportWindow {
-public:
-    QStringList entries;
-    int selected = -1;
-    QStringList helps;
-    dao::DataControl data1;
-    int mappingShown = 0;
-
-    int entryCount() const override { return int(entries.size()); }
-    QString entry(int index) const override { return entries.value(index); }
-    int selectedEntry() const override { return selected; }
-    void selectEntry(int index) override { selected = index; }
-    void setHelp(const QString &text) override { helps << text; }
-    dao::DataControl &catalogue() override { return data1; }
-    void showMappingWindow() override { ++mappingShown; }
-};
+using TestWindow = test::RecordingImportWindow;
 
 class PromoOnlyRun : public CorvaneTest {
 protected:
@@ -65,12 +51,7 @@ protected:
 
     void makeCatalogue(const QList<dao::FieldInfo> &fields)
     {
-        window.data1.close();
-        QFile::remove(env.path("music.mdb"));
-        test::TestCatalogue(env.path("music.mdb")).fields(fields).create()->close();
-        state().fieldcount = int(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            state().fieldname[size_t(i + 1)] = fields[i].name;
+        test::makeImportCatalogue(env, window, fields);
         window.data1.setDatabaseName(env.path("music.mdb"));
         window.data1.setRecordSource(QStringLiteral("music"));
         window.data1.refresh();

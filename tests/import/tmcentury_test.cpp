@@ -2,6 +2,7 @@
 // The TM Century importer: the disc identifiers, the disc list reader over a
 // dBASE III disc data table the tests write, and the import run from it into
 // a small catalogue in the program folder.
+#include "ImportTestWindow.h"
 #include "import/TmCentury.h"
 
 #include "app/shared/AppState.h"
@@ -397,22 +398,7 @@ const QByteArray kSpec = "DISCID=ID\r\nARTIST=Artist\r\nSONGTITLE=Song_Title\r\n
                          "TYPEOFMUSIC=Type\r\nINTRO=Intro\r\nTRACK=Track\r\nTIME=Time\r\nENDING=Ending\r\n"
                          "GD3=GD3\r\nALBUMTITLE=Album\r\nLABEL=Album\r\n";
 
-class RunWindow final : public ImportWindow {
-public:
-    QStringList entries;
-    int selected = -1;
-    QStringList helps;
-    dao::DataControl data1;
-    int mappingShown = 0;
-
-    int entryCount() const override { return int(entries.size()); }
-    QString entry(int index) const override { return entries.value(index); }
-    int selectedEntry() const override { return selected; }
-    void selectEntry(int index) override { selected = index; }
-    void setHelp(const QString &text) override { helps << text; }
-    dao::DataControl &catalogue() override { return data1; }
-    void showMappingWindow() override { ++mappingShown; }
-};
+using RunWindow = test::RecordingImportWindow;
 
 class TmCenturyRunTest : public CorvaneTest {
 protected:
@@ -431,16 +417,7 @@ protected:
 
     void makeCatalogue(const QList<dao::FieldInfo> &fields, const QStringList &ids = {})
     {
-        window.data1.close();
-        QFile::remove(env.path("music.mdb"));
-        test::TestCatalogue catalogue(env.path("music.mdb"));
-        catalogue.fields(fields);
-        for (const QString &id : ids)
-            catalogue.row({id});
-        catalogue.create()->close();
-        state().fieldcount = int(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            state().fieldname[size_t(i + 1)] = fields[i].name;
+        test::makeImportCatalogue(env, window, fields, ids);
     }
 
     ImportRun::Outcome run(const QStringList &entries, ImportChoices choices = {}, bool withTm = false,

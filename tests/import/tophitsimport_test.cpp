@@ -8,6 +8,7 @@
 
 #include "app/shared/AppState.h"
 #include "import/ImportRun.h"
+#include "ImportTestWindow.h"
 #include "platform/core/Progress.h"
 #include "platform/db/Dao.h"
 #include "support/TestCatalogue.h"
@@ -44,22 +45,7 @@ struct Track {
 const QStringList kListingFields = {"DISC",  "TRACK", "First", "Artist", "yr",   "bpm",    "Format",
                                     "intro", "title", "EOM",   "end_cf", "Edit", "Warning"};
 
-// The import window as the run sees it.
-class RunWindow final : public ImportWindow {
-public:
-    QStringList entries;
-    int selected = -1;
-    dao::DataControl data1;
-    int mappingShown = 0;
-
-    int entryCount() const override { return int(entries.size()); }
-    QString entry(int index) const override { return entries.value(index); }
-    int selectedEntry() const override { return selected; }
-    void selectEntry(int index) override { selected = index; }
-    void setHelp(const QString &) override { }
-    dao::DataControl &catalogue() override { return data1; }
-    void showMappingWindow() override { ++mappingShown; }
-};
+using RunWindow = test::RecordingImportWindow;
 
 class TopHitsRun : public CorvaneTest {
 protected:
