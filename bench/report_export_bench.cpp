@@ -5,7 +5,7 @@
 // and HTML files and the fixed-width text file, which measures every row
 // before it writes. Best of three runs each.
 // Usage: bench_report_export_bench [songs] [folder] | --smoke
-#include "BenchSupport.h"
+#include "ReportBenchSupport.h"
 
 #include "app/shared/AppState.h"
 #include "platform/core/TextFile.h"
@@ -30,29 +30,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    bench::Args a = bench::parseArgs(args);
-    if (!args.contains(QStringLiteral("--smoke")) && !std::any_of(args.begin(), args.end(), [](const QString &s) {
-            return s.toInt() > 0;
-        }))
-        a.songs = 100000;
     QTemporaryDir tmp;
-    const QString folder = a.folder.isEmpty() ? tmp.path() : a.folder;
-    QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath(QStringLiteral("report%1.mdb").arg(a.songs));
-    if (!QFile::exists(file))
-        bench::buildSongCatalogue(file, a.songs);
-
+    bench::Args a;
+    const QString file = bench::reportCatalogue(app.arguments().mid(1), tmp, a);
     AppState &st = state();
-    {
-        auto db = dao::Database::open(file);
-        for (const dao::FieldInfo &f : db->tableDef(QStringLiteral("MUSIC")).fields) {
-            ++st.fieldcount;
-            st.fieldname[st.fieldcount] = f.name;
-            st.fieldtype[st.fieldcount] = QString::number(f.type);
-        }
-        db->close();
-    }
 
     dao::DataControl data1;
     data1.setDatabaseName(file);
@@ -74,7 +55,7 @@ int main(int argc, char **argv)
     const std::vector<int> columns = grid.shownColumns();
     std::printf("catalogue: %d songs, preview: %d rows\n", a.songs, rows);
 
-    const QString out = QDir(folder).filePath(QStringLiteral("export"));
+    const QString out = QFileInfo(file).dir().filePath(QStringLiteral("export"));
     auto report = [&](const char *what, const QString &path, double ms) {
         std::printf("%-40s %8.0f ms  %6.1f MB\n", what, ms, QFileInfo(path).size() / 1e6);
     };
