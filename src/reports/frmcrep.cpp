@@ -22,6 +22,9 @@
 #include "reports/ReportQuery.h"
 #include "reports/ReportSave.h"
 #include "reports/frmRep.h"
+#include "reports/frmxdji.h"
+#include "reports/frmxwedj.h"
+#include "reports/DjExportSpec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -243,8 +246,10 @@ void frmcrep::buildMenus()
     mnuFile = menu("&File", "mnuFile");
     mnufileexit = item(mnuFile, QStringLiteral("E&xit this screen"), "mnufileexit");
     mnuExport = menu("&Export", "mnuExport");
-    mnuExportDJI = item(mnuExport, QStringLiteral("Export to DJ Intelligence format"), "mnuExportDJI");
-    mnuExportWeDJ = item(mnuExport, QStringLiteral("Export to WeDJ format"), "mnuExportWeDJ");
+    mnuExportDJI = item(mnuExport, QStringLiteral("Export to ") + djsites::djiName() + QStringLiteral(" format"),
+                        "mnuExportDJI");
+    mnuExportWeDJ = item(mnuExport, QStringLiteral("Export to ") + djsites::wedjName() + QStringLiteral(" format"),
+                         "mnuExportWeDJ");
     mnuFileExcel = item(mnuExport, QStringLiteral("Export to Excel Format "), "mnuFileExcel");
     mnuFileExportText2 =
         item(mnuExport, QStringLiteral("Export report results to a | delimited text file"), "mnuFileExportText2");
@@ -268,7 +273,9 @@ void frmcrep::buildMenus()
 
     connect(mnufileexit, &QAction::triggered, this, &frmcrep::mnufileexit_Click);
     connect(mnuHelpCreate, &QAction::triggered, this, &frmcrep::mnuHelpCreate_Click);
-    for (QAction *a : {mnuExportDJI, mnuExportWeDJ, mnuFileExcel, mnuFileExportText2, mnuExportText,
+    connect(mnuExportDJI, &QAction::triggered, this, &frmcrep::mnuExportDJI_Click);
+    connect(mnuExportWeDJ, &QAction::triggered, this, &frmcrep::mnuExportWeDJ_Click);
+    for (QAction *a : {mnuFileExcel, mnuFileExportText2, mnuExportText,
                        mnuFileExportHTML, mnuEXPText, mnuPrintRegular, mnuPrint3col, mnuSpecialCountAlbums,
                        mnuHelpWedj, mnuHelpDJIExport, mnuHelpTopHits})
         notYet(a);
@@ -429,6 +436,39 @@ void frmcrep::Form_KeyDown(int &keyCode, int shift)
     (void)shift;
     if (keyCode == 112) // F1
         mnuHelpCreate_Click();
+}
+
+// --- the DJ service exports ---
+
+void frmcrep::mnuExportDJI_Click()
+{
+    handOff([] { Forms::show<frmxdji>(); });
+}
+
+void frmcrep::mnuExportWeDJ_Click()
+{
+    handOff([] { Forms::show<frmxwedj>(); });
+}
+
+void frmcrep::handOff(void (*showExport)())
+{
+    FormGuard alive(this);
+    // A report never previewed hands over every song; a previewed one runs
+    // again, which makes its query the current one.
+    const QString source = Data1->recordSource();
+    if (source.isEmpty() || source.compare(QStringLiteral("select * from music"), Qt::CaseInsensitive) == 0) {
+        Data1->setRecordSource(QStringLiteral("Select * from MUSIC"));
+        Data1->refresh();
+    } else {
+        cmdProcess_Click();
+    }
+    if (!alive)
+        return;
+    doEvents();
+    if (!alive)
+        return;
+    showExport();
+    Forms::hide(this);
 }
 
 void frmcrep::mnuHelpCreate_Click()

@@ -150,6 +150,10 @@ public slots:
     void cmdExit_Click();
     void mnufileexit_Click();
     void mnuHelpCreate_Click();
+    // The DJ service exports: the designer's rows handed to the export
+    // window, the designer hidden until that window closes.
+    void mnuExportDJI_Click();
+    void mnuExportWeDJ_Click();
 
 private:
     void build();
@@ -163,6 +167,7 @@ private:
     void moveChosen(void (*move)(reports::ChosenCategories &), const QString &failure);
     QList<reports::ColumnFormat> gridColumns() const;
     void showLayoutList();
+    void handOff(void (*showExport)());
 
     QString m_queryBeforeOrder;
     bool m_quietUnload = false;  // unloaded as a left-over: the list stays as it is

@@ -324,8 +324,8 @@ TEST_F(Designer, LaterEntriesSayTheyAreNotAvailableAndExitGoesBack)
                            "\"Help with creating reports\" is not available in this version of the program yet."}));
     for (QMenu *m : {w->mnuFile, w->mnuExport, w->mnuPrint, w->mnuSpecialReports, w->mnuHelp})
         for (QAction *a : m->actions()) {
-            if (a == w->mnufileexit)
-                continue;
+            if (a == w->mnufileexit || a == w->mnuExportDJI || a == w->mnuExportWeDJ)
+                continue; // (the DJ exports: djexportwindows_test.cpp)
             env.dialogs.clear();
             a->trigger();
             EXPECT_EQ(env.dialogs.messages().size(), 1) << a->text().toStdString();

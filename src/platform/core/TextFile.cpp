@@ -224,6 +224,54 @@ void writeBytes(const QString &path, const QByteArray &bytes)
         throw writeError(path, f, errno);
 }
 
+struct StreamWriter::File {
+    explicit File(const QString &path) : save(path) { }
+    QSaveFile save;
+};
+
+StreamWriter::StreamWriter(const QString &path, Encoding encoding) : m_path(path), m_encoding(encoding)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        throw openError(path, true);
+    m_file = std::make_unique<File>(path);
+    errno = 0;
+    if (!m_file->save.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw createError(path, errno);
+}
+
+// A file never committed is thrown away with its QSaveFile.
+StreamWriter::~StreamWriter() = default;
+
+void StreamWriter::writeLine(const QString &line)
+{
+    m_block += encode(line, m_encoding);
+    m_block += "\r\n";
+    if (m_block.size() >= 256 * 1024)
+        flush();
+}
+
+void StreamWriter::flush()
+{
+    if (m_block.isEmpty())
+        return;
+    errno = 0;
+    if (m_file->save.write(m_block) != m_block.size()) {
+        const int why = errno;
+        const Error e = writeError(m_path, m_file->save, why);
+        m_file->save.cancelWriting();
+        throw e;
+    }
+    m_block.clear();
+}
+
+void StreamWriter::commit()
+{
+    flush();
+    errno = 0;
+    if (!m_file->save.commit())
+        throw writeError(m_path, m_file->save, errno);
+}
+
 void writeText(const QString &path, const QString &text, Encoding encoding)
 {
     writeBytes(path, encode(text, encoding));
