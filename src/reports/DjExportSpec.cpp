@@ -90,6 +90,17 @@ void writeExportSpec(const QString &path, const QList<QPair<QString, QString>> &
 
 QString exportValue(const QVariant &value)
 {
+    if (value.typeId() == QMetaType::QString) {
+        // Most values are texts that need nothing done.
+        const QString &text = *static_cast<const QString *>(value.constData());
+        bool clean = text.isEmpty() || (text.front() != u' ' && text.back() != u' ');
+        for (qsizetype i = 0; clean && i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            clean = c != u'\t' && c != u'\r' && c != u'\n';
+        }
+        if (clean)
+            return text;
+    }
     QString text = valueText(value, ValueFormat::Program);
     const int type = value.typeId();
     if (type == QMetaType::Double || type == QMetaType::Float) {
@@ -97,9 +108,7 @@ QString exportValue(const QVariant &value)
         if (point != QLatin1String("."))
             text.replace(u'.', point);
     }
-    for (QChar &c : text)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
+    text.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
     return trimBlanks(text);
 }
 
