@@ -27,7 +27,6 @@
 
 #include <QString>
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -65,8 +64,6 @@ struct frmMusicKept {
     QString gridlocktext;    // "LOCKED" once a load found the grid lock on
     QString gridcaption;     // "Database: " + folder + " \ " + file
     QString scratchtext;
-    QString playlistwidth;
-    std::array<QString, 50> textplaylistfields{};
 };
 
 class frmMusic : public Form {

@@ -54,7 +54,7 @@ struct AppState {
 };
 
 AppState &state();
-// Fresh state (tests).
+// Fresh state, nobody logged into the playlist (tests).
 void resetState();
 
 } // namespace corvane
