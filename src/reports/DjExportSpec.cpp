@@ -101,8 +101,10 @@ QString exportValue(const QVariant &value)
         if (clean)
             return text;
     }
-    QString text = valueText(value, ValueFormat::Program);
     const int type = value.typeId();
+    if (type == QMetaType::Int || type == QMetaType::LongLong)
+        return QString::number(value.toLongLong());
+    QString text = valueText(value, ValueFormat::Program);
     if (type == QMetaType::Double || type == QMetaType::Float) {
         const QString point = QLocale().decimalPoint();
         if (point != QLatin1String("."))

@@ -173,10 +173,13 @@ DjiExport::Outcome DjiExport::write(const DjiChoice &choice)
     std::array<QString, DjiValues> values;
     QString previous;
     m_songs = n;
-    for (long long i = 1; i <= n; ++i) {
+    long long i = 0;
+    bool stopped = false;
+    rs->readRows([&](const QVariantList &row) {
+        ++i;
         step = 62;
         for (int v = 0; v < DjiValues; ++v)
-            values[v] = at[v] < 0 ? QString() : exportValue(rs->value(at[v]));
+            values[v] = at[v] < 0 ? QString() : exportValue(row[at[v]]);
         step = 76;
         QString line = djiLine(choice, values);
         step = 89;
@@ -190,13 +193,13 @@ DjiExport::Outcome DjiExport::write(const DjiChoice &choice)
             m_progress.setCount(i, n);
             m_progress.events();
             sinceShown.restart();
-            if (m_progress.isCancelled())
-                return Outcome::Stopped;
+            stopped = m_progress.isCancelled();
         }
         step = 94;
-        if (i < n)
-            rs->moveNext();
-    }
+        return i < n && !stopped;
+    });
+    if (stopped)
+        return Outcome::Stopped;
     step = 95;
     busy.release();
     m_progress.setStep(QString());

@@ -134,10 +134,13 @@ WedjExport::Outcome WedjExport::write(const WedjChoice &choice)
     QElapsedTimer sinceShown;
     sinceShown.start();
     std::array<QString, WedjColumns> values;
-    for (long long i = 1; i <= n; ++i) {
+    long long i = 0;
+    bool stopped = false;
+    rs->readRows([&](const QVariantList &row) {
+        ++i;
         step = 62;
         for (int c = 0; c < WedjColumns; ++c)
-            values[c] = field[c] < 0 ? QString() : exportValue(rs->value(field[c]));
+            values[c] = field[c] < 0 ? QString() : exportValue(row[field[c]]);
         step = 64;
         const QString line = wedjLine(values);
         step = 66;
@@ -148,13 +151,13 @@ WedjExport::Outcome WedjExport::write(const WedjChoice &choice)
             m_progress.setCount(i, n);
             m_progress.events();
             sinceShown.restart();
-            if (m_progress.isCancelled())
-                return Outcome::Stopped;
+            stopped = m_progress.isCancelled();
         }
         step = 69;
-        if (i < n)
-            rs->moveNext();
-    }
+        return i < n && !stopped;
+    });
+    if (stopped)
+        return Outcome::Stopped;
     step = 69;
     busy.release();
     m_progress.setStep(QString());
