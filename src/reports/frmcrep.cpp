@@ -2,7 +2,6 @@
 #include "reports/frmcrep.h"
 
 #include "app/shared/AppState.h"
-#include "app/shared/NotAvailable.h"
 #include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
@@ -47,17 +46,6 @@ namespace {
 
 const QString kNewReportCaption = QStringLiteral("Create/Edit/Print Reports     NEW REPORT");
 const QString kYes = QStringLiteral("YES");
-
-// An item a later version of the program fills in.
-void notYet(QAction *action)
-{
-    QObject::connect(action, &QAction::triggered, action, [action] { notAvailable(action->text()); });
-}
-
-void notYet(QPushButton *button)
-{
-    QObject::connect(button, &QPushButton::clicked, button, [button] { notAvailable(button->text()); });
-}
 
 void fill(QComboBox *box, const QStringList &items, int selected)
 {
@@ -226,8 +214,10 @@ void frmcrep::build()
     connect(cmdSave, &QPushButton::clicked, this, &frmcrep::cmdSave_Click);
     connect(cmdSaveThis, &QPushButton::clicked, this, &frmcrep::cmdSaveThis_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmcrep::cmdExit_Click);
-    for (QPushButton *p : {cmdPrint, cmdFont, cmdExport2, cmdCol})
-        notYet(p);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmcrep::cmdPrint_Click);
+    connect(cmdFont, &QPushButton::clicked, this, &frmcrep::cmdFont_Click);
+    connect(cmdExport2, &QPushButton::clicked, this, &frmcrep::cmdExport2_Click);
+    connect(cmdCol, &QPushButton::clicked, this, &frmcrep::cmdCol_Click);
     // Unticking "Number Each Page" takes the page numbers off the printout.
     connect(chkPage, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
@@ -273,12 +263,19 @@ void frmcrep::buildMenus()
 
     connect(mnufileexit, &QAction::triggered, this, &frmcrep::mnufileexit_Click);
     connect(mnuHelpCreate, &QAction::triggered, this, &frmcrep::mnuHelpCreate_Click);
+    connect(mnuFileExcel, &QAction::triggered, this, &frmcrep::mnuFileExcel_Click);
+    connect(mnuFileExportText2, &QAction::triggered, this, &frmcrep::mnuFileExportText2_Click);
+    connect(mnuExportText, &QAction::triggered, this, &frmcrep::mnuExportText_Click);
+    connect(mnuFileExportHTML, &QAction::triggered, this, &frmcrep::mnuFileExportHTML_Click);
+    connect(mnuEXPText, &QAction::triggered, this, &frmcrep::mnuEXPText_Click);
+    connect(mnuPrintRegular, &QAction::triggered, this, &frmcrep::mnuPrintRegular_Click);
+    connect(mnuPrint3col, &QAction::triggered, this, &frmcrep::mnuPrint3col_Click);
+    connect(mnuSpecialCountAlbums, &QAction::triggered, this, &frmcrep::mnuSpecialCountAlbums_Click);
+    connect(mnuHelpWedj, &QAction::triggered, this, &frmcrep::mnuHelpWedj_Click);
+    connect(mnuHelpDJIExport, &QAction::triggered, this, &frmcrep::mnuHelpDJIExport_Click);
+    connect(mnuHelpTopHits, &QAction::triggered, this, &frmcrep::mnuHelpTopHits_Click);
     connect(mnuExportDJI, &QAction::triggered, this, &frmcrep::mnuExportDJI_Click);
     connect(mnuExportWeDJ, &QAction::triggered, this, &frmcrep::mnuExportWeDJ_Click);
-    for (QAction *a : {mnuFileExcel, mnuFileExportText2, mnuExportText,
-                       mnuFileExportHTML, mnuEXPText, mnuPrintRegular, mnuPrint3col, mnuSpecialCountAlbums,
-                       mnuHelpWedj, mnuHelpDJIExport, mnuHelpTopHits})
-        notYet(a);
 }
 
 // --- opening a layout ---
@@ -469,11 +466,6 @@ void frmcrep::handOff(void (*showExport)())
         return;
     showExport();
     Forms::hide(this);
-}
-
-void frmcrep::mnuHelpCreate_Click()
-{
-    notAvailable(mnuHelpCreate->text());
 }
 
 void frmcrep::mnufileexit_Click()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The report designer: its load, the category lists, the preview on the
-// grid, saving, the column formats and the menus of later versions.
+// grid, saving, the column formats and the menu bar.
 
 #include "platform/grid/DBGridPrintInfo.h"
 #include "reports/ReportWindowsFixture.h"
@@ -306,31 +306,14 @@ TEST_F(Designer, EditTxtStopsTheLoadBeforeTheLists)
     EXPECT_TRUE(w->Data1->recordSource().isEmpty());
 }
 
-TEST_F(Designer, LaterEntriesSayTheyAreNotAvailableAndExitGoesBack)
+TEST_F(Designer, MenusAndExitGoesBack)
 {
     frmcrep *w = newReport();
     QStringList menus;
     for (QAction *a : w->menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus, (QStringList{"&File", "&Export", "&Printing multi-column", "Special Reports", "&Help"}));
-    env.dialogs.clear();
-    w->mnuFileExcel->trigger();
-    w->cmdFont->click();
-    int f1 = 112;
-    w->Form_KeyDown(f1, 0);
-    EXPECT_EQ(env.dialogs.messages(),
-              (QStringList{"\"Export to Excel Format\" is not available in this version of the program yet.",
-                           "\"Font Sizes\" is not available in this version of the program yet.",
-                           "\"Help with creating reports\" is not available in this version of the program yet."}));
-    for (QMenu *m : {w->mnuFile, w->mnuExport, w->mnuPrint, w->mnuSpecialReports, w->mnuHelp})
-        for (QAction *a : m->actions()) {
-            if (a == w->mnufileexit || a == w->mnuExportDJI || a == w->mnuExportWeDJ)
-                continue; // (the DJ exports: djexportwindows_test.cpp)
-            env.dialogs.clear();
-            a->trigger();
-            EXPECT_EQ(env.dialogs.messages().size(), 1) << a->text().toStdString();
-        }
-
+    // (The two service exports: djexportwindows_test.cpp.)
     w->mnufileexit->trigger();
     env.processEvents();
     EXPECT_FALSE(Forms::isLoaded<frmcrep>());
