@@ -186,6 +186,26 @@ QDateTime fromStorage(const QString &text)
         }
     }
     if (text.size() >= 10 && text.at(4) == QLatin1Char('-')) {
+        // The engine's own form, read digit by digit: a long walk reads a
+        // date on every row.
+        const auto number = [&text](int from, int digits) {
+            int v = 0;
+            for (int i = from; i < from + digits; ++i) {
+                const char16_t c = text.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                v = v * 10 + (c - u'0');
+            }
+            return v;
+        };
+        if ((text.size() == 10 || (text.size() == 19 && text.at(10) == u' ' && text.at(13) == u':'
+                                   && text.at(16) == u':'))
+            && text.at(7) == u'-') {
+            const QDate day(number(0, 4), number(5, 2), number(8, 2));
+            const QTime time = text.size() == 10 ? QTime(0, 0) : QTime(number(11, 2), number(14, 2), number(17, 2));
+            if (day.isValid() && time.isValid() && number(0, 4) >= 0)
+                return make(day, time);
+        }
         QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         QTime t(0, 0);
         if (text.size() >= 19)
