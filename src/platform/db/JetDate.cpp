@@ -164,30 +164,9 @@ double toDayNumber(const QDateTime &dt)
 
 QDateTime fromStorage(const QString &text)
 {
-    // What toStorage writes, read digit by digit.
-    if (text.size() == 19) {
-        int v[6] = {};
-        static constexpr int kAt[6] = {0, 5, 8, 11, 14, 17};
-        static constexpr int kDigits[6] = {4, 2, 2, 2, 2, 2};
-        bool digits = text.at(4) == u'-' && text.at(7) == u'-' && text.at(10) == u' ' && text.at(13) == u':'
-                      && text.at(16) == u':';
-        for (int f = 0; f < 6 && digits; ++f) {
-            for (int i = 0; i < kDigits[f] && digits; ++i) {
-                const QChar c = text.at(kAt[f] + i);
-                digits = c >= u'0' && c <= u'9';
-                v[f] = v[f] * 10 + (c.unicode() - u'0');
-            }
-        }
-        if (digits) {
-            const QDate d(v[0], v[1], v[2]);
-            const QTime t(v[3], v[4], v[5]);
-            if (d.isValid() && t.isValid())
-                return make(d, t);
-        }
-    }
     if (text.size() >= 10 && text.at(4) == QLatin1Char('-')) {
-        // The engine's own form, read digit by digit: a long walk reads a
-        // date on every row.
+        // What toStorage writes (or its date alone), read digit by digit: a
+        // long walk reads a date on every row.
         const auto number = [&text](int from, int digits) {
             int v = 0;
             for (int i = from; i < from + digits; ++i) {
