@@ -261,7 +261,7 @@ void installRealServices(const QString &executableFolder)
     s.shell = std::make_shared<DesktopShell>();
     s.clock = std::make_shared<SystemClock>();
     s.programEnd = std::make_shared<ExitProgramEnd>();
-    s.settings = std::make_shared<QSettingsStore>();
+    s.settings = openSettingsStore();
     s.installFolder = executableFolder;
     s.programFolder = resolveProgramFolder(executableFolder);
     s.shortDatePattern = datetext::systemShortDatePattern();
