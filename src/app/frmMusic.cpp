@@ -69,6 +69,7 @@ public:
     }
     void setSearchText(const QString &box1) override { w.txtC->setText(box1); }
     void searchit() override { w.searchit(); }
+    void searchWholeValue() override { w.m_search->search().searchWholeValue(); }
     void searchButton() override { w.Command4_Click(); }
     void listAllData() override { w.Command9_Click(); }
     QString gridCaption() const override { return kept().gridcaption; }

@@ -79,6 +79,16 @@ SearchBoxes MusicSearch::readBoxes() const
 
 void MusicSearch::searchit()
 {
+    search(/*wholeValue=*/false);
+}
+
+void MusicSearch::searchWholeValue()
+{
+    search(/*wholeValue=*/true);
+}
+
+void MusicSearch::search(bool wholeValue)
+{
     AppState &st = state();
     Step at;
     try {
@@ -88,7 +98,9 @@ void MusicSearch::searchit()
             a.cmdrenum->setVisible(true);
         at = 20;
         a.main->DBGrid1().setCaption(a.main->gridCaption());
-        const SearchPlan plan = planSearch(st, readBoxes());
+        SearchBoxes boxes = readBoxes();
+        boxes.wholeValue = wholeValue;
+        const SearchPlan plan = planSearch(st, boxes);
         a.txtC->setText(plan.box1);
         a.txtC2->setText(plan.box2);
         at = 25;

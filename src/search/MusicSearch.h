@@ -74,6 +74,8 @@ public:
 
     // Builds the query from the search area and binds it to the grid.
     void searchit();
+    // The same with box 1 taken whole (SearchBoxes::wholeValue).
+    void searchWholeValue();
     // The count line after every change of the result set.
     void numbersongs();
 
@@ -93,6 +95,7 @@ public:
 private:
     int boxKeyPress(QLineEdit *box, int key);
     SearchBoxes readBoxes() const;
+    void search(bool wholeValue);
     void bind();
     void checkBoxColumns();
     SearchFiles files() const;

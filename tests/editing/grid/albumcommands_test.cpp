@@ -118,16 +118,36 @@ TEST_F(AlbumCommands, AlbumPrintListsExactlyTheSongsOfTheAlbum)
 {
     {
         auto db = dao::Database::open(catalogue());
-        db->execute(QStringLiteral("INSERT INTO MUSIC (ID, Song_Title) VALUES ('DJ01', 'Short Id')"));
+        for (const char *row : {"('DJ01', 'Short Id')", "('CD*1', 'Star One')", "('CD*1', 'Star Two')",
+                                "('CD11', 'Eleven')", "('CD?1', 'Query One')", "('O''Neil 1', 'Apostrophe')",
+                                "('O''Neil 10', 'Apostrophe Ten')"})
+            db->execute(QStringLiteral("INSERT INTO MUSIC (ID, Song_Title) VALUES ") + QString::fromUtf8(row));
     }
-    search(QStringLiteral("Song_Title"), QStringLiteral("Short Id"));
-    pick(0, QStringLiteral("Song_Title"));
-    w->menuItem(QStringLiteral("mnuRCPrintLabel"))->trigger();
-    env.processEvents();
-    EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("ID"));
-    EXPECT_EQ(w->txtC->text(), QStringLiteral("DJ01"));
-    EXPECT_EQ(w->DBGrid1->rowCount(), 1); // not DJ010 to DJ013
-    EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("The quick print is not available yet")));
+    struct Case {
+        const char *title;
+        const char *album;
+        QStringList songs;
+    } cases[] = {
+        {"Short Id", "DJ01", {"Short Id"}}, // not DJ010 to DJ013
+        {"Star One", "CD*1", {"Star One", "Star Two"}},
+        {"Query One", "CD?1", {"Query One"}},
+        {"Apostrophe", "O'Neil 1", {"Apostrophe"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        search(QStringLiteral("Song_Title"), QString::fromUtf8(c.title));
+        pick(0, QStringLiteral("Song_Title"));
+        w->menuItem(QStringLiteral("mnuRCPrintLabel"))->trigger();
+        env.processEvents();
+        EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("ID"));
+        EXPECT_EQ(w->txtC->text(), QString::fromUtf8(c.album));
+        QStringList listed = shown(w);
+        listed.sort();
+        EXPECT_EQ(listed, c.songs);
+        EXPECT_EQ(w->lblNumberSongs->text(), QLatin1Char(' ') + QString::number(c.songs.size()) + " matched");
+        EXPECT_EQ(state().sql[0], w->frmData->recordSource());
+        EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("The quick print is not available yet")));
+    }
 }
 
 TEST_F(AlbumCommands, AlbumPrintOfASongWithoutIdWritesTheErrorLine)
