@@ -20,6 +20,14 @@
 namespace corvane {
 
 namespace {
+QString userDatePattern()
+{
+    return state().dateformat.isEmpty() ? datetext::currentShortDatePattern() : state().dateformat;
+}
+} // namespace
+
+
+namespace {
 
 // Design positions in twips.
 QRect twips(int left, int top, int width, int height)
@@ -193,10 +201,13 @@ void Backup::Form_Load()
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
         at = 100;
-        const auto last = LastBackupFile(services().programFolder, state().dbbase).read();
+        const LastBackupFile file(services().programFolder, state().dbbase);
+        const auto last = file.read();
         if (!last)
             return;
-        lblbackup->setText(kLastDate + *last);
+        // Shown in the user's date format, however the file wrote it.
+        const auto day = file.day(userDatePattern());
+        lblbackup->setText(kLastDate + (day ? datetext::shortDate(*day, userDatePattern()) : *last));
         at = 110;
         mnuRestore->menuAction()->setVisible(false);
     } catch (...) {
@@ -223,10 +234,9 @@ void Backup::cmdExit_Click()
 
 void Backup::savebackupdate()
 {
-    const QString pattern = state().dateformat.isEmpty() ? datetext::currentShortDatePattern() : state().dateformat;
-    const QString when = datetext::shortDate(services().clock->today(), pattern);
-    LastBackupFile(services().programFolder, state().dbbase).write(when);
-    lblbackup->setText(kLastDate + when);
+    const QDate today = services().clock->today();
+    LastBackupFile(services().programFolder, state().dbbase).write(today);
+    lblbackup->setText(kLastDate + datetext::shortDate(today, userDatePattern()));
 }
 
 void Backup::mnuHelpDatabase_Click()

@@ -173,6 +173,10 @@ TEST_F(MainWindow, BackupReminderOncePerRun)
         {"11/16/2026 9:00:00 AM\r\n", "It has been over 30 days"},
         {"11/17/2026 9:00:00 AM\r\n", nullptr},
         {nullptr, "It is suggested to do regular backups"},
+        {"2026-11-16\r\n", "It has been over 30 days"},
+        {"2026-12-01\r\n", nullptr},
+        // written under other date settings: the suggestion, not an error report
+        {"17.11.2026 09:00:00\r\n", "It is suggested to do regular backups"},
     };
     for (const Case &c : cases) {
         Forms::destroyAll();

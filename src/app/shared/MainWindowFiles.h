@@ -58,9 +58,10 @@ QStringList winsetLines(const WindowSize &size);
 // What the once-per-run backup check shows.
 enum class BackupReminder { Nothing, Overdue, Suggest };
 
-// lastBackup: the first item of the last-backup file, nullopt when missing.
-// Overdue when 31 or more days lie between that date and today. Throws
-// error 13 (type mismatch) when the text is no date.
+// lastBackup: the first item of the last-backup file, nullopt when missing,
+// read in the user's short date pattern or in the ISO form. Overdue when 31
+// or more days lie between that date and today. A text that is no date in
+// either form (written under other date settings) counts as no backup.
 BackupReminder backupReminder(const std::optional<QString> &lastBackup, const QDate &today,
                               const QString &shortDatePattern);
 
