@@ -202,12 +202,14 @@ bool QtDialogs::chooseColor(QColor &color)
     return true;
 }
 
-bool QtDialogs::choosePrinter(QString &printerName)
+bool QtDialogs::choosePrinter(QString &printerName, const QString &title)
 {
     QPrinter printer;
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
     QPrintDialog dlg(&printer, parentWindow());
+    if (!title.isEmpty())
+        dlg.setWindowTitle(title);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     printerName = printer.printerName();
