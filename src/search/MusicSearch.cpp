@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace corvane::search {
 
 namespace {
@@ -150,6 +152,7 @@ void MusicSearch::search(bool wholeValue)
             return;
         case SearchPlan::Next::Bind:
             at = 1000;
+            m_emptyBoxSearch = plan.box1.isEmpty();
             bind();
             return;
         }
@@ -182,6 +185,7 @@ void MusicSearch::bind()
 void MusicSearch::numbersongs()
 {
     Step at;
+    const bool emptyBoxSearch = std::exchange(m_emptyBoxSearch, false);
     try {
         at = 100;
         dao::Recordset *rs = a.main->frmData().recordset();
@@ -189,7 +193,7 @@ void MusicSearch::numbersongs()
             return; // nothing bound: whoever bound it reported why
         if (rs->bof() && rs->eof()) {
             a.lblNumberSongs->setText(countLine(0));
-            if (a.txtC->text().isEmpty()) {
+            if (emptyBoxSearch && a.txtC->text().isEmpty()) {
                 // List every song that has a value in the category instead.
                 a.txtC->setText(QStringLiteral("*"));
                 searchit();

@@ -102,6 +102,11 @@ private:
 
     SearchArea a;
     bool m_listedAll = false; // the grid shows every field since "List ALL data"
+    // The result being counted is this search's own with box 1 empty, the
+    // one result the count retries with "*". Any other empty result (the
+    // custom search, a range, a sort) stays empty: a retry would list every
+    // song under a search that matched none.
+    bool m_emptyBoxSearch = false;
 };
 
 } // namespace corvane::search
