@@ -36,7 +36,8 @@ std::optional<QString> firstItem(const QString &path);
 // Every item of a text file; empty when it is missing.
 QStringList items(const QString &path);
 
-// Window size, in twips, as the window size file keeps it.
+// Window size, in twips, as the window size file keeps it: the inside of
+// the main window (no frame), its width, height and top.
 struct WindowSize {
     bool maximized = false;
     int width = 0;
