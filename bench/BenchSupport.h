@@ -5,6 +5,7 @@
 // --smoke), the song catalogue the engine and search benchmarks build, and
 // timing a statement in the sqlite3 shell with its start-up subtracted.
 
+#include "platform/core/Services.h"
 #include "platform/db/Dao.h"
 
 #include <QDate>
@@ -18,6 +19,36 @@
 #include <iterator>
 
 namespace bench {
+
+// Answers every question Yes and every input box from a queue (then with
+// `otherwise`), and keeps the messages shown.
+class YesDialogs final : public corvane::DialogService {
+public:
+    QStringList inputs;
+    QString otherwise;
+    QStringList shown;
+    corvane::Answer msgBox(const QString &prompt, corvane::Buttons buttons, corvane::Icon, const QString &) override
+    {
+        shown << prompt;
+        return buttons == corvane::Buttons::OK ? corvane::Answer::OK : corvane::Answer::Yes;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override
+    {
+        return inputs.isEmpty() ? otherwise : inputs.takeFirst();
+    }
+    std::optional<QString> askText(const QString &p, const QString &t, const QString &d) override
+    {
+        return inputBox(p, t, d);
+    }
+    corvane::FileDialogResult openFile(const corvane::FileDialogRequest &) override { return {}; }
+    corvane::FileDialogResult saveFile(const corvane::FileDialogRequest &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+    bool chooseFont(corvane::FontChoice &, bool) override { return false; }
+    bool chooseColor(QColor &) override { return false; }
+    bool choosePrinter(QString &, const QString &) override { return false; }
+    int execDialog(QDialog *, const QString &) override { return 0; }
+    void showModal(QWidget *, const QString &) override {}
+};
 
 struct Args {
     int songs = 1000000;
@@ -65,6 +96,16 @@ inline double shellMs(const QString &shell, const QString &file, const QString &
     return std::max(0.0, bestOf(3, [&] { run(sql); }) - base);
 }
 
+// One category of a benchmark catalogue.
+inline dao::FieldInfo field(const char *name, int type, int size = 0)
+{
+    dao::FieldInfo fi;
+    fi.name = QString::fromUtf8(name);
+    fi.type = type;
+    fi.size = size;
+    return fi;
+}
+
 // A catalogue of `songs` made-up songs: ID, Song_Title, Artist, BPM,
 // Type_of_Music, dateadded, location, TrackNumber, Played.
 inline void buildSongCatalogue(const QString &file, int songs)
@@ -75,13 +116,7 @@ inline void buildSongCatalogue(const QString &file, int songs)
                                     "Beat Happening", "Moby", "Chemical Brothers", "Sade", "Prince", "Muse", "Blur"};
     static const char *types[] = {"House", "Techno", "Rock", "Pop", "Disco", "Soul", "Funk", "Trance"};
     auto db = dao::Database::create(file);
-    auto f = [](const char *n, int type, int size = 0) {
-        dao::FieldInfo fi;
-        fi.name = QString::fromUtf8(n);
-        fi.type = type;
-        fi.size = size;
-        return fi;
-    };
+    const auto f = [](const char *n, int type, int size = 0) { return field(n, type, size); };
     db->createTable(QStringLiteral("MUSIC"),
                     {f("ID", dao::dbText, 15), f("Song_Title", dao::dbText, 100), f("Artist", dao::dbText, 100),
                      f("BPM", dao::dbInteger), f("Type_of_Music", dao::dbText, 40), f("dateadded", dao::dbDate),

@@ -28,32 +28,6 @@ using namespace corvane;
 
 namespace {
 
-// Answers every question Yes and every input box from a queue.
-class YesDialogs final : public DialogService {
-public:
-    QStringList inputs;
-    Answer msgBox(const QString &, Buttons buttons, Icon, const QString &) override
-    {
-        return buttons == Buttons::OK ? Answer::OK : Answer::Yes;
-    }
-    QString inputBox(const QString &, const QString &, const QString &) override
-    {
-        return inputs.isEmpty() ? QString() : inputs.takeFirst();
-    }
-    std::optional<QString> askText(const QString &p, const QString &t, const QString &d) override
-    {
-        return inputBox(p, t, d);
-    }
-    FileDialogResult openFile(const FileDialogRequest &) override { return {}; }
-    FileDialogResult saveFile(const FileDialogRequest &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    bool chooseFont(FontChoice &, bool) override { return false; }
-    bool chooseColor(QColor &) override { return false; }
-    bool choosePrinter(QString &, const QString &) override { return false; }
-    int execDialog(QDialog *, const QString &) override { return 0; }
-    void showModal(QWidget *, const QString &) override {}
-};
-
 class SystemClock final : public ClockService {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
@@ -66,13 +40,7 @@ const char *kTypes[] = {"House", "Techno", "Hard Rock", "Pop", "Disco", "Soul", 
 void build(const QString &file, int songs)
 {
     auto db = dao::Database::create(file);
-    auto f = [](const char *n, int type, int size) {
-        dao::FieldInfo fi;
-        fi.name = QString::fromUtf8(n);
-        fi.type = type;
-        fi.size = size;
-        return fi;
-    };
+    const auto f = bench::field;
     db->createTable(QStringLiteral("MUSIC"),
                     {f("ID", dao::dbText, 15), f("Song Title", dao::dbText, 100), f("Artist", dao::dbText, 100),
                      f("Type_of_Music", dao::dbText, 40), f("BPM", dao::dbInteger, 2)});
@@ -135,7 +103,7 @@ int main(int argc, char **argv)
     QFile::remove(plain);
     QFile::copy(file, plain);
 
-    auto dialogs = std::make_shared<YesDialogs>();
+    auto dialogs = std::make_shared<bench::YesDialogs>();
     Services s;
     s.dialogs = dialogs;
     s.clock = std::make_shared<SystemClock>();

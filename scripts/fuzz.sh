@@ -15,7 +15,7 @@ bash scripts/setup.sh
 
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-20}
-TARGETS=${FUZZ_TARGETS:-"access access_copy text_table dbf grid_layout text_items dates"}
+TARGETS=${FUZZ_TARGETS:-"access access_copy text_table dbf grid_layout text_items dates cddb_entry tags report_layout"}
 JOBS=${FUZZ_JOBS:-$(nproc)}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 LAUNCHER=()
@@ -36,6 +36,7 @@ seeds_for() {
     access) echo tests/fixtures/jet tests/fixtures/hostile ;;
     text_table) echo fuzz/corpus/text_table ;;
     access_copy) echo "$BUILD/seeds/access_copy" ;;
+    tags) echo "$BUILD/seeds/tags" ;;
     *) echo "fuzz/corpus/$1" ;;
   esac
 }
@@ -55,6 +56,10 @@ for kind in tables catalogue; do
     cat "$out" >>"$seed"
   done
 done
+
+# Tagged audio files of each kind the tests make, written by the target.
+mkdir -p "$BUILD/seeds/tags"
+export FUZZ_TAGS_SEEDS="$BUILD/seeds/tags"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}

@@ -5,6 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl1-mesa-dev
+  qt6-multimedia-dev libqt6multimedia6
   libsqlite3-dev sqlite3
   mdbtools-dev libshp-dev libtag1-dev libcdio-dev libcddb2-dev
   libgtest-dev googletest

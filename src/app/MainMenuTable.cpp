@@ -38,6 +38,8 @@ const QList<MenuEntry> &mainMenuTable()
          "Get artists-titles from the Internet Database for the CD in your CDROM"},
         {MenuEntry::Item, "mnuImport", "mnuAddManGet",
          "Get artists-titles from the Internet Database by typing artist and one song title"},
+        {MenuEntry::Item, "mnuImport", "mnuAddManual2",
+         "Get album data from the Internet Database without needing a CD"},
         {MenuEntry::Item, "mnuImport", "mnuImportText",
          "Import your own TEXT formatted database or file"},
         {MenuEntry::Item, "mnuImport", "mnuAddMP3",

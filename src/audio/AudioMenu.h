@@ -2,15 +2,13 @@
 #pragma once
 
 // The main window's items of the audio-file and audio-CD import: the audio
-// files (Add/Import, "Import MP3 WAV or other audio files"), the CD in the
-// drive and the CD database lookup by artist. Their windows are not part of
-// the program yet: the lookup by artist checks the permission flags and
-// explains itself first; the others get the main window's "not available"
-// answer. Fill in the handlers as the windows come.
+// files (Add/Import, "Import MP3 WAV or other audio files", which opens the
+// audio-file import window frmMP3), the CD in the drive, the CD database
+// lookup by artist and the album lookup without a CD. The three CD items open
+// the CD window (FDiscID); the two lookups explain themselves first, with OK
+// and Cancel.
 
 #include "platform/ui/MenuWiring.h"
-
-class QAction;
 
 namespace corvane::audio {
 
@@ -18,10 +16,10 @@ class AudioMenu final : public MenuRouter {
 public:
     void wire(MenuWiring &wiring) override;
 
+    void mnuImportConnectDB_Click();
     void mnuAddManGet_Click();
-
-private:
-    QAction *m_lookupByArtist = nullptr; // whose caption the answer names
+    void mnuAddManual2_Click();
+    void mnuAddMP3_Click();
 };
 
 } // namespace corvane::audio

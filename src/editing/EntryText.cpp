@@ -19,17 +19,6 @@ double roundHalfEven(double value)
     return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
 }
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
 std::optional<QDateTime> userDate(const QString &text, const QString &dateformat)
 {
     const QString pattern = dateformat.isEmpty() ? datetext::currentShortDatePattern() : dateformat;

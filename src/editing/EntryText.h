@@ -6,6 +6,8 @@
 // the 16-bit conversion rounds them, the answer box's trimming, a date typed
 // in the user's short date pattern, and telling a file's encoding apart.
 
+#include "platform/core/Trim.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -19,7 +21,7 @@ namespace corvane::entry {
 double roundHalfEven(double value);
 
 // Leading and trailing blanks (spaces only) removed.
-QString trimBlanks(const QString &text);
+using corvane::trimBlanks;
 
 // A date typed in the user's short date pattern (state().dateformat when
 // set, else the pattern in force), read by the pattern's order only: a day

@@ -6,6 +6,7 @@
 
 #include "app/shared/AppState.h"
 #include "app/shared/MakerInfo.h"
+#include "audio/FDiscID.h"
 #include "editing/ChoiceList.h"
 #include "editing/EntryAids.h"
 #include "editing/EntryText.h"
@@ -339,14 +340,19 @@ void frmAdd::mnuHelpAdd_Click()
 
 void frmAdd::cmdcddb_Click()
 {
-    // The audio CD window is not part of this version: say so and stay.
-    say(QStringLiteral("Getting track listings from an audio CD is not available in this version. Please type "
-                        "the songs in this window."));
+    // The CD window's load closes this window as well.
+    FormGuard alive(this);
+    openCdWindow();
+    if (alive)
+        Forms::unload(this);
 }
 
 void frmAdd::mnuHelpCDDB_Click()
 {
-    cmdcddb_Click();
+    say(QStringLiteral("This will take you to the CDDB data input screen where you can put an audio CD in your "
+                       "CDROM drive and click GET TRACKS and it will get the song titles of the CD from the "
+                       "internet!"));
+    Forms::show<FDiscID>();
 }
 
 } // namespace corvane

@@ -2,18 +2,30 @@
 #pragma once
 
 // The main window's items of the listing import framework and the first
-// importers: Top Hits USA/RPM, Promo Only and TM Century (Add/Import menu).
-// Their windows are not part of the program yet, so it connects nothing and
-// the items get the main window's "not available" answer. Fill in the
-// handlers as the windows come.
+// importers (Add/Import menu): "Import Top Hits USA/RPM DJ series", "Import
+// Promo Only DJ CD and DVD Series" and "Import TM Century Database". Each
+// shows its listing import window (loading it first) and hides the main
+// window, which the import window shows again when it closes.
 
 #include "platform/ui/MenuWiring.h"
+
+namespace corvane {
+class MainWindowLink;
+}
 
 namespace corvane::import {
 
 class ImportMenu final : public MenuRouter {
 public:
+    explicit ImportMenu(MainWindowLink &main);
     void wire(MenuWiring &wiring) override;
+
+    void mnuImportRPM_Click();
+    void mnuImportPromo_Click();
+    void mnuImportTM_Click();
+
+private:
+    MainWindowLink &m_main;
 };
 
 } // namespace corvane::import

@@ -7,6 +7,8 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/db/Dao.h"
+#include "platform/ui/Forms.h"
+#include "reports/frmRep.h"
 
 #include <QAction>
 
@@ -14,7 +16,6 @@ namespace corvane::reports {
 
 void ReportsMenu::wire(MenuWiring &m)
 {
-    m_reportsScreen = m.item(QStringLiteral("mnuReportsScreen"));
     m_printGrid = m.item(QStringLiteral("cmdPrintGrid"));
     m.on("mnuReportsScreen", [this] { mnuReportsScreen_Click(); });
     m.on("mnuFileDetailedReports", [this] { mnuReportsScreen_Click(); });
@@ -27,8 +28,8 @@ void ReportsMenu::wire(MenuWiring &m)
 
 void ReportsMenu::mnuReportsScreen_Click()
 {
-    // The report layouts window is still to come.
-    notAvailable(m_reportsScreen->text());
+    Forms::show<frmRep>();
+    m_main.hideWindow();
 }
 
 void ReportsMenu::cmdPrintGrid_Click()

@@ -4,10 +4,12 @@
 // The main window's items of the reports, printing and exports: the report
 // layouts (Print/Export menu, File's detailed reports, the Print/Export
 // button), the quick print and the CD sleeve lists, the WeDJ and DJ
-// Intelligence exports. None of their windows is part of the program yet:
-// the items that check something first (the quick print wants results) do
-// so and then say the window is not there; the others get the main window's
-// "not available" answer. Fill in the handlers as the windows come.
+// Intelligence exports. The report layout entries show the layout list
+// (frmRep) and hide the main window. The other windows are not part of the
+// program yet: the items that check something first (the quick print wants
+// results) do so and then say the window is not there; the others get the
+// main window's "not available" answer. Fill in the handlers as the windows
+// come.
 
 #include "platform/ui/MenuWiring.h"
 
@@ -29,8 +31,7 @@ public:
 
 private:
     MainWindowLink &m_main;
-    QAction *m_reportsScreen = nullptr; // whose captions the answers name
-    QAction *m_printGrid = nullptr;
+    QAction *m_printGrid = nullptr; // whose caption the answer names
 };
 
 } // namespace reports

@@ -68,7 +68,7 @@ TEST_F(MainMenus, MenuBarHoldsEveryMenuAndItemInOrder)
                            "&Import Your Current Database into CORVANE",
                            "Lock/Unlock ALL controls so other people can't change any data (this session only)",
                            "Backup Database/Restore Database", "E&xit the program and close database"}));
-    EXPECT_EQ(captions(w->mnuImport).size(), 13);
+    EXPECT_EQ(captions(w->mnuImport).size(), 14);
     EXPECT_EQ(captions(w->mnuImport).first(), QStringLiteral("Help-What are all these import options?"));
     EXPECT_EQ(captions(w->mnuReports).size(), 6);
     EXPECT_EQ(captions(w->Maintenance).size(), 12); // the hidden program options item is not offered

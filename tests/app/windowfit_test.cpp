@@ -11,7 +11,9 @@
 
 #include "support/forms/MainWindowFixture.h"
 
+#include "audio/FDiscID.h"
 #include "platform/ui/Forms.h"
+#include "support/FakeCdControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,6 +53,17 @@ const std::map<QString, Preparation> &preparations()
               if (auto *start = window->findChild<QPushButton *>(QStringLiteral("cmdAddNewSongs")))
                   start->click();
           }}},
+        // The CD window needs its category matching and a drive with a disc.
+        {QStringLiteral("FDiscID"),
+         {[](TestEnvironment &env) {
+              env.write(QStringLiteral("music_cdimport.txt"), "ARTIST=Artist\r\nDISCID=ID\r\n");
+              FDiscID::setControlFactory([] {
+                  auto control = std::make_unique<FakeCdControl>();
+                  control->drives = {{QStringLiteral("/dev/sr0"), QStringLiteral("PIONEER DVD-RW"), fakeDisc(12)}};
+                  return control;
+              });
+          },
+          {}}},
     };
     return table;
 }
@@ -147,7 +160,11 @@ protected:
         env.dialogs.answerTheRestSafely();
         m_font = QApplication::font();
     }
-    void TearDown() override { QApplication::setFont(m_font); }
+    void TearDown() override
+    {
+        QApplication::setFont(m_font);
+        FDiscID::setControlFactory({});
+    }
 
     // Opens the window over the main window, as its menu item would, and
     // gives its faults; a window that does not open gives none.

@@ -209,14 +209,11 @@ TEST_F(EntryAidsTest, AutocompleteSwitchTogglesAndSaysTheNewState)
     EXPECT_EQ(w->autoflag, 1);
 }
 
-TEST_F(EntryAidsTest, FixedMessagesAndTheCdButtonStayInTheWindow)
+TEST_F(EntryAidsTest, FixedMessageStaysInTheWindow)
 {
     frmAdd *w = open();
     w->mnuPadID->trigger();
     EXPECT_TRUE(env.dialogs.lastMessage().startsWith("Exit this page and go to the main search grid"));
-    EXPECT_FALSE(env.endsProgram([&] { QTest::mouseClick(w->cmdcddb, Qt::LeftButton); }));
-    EXPECT_TRUE(env.dialogs.lastMessage().contains("not available"));
-    EXPECT_FALSE(env.endsProgram([&] { w->mnuHelpCDDB->trigger(); }));
     EXPECT_TRUE(Forms::isLoaded<frmAdd>());
     EXPECT_TRUE(w->isVisible());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/MusicSearch.h"
 #include "search/SearchQuery.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,6 @@ using namespace corvane::search;
 namespace {
 
 const QString kSelect = QStringLiteral("SELECT [Song_Title],[Artist],[ID]");
-
-AppState categories(std::initializer_list<std::pair<const char *, const char *>> list)
-{
-    AppState st;
-    int i = 0;
-    for (const auto &[name, type] : list) {
-        ++i;
-        st.fieldname[i] = QString::fromUtf8(name);
-        st.fieldtype[i] = QString::fromUtf8(type);
-    }
-    st.fieldcount = i;
-    return st;
-}
 
 TextSearchInput textInput(const QString &category, const QString &value)
 {
@@ -87,17 +75,17 @@ TEST(SearchKind, ByTypeCode)
 
 TEST(TrackCategory, FirstNameWithTrackAndNoBlank)
 {
-    EXPECT_EQ(trackCategory(categories({{"ID", "10"}, {"Track Number", "10"}, {"TRACKNUMBER", "4"},
+    EXPECT_EQ(trackCategory(test::categoryList({{"ID", "10"}, {"Track Number", "10"}, {"TRACKNUMBER", "4"},
                                         {"Track_ID#", "10"}})),
               QStringLiteral("TRACKNUMBER"));
-    EXPECT_EQ(trackCategory(categories({{"ID", "10"}, {"Track_ID#", "10"}})), QStringLiteral("Track_ID#"));
-    EXPECT_EQ(trackCategory(categories({{"ID", "10"}, {"Track Number", "10"}})), QString());
-    EXPECT_EQ(trackCategory(categories({})), QString());
+    EXPECT_EQ(trackCategory(test::categoryList({{"ID", "10"}, {"Track_ID#", "10"}})), QStringLiteral("Track_ID#"));
+    EXPECT_EQ(trackCategory(test::categoryList({{"ID", "10"}, {"Track Number", "10"}})), QString());
+    EXPECT_EQ(trackCategory(test::categoryList({})), QString());
 }
 
 TEST(FindCategory, ExactCaseSensitiveName)
 {
-    const AppState st = categories({{"ID", "10"}, {"Artist", "10"}, {"artist", "12"}});
+    const AppState st = test::categoryList({{"ID", "10"}, {"Artist", "10"}, {"artist", "12"}});
     EXPECT_EQ(findCategory(st, QStringLiteral("Artist")), 2);
     EXPECT_EQ(findCategory(st, QStringLiteral("artist")), 3);
     EXPECT_EQ(findCategory(st, QStringLiteral("ARTIST")), 0);

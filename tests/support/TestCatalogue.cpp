@@ -73,6 +73,19 @@ void makeCatalogue(const QString &path, int songs, const QString &password)
     c.password(password).create()->close();
 }
 
+AppState categoryList(std::initializer_list<std::pair<const char *, const char *>> list)
+{
+    AppState st;
+    int i = 0;
+    for (const auto &[name, type] : list) {
+        ++i;
+        st.fieldname[i] = QString::fromUtf8(name);
+        st.fieldtype[i] = QString::fromUtf8(type);
+    }
+    st.fieldcount = i;
+    return st;
+}
+
 void useProgramFolderCatalogue(TestEnvironment &env)
 {
     AppState &s = state();

@@ -13,6 +13,7 @@
 // Values are given in field order, as a recordset's AddNew stores them;
 // a row may give fewer values than there are fields (the rest are Null).
 
+#include "app/shared/AppState.h"
 #include "platform/db/Dao.h"
 
 #include <QList>
@@ -20,7 +21,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace corvane::test {
 
@@ -53,6 +56,9 @@ private:
 // The catalogue of the catalogue-wide commands' tests: the categories ID,
 // Artist and Song_Title and `songs` rows ("A01", "Artist 01", "Title 01"...).
 void makeCatalogue(const QString &path, int songs, const QString &password = {});
+
+// A category list without a catalogue: names and type codes in table order.
+AppState categoryList(std::initializer_list<std::pair<const char *, const char *>> list);
 
 // The current catalogue is "music.mdb" in the test's program folder.
 void useProgramFolderCatalogue(TestEnvironment &env);

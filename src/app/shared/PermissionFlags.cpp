@@ -67,7 +67,7 @@ namespace {
 // Items that change the catalogue and that read only takes away when no other
 // flag grants a write.
 const char *const kWritePaths[] = {
-    "mnuFileDeleteDemoData", "mnuAddManual",  "mnuAddManGet", "mnuImportText", "mnuAddMP3",
+    "mnuFileDeleteDemoData", "mnuAddManual",  "mnuAddManGet", "mnuAddManual2", "mnuImportText", "mnuAddMP3",
     "mnuImportMMS",          "mnuImportERG",  "mnuImportTM",  "mnuImportXmix", "mnuImportMDBdatabase",
 };
 

@@ -118,4 +118,14 @@ QString blankLed(double value)
     return value < 0 ? numText(value) : QLatin1Char(' ') + numText(value);
 }
 
+QString blankLedSingle(double value)
+{
+    const float single = static_cast<float>(value);
+    QString s = QString::number(static_cast<double>(single), 'g', 7);
+    s.replace(u'e', u'E');
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return single < 0 ? s : QLatin1Char(' ') + s;
+}
+
 } // namespace corvane

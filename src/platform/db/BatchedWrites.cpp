@@ -31,6 +31,8 @@ void BatchedWrites::open()
     if (m_db && !m_db->inTransaction()) {
         m_db->beginTrans();
         m_open = true;
+        m_batchRows = 0;
+        m_batchTime.start();
     }
 }
 
@@ -47,7 +49,8 @@ void BatchedWrites::store(Recordset &rs)
 
 void BatchedWrites::stored()
 {
-    if (++m_rows % kRowsPerCommit == 0 && m_open) {
+    ++m_rows;
+    if (m_open && (++m_batchRows >= kRowsPerCommit || m_batchTime.elapsed() >= kCommitIntervalMs)) {
         commit();
         open();
     }

@@ -6,7 +6,10 @@
 // so that a run over a million rows does not pay one disk commit per row.
 //
 // The contract every run keeps:
-//   - rows are committed every kRowsPerCommit stored rows and at the end;
+//   - rows are committed about once a second (kCommitIntervalMs after the
+//     batch began, at most kRowsPerCommit rows in one) and at the end: each
+//     commit waits for the disk, so a run of many short rows does not spend
+//     its time committing, and a crash loses at most about a second of work;
 //   - when the run stops on an error, the rows stored before it are
 //     committed before the error is reported, in the trap itself, so nothing
 //     the user saw changing is lost and the report is shown on a consistent
@@ -38,6 +41,8 @@
 
 #include "platform/core/Error.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 namespace dao {
@@ -47,9 +52,10 @@ class Recordset;
 
 class BatchedWrites {
 public:
-    // Rows per transaction. (How many is a matter of the engine's speed;
-    // the contract above does not depend on it.)
-    static constexpr long long kRowsPerCommit = 2000;
+    // When a batch is committed. (A matter of the engine's and the disk's
+    // speed; the contract above does not depend on it.)
+    static constexpr int kCommitIntervalMs = 1000;
+    static constexpr long long kRowsPerCommit = 50000;
 
     BatchedWrites() = default;
     explicit BatchedWrites(std::shared_ptr<Database> db) { begin(std::move(db)); }
@@ -89,6 +95,8 @@ private:
     std::shared_ptr<Database> m_db;
     bool m_open = false; // this object holds a transaction it must end
     long long m_rows = 0;
+    long long m_batchRows = 0;
+    QElapsedTimer m_batchTime;
 };
 
 } // namespace dao

@@ -2,6 +2,7 @@
 #include "platform/db/JetText.h"
 
 #include <QChar>
+#include <QList>
 
 #include <algorithm>
 #include <cstring>
@@ -156,6 +157,23 @@ int compareFolded(const char *a, int lenA, const char *b, int lenB)
     if (i == n)
         return lenA == lenB ? 0 : lenA < lenB ? -1 : 1;
     return compareWide(a + i, lenA - i, b + i, lenB - i);
+}
+
+QString foldedText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const QList<uint> ucs4 = text.toUcs4();
+    for (const uint c : ucs4) {
+        const char32_t f = foldChar(c);
+        if (QChar::requiresSurrogates(f)) {
+            out.append(QChar(QChar::highSurrogate(f)));
+            out.append(QChar(QChar::lowSurrogate(f)));
+        } else {
+            out.append(QChar(char16_t(f)));
+        }
+    }
+    return out;
 }
 
 LikePattern::LikePattern(const char *utf8, int len)

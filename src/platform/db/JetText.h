@@ -18,6 +18,11 @@ namespace dao::jettext {
 // Compares two UTF-8 texts ignoring letter case: <0, 0, >0.
 int compareFolded(const char *a, int lenA, const char *b, int lenB);
 
+// The text with every character case-folded as compareFolded folds it: two
+// texts compare equal exactly when their folded texts are equal, so the
+// folded text can key a hash of values the engine's "=" would match.
+QString foldedText(const QString &text);
+
 // A compiled Jet LIKE pattern.
 class LikePattern {
 public:

@@ -268,6 +268,14 @@ template <class T> T &keptState()
 // Drops every kept state; the next keptState<T>() starts from its defaults.
 void resetKeptState();
 
+// A control or menu given its object name as it is built:
+//     cmdAdd = named(new QPushButton(QStringLiteral("Add >>>>"), b), "cmdAdd");
+template <class W> W *named(W *w, const QString &objectName)
+{
+    w->setObjectName(objectName);
+    return w;
+}
+
 // IsFormLoaded: whether a window is among the loaded windows. Loads nothing.
 bool IsFormLoaded(const Form *form);
 

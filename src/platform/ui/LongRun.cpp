@@ -151,9 +151,21 @@ bool LongRun::refuse(const QString &message)
     return true;
 }
 
+void LongRun::allowInput(QWidget *control)
+{
+    m_allowed << control;
+}
+
 bool LongRun::blocks(QObject *obj, QEvent::Type type)
 {
-    return g_runs > 0 && g_blocked && isUserInput(type) && windowOf(obj) == g_blocked;
+    if (!(g_runs > 0 && g_blocked && isUserInput(type) && windowOf(obj) == g_blocked))
+        return false;
+    for (const LongRun *run = g_current; run; run = run->m_outer)
+        for (const QPointer<QWidget> &allowed : run->m_allowed)
+            for (QObject *o = obj; o; o = o->parent())
+                if (allowed && o == allowed)
+                    return false;
+    return true;
 }
 
 } // namespace corvane

@@ -33,6 +33,7 @@
 #include "platform/core/Runtime.h"
 
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -60,6 +61,9 @@ public:
     void showInCaption();
     // The same in a label of the window.
     void showInLabel(QLabel *label);
+    // A control of the blocked window that still takes input while the run
+    // lasts: the run's own Stop button.
+    void allowInput(QWidget *control);
     // Ends the run now: input and the pointer come back, so do the caption
     // or label the progress was shown in.
     void end();
@@ -91,6 +95,7 @@ private:
     QPointer<QWidget> m_captionOf;
     QPointer<QLabel> m_label;
     QString m_savedText;
+    QList<QPointer<QWidget>> m_allowed;
     bool m_ended = false;
     LongRun *m_outer = nullptr;
 };

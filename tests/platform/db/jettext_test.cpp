@@ -53,6 +53,21 @@ TEST(JetCompare, LetterCaseNeverDecidesAndAccentsComeAfterTheLetters)
     EXPECT_EQ(cmp("ΣΊΣΥΦΟΣ", "σίσυφος"), 0);
 }
 
+TEST(JetCompare, FoldedTextsAreEqualExactlyWhenTheTextsCompareEqual)
+{
+    const char *const pairs[][2] = {
+        {"queen", "QUEEN"}, {"ärzte", "ÄRZTE"},  {"arzte", "ärzte"},    {"abc", "abcd"},
+        {"Straße", "STRASSE"}, {"\u212A", "k"}, {"ΣΊΣΥΦΟΣ", "σίσυφος"}, {"a1 ", "A1"},
+        {"𐐀", "𐐨"},        {"", ""},
+    };
+    for (const auto &p : pairs) {
+        const bool same = dao::jettext::compareFolded(p[0], int(strlen(p[0])), p[1], int(strlen(p[1]))) == 0;
+        EXPECT_EQ(dao::jettext::foldedText(QString::fromUtf8(p[0])) == dao::jettext::foldedText(QString::fromUtf8(p[1])),
+                  same)
+            << p[0] << " / " << p[1];
+    }
+}
+
 struct CompareCase {
     const char *a, *b;
     int sign;

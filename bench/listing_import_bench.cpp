@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Listing import benchmark: a listing of 100,000 rows (a "Text;" table, one
+// row per track, 100 discs of 1,000 tracks) imported with six mapped keys into
+// a catalogue of 1,000,000 songs through the shared import run, against the
+// same rows inserted with plain SQL in the sqlite3 shell (one transaction) on
+// a copy of the catalogue. Both are the best of three runs, the program's
+// each on a fresh copy of the catalogue.
+//
+//   bench_listing_import_bench [songs] [folder]   (default 1000000 songs)
+//   bench_listing_import_bench --smoke            (20000 songs, 10,000 rows)
+
+#include "BenchSupport.h"
+#include "app/shared/AppState.h"
+#include "import/DataControlSource.h"
+#include "import/ImportRun.h"
+#include "platform/core/Progress.h"
+#include "platform/core/Services.h"
+#include "platform/core/TextFile.h"
+#include "platform/db/Dao.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace corvane;
+
+namespace {
+
+class Window final : public ImportWindow {
+public:
+    QStringList entries;
+    int selected = -1;
+    dao::DataControl data1;
+    int entryCount() const override { return int(entries.size()); }
+    QString entry(int index) const override { return entries.value(index); }
+    int selectedEntry() const override { return selected; }
+    void selectEntry(int index) override { selected = index; }
+    void setHelp(const QString &) override {}
+    dao::DataControl &catalogue() override { return data1; }
+    void showMappingWindow() override {}
+};
+
+// The listing's rows of a disc, each key storing one column as read.
+class Listing final : public DataControlSource {
+public:
+    Listing(dao::DataControl &data2, QString folder) : DataControlSource(data2), m_folder(std::move(folder)) {}
+    void open(ImportRun &) override
+    {
+        openListing(m_folder, QStringLiteral("Text;"), QStringLiteral("SELECT * FROM [listing#csv]"));
+    }
+    void store(const QString &key, ImportRun &run) override
+    {
+        if (key == QLatin1String("DISCID=")) {
+            run.store(run.newId());
+            return;
+        }
+        const QString column = key == QLatin1String("ARTIST=")      ? QStringLiteral("Artist")
+                               : key == QLatin1String("SONGTITLE=") ? QStringLiteral("Title")
+                               : key == QLatin1String("BPM=")       ? QStringLiteral("BPM")
+                               : key == QLatin1String("TRACK=")     ? QStringLiteral("Track")
+                               : key == QLatin1String("TYPEOFMUSIC=") ? QStringLiteral("Genre")
+                                                                     : QString();
+        if (column.isEmpty())
+            return;
+        const QVariant v = value(column);
+        if (!isNull(v))
+            run.store(v);
+    }
+
+protected:
+    QString rowsQuery(const ImportRun &run) const override
+    {
+        return QStringLiteral("SELECT * FROM [listing#csv] WHERE [Disc] = ") + dao::quoteText(run.item());
+    }
+
+private:
+    QString m_folder;
+};
+
+double timeIt(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const bench::Args args = bench::parseArgs(app.arguments().mid(1));
+    const bool smoke = app.arguments().contains(QStringLiteral("--smoke"));
+    const int discs = 100;
+    const int tracks = smoke ? 100 : 1000;
+    QTemporaryDir tmp;
+    const QString folder = args.folder.isEmpty() ? tmp.path() : args.folder;
+    QDir().mkpath(folder + QStringLiteral("/listing"));
+    const QString base = QDir(folder).filePath(QStringLiteral("base.mdb"));
+    const QString file = QDir(folder).filePath(QStringLiteral("music.mdb"));
+    const QString plain = QDir(folder).filePath(QStringLiteral("plain.mdb"));
+    std::printf("Listing import benchmark: %d songs, %d listing rows in %s\n", args.songs, discs * tracks,
+                qPrintable(folder));
+    QFile::remove(base);
+    std::printf("catalogue built in %.1f s\n", timeIt([&] { bench::buildSongCatalogue(base, args.songs); }) / 1000);
+    const auto fresh = [&base](const QString &copy) {
+        QFile::remove(copy);
+        QFile::copy(base, copy);
+    };
+
+    // The listing, and the same rows as plain SQL for the shell.
+    static const char *genres[] = {"House", "Techno", "Rock", "Pop"};
+    QStringList csv{QStringLiteral("Disc,Track,Artist,Title,BPM,Genre")};
+    QStringList sql{QStringLiteral("BEGIN;")};
+    QStringList entries;
+    for (int d = 0; d < discs; ++d) {
+        const QString disc = QStringLiteral("RA%1").arg(d, 4, 10, QLatin1Char('0'));
+        entries << disc;
+        for (int t = 1; t <= tracks; ++t) {
+            const QString artist = QStringLiteral("Artist %1").arg((d * 7 + t) % 500);
+            const QString title = QStringLiteral("Title %1 of %2").arg(t).arg(disc);
+            const int bpm = 80 + (t % 90);
+            const QString genre = QString::fromLatin1(genres[t % 4]);
+            csv << QStringLiteral("%1,%2,%3,%4,%5,%6").arg(disc).arg(t).arg(artist, title).arg(bpm).arg(genre);
+            sql << QStringLiteral("INSERT INTO MUSIC (ID, Artist, Song_Title, BPM, TrackNumber, Type_of_Music) "
+                                  "VALUES ('%1', '%2', '%3', %4, %5, '%6');")
+                       .arg(disc, artist, title)
+                       .arg(bpm)
+                       .arg(t)
+                       .arg(genre);
+        }
+    }
+    sql << QStringLiteral("COMMIT;");
+    textfile::writeLines(folder + QStringLiteral("/listing/listing.csv"), csv);
+    const QString script = folder + QStringLiteral("/plain.sql");
+    textfile::writeLines(script, sql);
+
+    auto dialogs = std::make_shared<bench::YesDialogs>();
+    dialogs->otherwise = QStringLiteral("yes");
+    Services s;
+    s.dialogs = dialogs;
+    s.programFolder = folder;
+    installServices(s);
+    AppState &st = state();
+    st.ini[99] = folder;
+    st.dbfile = QStringLiteral("music.mdb");
+    st.dbbase = QStringLiteral("music");
+    const QStringList names = {"ID",        "Song_Title", "Artist",      "BPM",   "Type_of_Music",
+                               "dateadded", "location",   "TrackNumber", "Played"};
+    st.fieldcount = int(names.size());
+    for (int i = 0; i < names.size(); ++i)
+        st.fieldname[size_t(i + 1)] = names[i];
+    textfile::writeLines(importspec::path(importspec::kTopHits),
+                         {"ARTIST=Artist", "SONGTITLE=Song_Title", "BPM=BPM", "DISCID=ID", "TRACK=TrackNumber",
+                          "TYPEOFMUSIC=Type_of_Music"});
+
+    // Best of three, each on a fresh copy of the catalogue; without and with
+    // the duplicate check (which reads the catalogue's IDs once per run).
+    struct Timing {
+        double ms = 1e30;
+        long long added = 0;
+    };
+    const auto timeRuns = [&](ImportChoices choices) {
+        Timing best;
+        for (int i = 0; i < 3; ++i) {
+            fresh(file);
+            Window window;
+            window.entries = entries;
+            window.data1.setRecordSource(QStringLiteral("music"));
+            dao::DataControl data2;
+            Listing listing(data2, folder + QStringLiteral("/listing"));
+            Progress progress;
+            ImportRun run({}, window, listing, choices, progress);
+            best.ms = std::min(best.ms, timeIt([&] { run.run(); }));
+            best.added = run.rowsAdded();
+            window.data1.close();
+        }
+        return best;
+    };
+    const Timing plainRun = timeRuns({});
+    const Timing checked = timeRuns({true, false});
+    // The shell's best of three runs the script three times on one copy.
+    fresh(plain);
+    const double shell = bench::shellMs(QStringLiteral("sqlite3"), plain, QStringLiteral(".read ") + script);
+    std::printf("\n| work | ms |\n|---|---:|\n");
+    std::printf("| import run, %lld rows | %.0f |\n", plainRun.added, plainRun.ms);
+    std::printf("| the same with the duplicate check | %.0f |\n", checked.ms);
+    std::printf("| sqlite3 shell, the same rows as INSERT statements | %.0f |\n", shell);
+    std::printf("ratio %.2f\n", shell > 0 ? plainRun.ms / shell : 0.0);
+    if (!dialogs->shown.isEmpty())
+        std::printf("last message: %s\n", qPrintable(dialogs->shown.last()));
+    return plainRun.added == discs * tracks && checked.added == discs * tracks ? 0 : 1;
+}

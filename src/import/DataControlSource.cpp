@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "import/DataControlSource.h"
+
+#include "platform/db/Dao.h"
+
+namespace corvane {
+
+DataControlSource::DataControlSource(dao::DataControl &data2) : m_data2(data2) {}
+
+void DataControlSource::openListing(const QString &database, const QString &connect, const QString &recordSource)
+{
+    m_data2.setDatabaseName(database);
+    m_data2.setConnect(connect);
+    m_data2.setRecordSource(recordSource);
+    m_data2.refresh();
+}
+
+bool DataControlSource::selectRows(ImportRun &run)
+{
+    m_data2.setRecordSource(rowsQuery(run));
+    run.at() = rowsReadLine;
+    m_data2.refresh();
+    m_first = true;
+    const dao::Recordset *rs = m_data2.recordset();
+    return rs && !(rs->bof() && rs->eof());
+}
+
+bool DataControlSource::nextRow(ImportRun &run)
+{
+    (void)run;
+    dao::Recordset *rs = m_data2.recordset();
+    if (!rs)
+        return false;
+    if (m_first) {
+        m_first = false;
+        if (rs->bof() && rs->eof())
+            return false;
+        rs->moveFirst();
+    } else {
+        rs->moveNext();
+    }
+    return !rs->eof();
+}
+
+void DataControlSource::close()
+{
+    m_data2.close();
+}
+
+QVariant DataControlSource::value(const QString &field) const
+{
+    const dao::Recordset *rs = m_data2.recordset();
+    if (!rs)
+        throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+    return rs->value(field);
+}
+
+bool DataControlSource::isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+} // namespace corvane

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The common shape of a listing source read through the import window's data
+// control Data2: a listing database (a genuine Access file, a "Text;" folder
+// or a "dBASE III;" folder, all opened by the engine), a record source per
+// entry that selects the entry's rows, and the rows walked from the first to
+// the last. The importer gives the record source of an entry and its value
+// rules; reading fields by name, the Null test and the "no rows" test are
+// here. The run parses no database itself.
+
+#include "import/ImportRun.h"
+
+namespace corvane {
+
+class DataControlSource : public ImportSource {
+public:
+    explicit DataControlSource(dao::DataControl &data2);
+
+    // Line 200: sets Data2's record source to rowsQuery(); rowsReadLine
+    // (205): refreshes it. False when the result has no rows.
+    bool selectRows(ImportRun &run) override;
+    bool nextRow(ImportRun &run) override;
+    void close() override;
+
+    // Points Data2 at a listing database and a record source and reads it
+    // (the source's open() at line 60 calls this).
+    void openListing(const QString &database, const QString &connect, const QString &recordSource);
+
+    // A field of the current source row by name, letter case ignored; 3265
+    // when the listing has no such field. Null is an invalid QVariant.
+    QVariant value(const QString &field) const;
+    static bool isNull(const QVariant &v);
+
+protected:
+    // The record source that selects the rows of run.item(); texts taken
+    // from the entry go through dao::quoteText.
+    virtual QString rowsQuery(const ImportRun &run) const = 0;
+    dao::DataControl &data2() { return m_data2; }
+    int rowsReadLine = 205;
+
+private:
+    dao::DataControl &m_data2;
+    bool m_first = true;
+};
+
+} // namespace corvane

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "import/ListingWindows.h"
+
+#include <QHash>
+
+#include <stdexcept>
+
+namespace corvane {
+
+namespace {
+
+const QString kFamilyList1Tooltip = QStringLiteral(
+    "Click on a single item to select it OR HOLD DOWN SHIFT and click on first item and last item to SELECT A RANGE "
+    "OF CDs   use CTRL and click TO UN-SELECT ITEMS IN THE LIST OR SELECT THEM");
+const QString kAskStart = QStringLiteral(
+    "CHECK HERE if you want the program to ask you for a NEW ID# on every ITEM.  LEAVE UNCHECKED to use the ");
+
+QHash<QString, ListingWindowKind> kinds()
+{
+    const ListingWindowKind rpm{
+        .window = QStringLiteral("frmRPM"),
+        .caption = QStringLiteral("IMPORT RPM Database"),
+        .mainMenuItem = QStringLiteral("Import Top Hits USA/RPM DJ series"),
+        .readerCaption = QStringLiteral("Search for RPM Files"),
+        .readerTooltip = QStringLiteral("After you DOWNLOAD the track listings from our website then click THIS and "
+                                        "the file is called corvane.mdb"),
+        .mappingWindow = QStringLiteral("frmrpi"),
+        .setupCaption = QStringLiteral("Setup categories to import (only need to do 1 time)"),
+        .setupTooltip = QStringLiteral("Only need to do this ONE TIME"),
+        .list1Tooltip = kFamilyList1Tooltip,
+        .list2Label = QStringLiteral("Items you have selected"),
+        .helpText = QStringLiteral("HELP LABEL"),
+        .askCaption = kAskStart + QStringLiteral("ID#'s in the import file above"),
+        .fileMenu = QStringLiteral("mnuFile"),
+        .exitItem = QStringLiteral("mnuExit"),
+        .exitCaption = QStringLiteral("E&xit"),
+        .webPath = QStringLiteral("/rpm/"),
+        .loadError = QStringLiteral("frmRPM.frm_load ERROR   program error   error$="),
+    };
+    const ListingWindowKind promo{
+        .window = QStringLiteral("frmPromo"),
+        .caption = QStringLiteral("IMPORT PROMO ONLY CD LISTINGS"),
+        .mainMenuItem = QStringLiteral("Import Promo Only DJ CD and DVD Series"),
+        .readerCaption = QStringLiteral("Search for Promo Only Import Files on your computer"),
+        .readerTooltip =
+            QStringLiteral("Click Here AFTER you have downloaded the latest track listings (SEE MENU ABOVE)"),
+        .mappingWindow = QStringLiteral("frmpmi"),
+        .setupCaption = QStringLiteral("Setup categories to import"),
+        .setupTooltip =
+            QStringLiteral("OPTIONAL - only if you want to customize what you import for promo only categories"),
+        .setupHides = false,
+        .hasFileLabel = false,
+        .hasClear = false,
+        .hasDuplicateCheck = false,
+        .list1Tooltip = QStringLiteral("dbl-click to add a selection or use SHIFT (select 1st one) and then scroll to "
+                                       "last one and press SHIFT to select a range"),
+        .list2Label = QStringLiteral("Items you have selected"),
+        .helpText = QStringLiteral("Promo Only Import Screen"),
+        .askCaption = kAskStart + QStringLiteral("Album Titles listed in the box above"),
+        .fileMenu = QStringLiteral("mnufile"),
+        .exitItem = QStringLiteral("mnufileexit"),
+        .exitCaption = QStringLiteral("E&xit back to main screen"),
+        .exitRefreshesGrid = false,
+        .webPath = QStringLiteral("/promo_only"),
+        .loadError = QStringLiteral("PROMO.frm_load ERROR   program error   error$="),
+    };
+    const ListingWindowKind tm{
+        .window = QStringLiteral("frmTM"),
+        .caption = QStringLiteral("IMPORT TM Century Database"),
+        .mainMenuItem = QStringLiteral("Import TM Century Database"),
+        .readerCaption = QStringLiteral("Search for TM Century Files"),
+        .readerTooltip = {},
+        .mappingWindow = QStringLiteral("frmtmi"),
+        .setupCaption = QStringLiteral("Setup categories to import"),
+        .setupTooltip = {},
+        .hasFileLabel = false,
+        .list1Tooltip = kFamilyList1Tooltip,
+        .list2Label = QStringLiteral("Items you have selected to import"),
+        .helpText = QStringLiteral("HELP LABEL"),
+        .askCaption = kAskStart + QStringLiteral("ID#'s in the import file"),
+        .fileMenu = QStringLiteral("mnuFile"),
+        .exitItem = QStringLiteral("mnuExit"),
+        .exitCaption = QStringLiteral("E&xit"),
+        .webPath = QStringLiteral("/tm/"),
+        .loadError = QStringLiteral("frmTM.frm_load ERROR   program error   error$="),
+    };
+    return {{rpm.window, rpm}, {promo.window, promo}, {tm.window, tm}};
+}
+
+} // namespace
+
+const ListingWindowKind &listingWindow(const QString &window)
+{
+    static const QHash<QString, ListingWindowKind> all = kinds();
+    const auto it = all.constFind(window);
+    if (it == all.cend())
+        throw std::invalid_argument("no such listing import window");
+    return *it;
+}
+
+} // namespace corvane
