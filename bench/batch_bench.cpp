@@ -2,7 +2,11 @@
 // Mass corrections benchmark: builds a catalogue of songs, then times three
 // corrections over the whole table through the program (search and replace
 // in one category, a letter-case change, duplicate removal) and the same
-// changes written as plain SQL in the sqlite3 shell on a copy of the file.
+// changes written as plain SQL in the sqlite3 shell on a copy of the file,
+// with the ratio of each. The letter-case change runs inside the engine; it
+// is first checked against the walk over the rows on 20,000 songs (every
+// mode, row for row; the exit code is 1 when they differ), and the walk's
+// own time on the full catalogue is shown beside it.
 //
 //   bench_batch_bench [songs] [folder]      (default 1000000 songs)
 //   bench_batch_bench --smoke               (20000 songs, a quick check)
@@ -21,8 +25,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 using namespace corvane;
 
@@ -71,16 +77,88 @@ double timeIt(const std::function<void()> &f)
     return t.nsecsElapsed() / 1e6;
 }
 
+// One run of sql in the sqlite3 shell (the statements change the file, so
+// they cannot be repeated), less the shell's own start.
 double shellMs(const QString &file, const QString &sql)
 {
-    QProcess p;
-    const double ms = timeIt([&] {
-        p.start(QStringLiteral("sqlite3"), {file, sql});
-        p.waitForFinished(-1);
-    });
-    if (p.exitCode() != 0)
-        std::printf("  sqlite3 failed: %s\n", p.readAllStandardError().constData());
-    return ms;
+    auto run = [&](const QString &q) {
+        QProcess p;
+        const double ms = timeIt([&] {
+            p.start(QStringLiteral("sqlite3"), {file, q});
+            p.waitForFinished(-1);
+        });
+        if (p.exitCode() != 0)
+            std::printf("  sqlite3 failed: %s\n", p.readAllStandardError().constData());
+        return ms;
+    };
+    const double start = bench::bestOf(3, [&] { run(QStringLiteral("SELECT 1;")); });
+    return std::max(0.0, run(sql) - start);
+}
+
+// Every row of the song table, in table order.
+QStringList allRows(const QString &file)
+{
+    auto db = dao::Database::open(file);
+    auto rs = db->openRecordset(QStringLiteral("MUSIC"));
+    QStringList out;
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const QVariant v = rs->value(i);
+            row << (v.isValid() ? v.toString() : QStringLiteral("<null>"));
+        }
+        out << row.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The data controls and corrections of the mass corrections window on one
+// catalogue file.
+struct Corrections {
+    explicit Corrections(const QString &file)
+    {
+        frmData.setDatabaseName(file);
+        frmData.setRecordSource(QStringLiteral("SELECT * FROM MUSIC"));
+        frmData.refresh();
+        data1.setDatabaseName(file);
+        data1.setRecordSource(QStringLiteral("MUSIC"));
+        data1.refresh();
+    }
+    ~Corrections()
+    {
+        frmData.close();
+        data1.close();
+    }
+    dao::DataControl frmData, data1;
+    BatchCorrections ops{frmData, data1};
+};
+
+// The letter-case change inside the engine and as the walk over the rows,
+// each on its own copy of a catalogue of `songs` songs: true when both leave
+// the same rows.
+bool sameAsTheWalk(const QString &folder, int songs)
+{
+    const QString engine = QDir(folder).filePath(QStringLiteral("check-engine.mdb"));
+    const QString walk = QDir(folder).filePath(QStringLiteral("check-walk.mdb"));
+    QFile::remove(engine);
+    QFile::remove(walk);
+    build(engine, songs);
+    QFile::copy(engine, walk);
+    for (const QString &mode : {QStringLiteral("Upper Lower Case"), QStringLiteral("ALL UPPER CASE"),
+                                QStringLiteral("all lower case")}) {
+        for (const auto &[file, how] : {std::pair{engine, BatchCorrections::CaseRun::InEngine},
+                                        std::pair{walk, BatchCorrections::CaseRun::ByRows}}) {
+            Corrections c(file);
+            c.ops.setCaseRun(how);
+            c.ops.changeCase(QStringLiteral("Artist"), mode);
+            c.ops.changeCase(QStringLiteral("Type_of_Music"), mode);
+        }
+        if (allRows(engine) != allRows(walk))
+            return false;
+    }
+    QFile::remove(engine);
+    QFile::remove(walk);
+    return true;
 }
 
 } // namespace
@@ -115,30 +193,44 @@ int main(int argc, char **argv)
     st.fieldname[2] = QStringLiteral("Song Title");
     st.fieldname[3] = QStringLiteral("Artist");
 
-    dao::DataControl frmData, data1;
-    frmData.setDatabaseName(file);
-    frmData.setRecordSource(QStringLiteral("SELECT * FROM MUSIC"));
-    frmData.refresh();
-    data1.setDatabaseName(file);
-    data1.setRecordSource(QStringLiteral("MUSIC"));
-    data1.refresh();
-    BatchCorrections ops(frmData, data1);
+    std::printf("letter case inside the engine, checked against the walk on 20,000 songs: ");
+    std::fflush(stdout);
+    const bool same = sameAsTheWalk(folder, 20000);
+    std::printf("%s\n\n", same ? "the same, row for row" : "DIFFERENT");
 
-    std::printf("| correction | program ms | sqlite3 ms |\n|---|---:|---:|\n");
+    // The walk's letter case (as it ran before) on a copy of its own.
+    const QString walked = QDir(folder).filePath(QStringLiteral("walked.mdb"));
+    QFile::remove(walked);
+    QFile::copy(file, walked);
+    double walkMs = 0;
+    {
+        Corrections c(walked);
+        c.ops.setCaseRun(BatchCorrections::CaseRun::ByRows);
+        walkMs = timeIt([&] { c.ops.changeCase(QStringLiteral("Artist"), QStringLiteral("Upper Lower Case")); });
+    }
+    QFile::remove(walked);
+
+    Corrections c(file);
+    BatchCorrections &ops = c.ops;
+    auto row = [](const char *what, double ours, double plain) {
+        std::printf("| %s | %.0f | %.0f | %.2f |\n", what, ours, plain, plain > 0 ? ours / plain : 0.0);
+    };
+    std::printf("| correction | program ms | sqlite3 ms | ratio |\n|---|---:|---:|---:|\n");
     QString replace = QStringLiteral("Rock & Roll");
     const double replaceMs = timeIt([&] { ops.searchReplace(QStringLiteral("rock"), QStringLiteral("Type_of_Music"), replace); });
     const double replacePlain = shellMs(
         plain, QStringLiteral("UPDATE MUSIC SET Type_of_Music = trim(substr(Type_of_Music, 1, instr(lower(Type_of_Music), "
                               "'rock') - 1) || 'Rock & Roll' || substr(Type_of_Music, instr(lower(Type_of_Music), 'rock') + 4)) "
                               "WHERE Type_of_Music LIKE '%rock%';"));
-    std::printf("| search and replace (a quarter of the songs) | %.0f | %.0f |\n", replaceMs, replacePlain);
+    row("search and replace (a quarter of the songs)", replaceMs, replacePlain);
 
     const double caseMs = timeIt([&] { ops.changeCase(QStringLiteral("Artist"), QStringLiteral("Upper Lower Case")); });
     // Plain SQL has no title case; upper() over the same rows is the
     // closest statement, so this figure flatters the shell.
     const double casePlain = shellMs(plain, QStringLiteral("UPDATE MUSIC SET Artist = upper(trim(Artist)) "
                                                            "WHERE Artist IS NOT NULL AND Artist <> '';"));
-    std::printf("| letter case of every artist | %.0f | %.0f |\n", caseMs, casePlain);
+    row("letter case of every artist", caseMs, casePlain);
+    row("letter case of every artist, as the walk over the rows", walkMs, casePlain);
 
     const double dupMs = timeIt([&] { ops.removeDuplicates(); });
     const double dupPlain = shellMs(
@@ -147,6 +239,6 @@ int main(int argc, char **argv)
                               "lag(lower(\"Song Title\")) OVER w AS pt, lag(lower(Artist)) OVER w AS pa, "
                               "lag(lower(ID)) OVER w AS pi FROM MUSIC WINDOW w AS (ORDER BY \"Song Title\" COLLATE NOCASE)) "
                               "WHERE t = pt AND a = pa AND i = pi);"));
-    std::printf("| duplicate removal | %.0f | %.0f |\n", dupMs, dupPlain);
-    return 0;
+    row("duplicate removal", dupMs, dupPlain);
+    return same ? 0 : 1;
 }

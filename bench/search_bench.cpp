@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Main window search benchmark: a contains search on one category with one
 // sort option, run through searchit on the real search controls, a data
-// control and the result grid, timed until the count line is written and the
-// grid has painted its first screen; then the same query in the sqlite3
-// shell on the same file.
+// control and the result grid, timed until the grid has painted its first
+// screen and until the count line is written; then a click on the Artist
+// column's header over every song, timed the same way; beside them the same
+// queries in the sqlite3 shell on the same file (the whole sorted result, and
+// its first 100 rows for the header click's first screen), with the ratios.
 //
 //   bench_search_bench [songs] [folder]   (default 1000000 songs, a temporary folder;
 //                                          a folder already holding music.mdb is reused)
@@ -11,12 +13,13 @@
 //
 // Run it headless with QT_QPA_PLATFORM=offscreen.
 
+#include "BenchMainWindow.h"
 #include "BenchSupport.h"
 #include "app/shared/AppState.h"
-#include "app/shared/MainWindowLink.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/RealServices.h"
+#include "search/GridEvents.h"
 #include "search/MusicSearch.h"
 #include "search/SearchQuery.h"
 
@@ -39,44 +42,6 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
-
-// The main window's face over the window the benchmark builds: the search
-// needs its results, its grid and its count line.
-class BenchMainWindow final : public corvane::MainWindowLink {
-public:
-    BenchMainWindow(QWidget &window, dao::DataControl &data, corvane::DBGrid &grid)
-        : m_window(window), m_data(data), m_grid(grid)
-    {
-    }
-    std::function<void()> numbers;
-    dao::DataControl &frmData() override { return m_data; }
-    dao::DataControl &data3() override { return m_data; }
-    corvane::DBGrid &DBGrid1() override { return m_grid; }
-    void numbersongs() override { numbers(); }
-    void selectSearchCategory(const QString &) override {}
-    void setSearchText(const QString &) override {}
-    void searchit() override {}
-    void searchWholeValue() override {}
-    void searchButton() override {}
-    void listAllData() override {}
-    QString gridCaption() const override { return {}; }
-    void setHelpLine(const QString &) override {}
-    bool controlsLocked() const override { return false; }
-    void showWindow() override {}
-    void hideWindow() override {}
-    bool unloadWindow() override { return true; }
-    bool isWindowLoaded() const override { return true; }
-    QWidget *window() override { return &m_window; }
-
-private:
-    QWidget &m_window;
-    dao::DataControl &m_data;
-    corvane::DBGrid &m_grid;
-};
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -86,15 +51,7 @@ int main(int argc, char **argv)
     QTemporaryDir tmp;
     if (folder.isEmpty())
         folder = tmp.path();
-    qputenv("CORVANE_HOME", QFile::encodeName(folder));
-    corvane::installRealServices(folder);
-    const QString file = QDir(folder).filePath(QStringLiteral("music.mdb"));
-    if (!QFile::exists(file)) {
-        QElapsedTimer build;
-        build.start();
-        bench::buildSongCatalogue(file, songs);
-        std::printf("built %d songs in %.1f s\n", songs, build.elapsed() / 1000.0);
-    }
+    const QString file = bench::programFolderCatalogue(folder, songs);
     // The first-search note is a message box: mark it shown.
     QFile marker(QDir(folder).filePath(QStringLiteral("firsts.txt")));
     if (marker.open(QIODevice::WriteOnly))
@@ -105,15 +62,7 @@ int main(int argc, char **argv)
     st.dbfile = QStringLiteral("music.mdb");
     st.dbbase = QStringLiteral("benchsearch");
     st.ini[99] = folder;
-    {
-        auto db = dao::Database::open(file);
-        const dao::TableDefInfo def = db->tableDef(QStringLiteral("MUSIC"));
-        st.fieldcount = int(def.fields.size());
-        for (int i = 0; i < st.fieldcount; ++i) {
-            st.fieldname[i + 1] = def.fields[i].name;
-            st.fieldtype[i + 1] = QString::number(def.fields[i].type);
-        }
-    }
+    bench::readCategories(file);
     st.selectlist = QStringLiteral("SELECT [ID],[Song_Title],[Artist],[BPM],[Type_of_Music],[dateadded]");
 
     QWidget window;
@@ -131,7 +80,7 @@ int main(int argc, char **argv)
     area.cmdrenum = new QPushButton;
     dao::DataControl frmData;
     auto *grid = new corvane::DBGrid;
-    BenchMainWindow main(window, frmData, *grid);
+    bench::BenchMainWindow main(window, frmData, *grid);
     area.main = &main;
     for (QWidget *w : {static_cast<QWidget *>(area.Combo1), static_cast<QWidget *>(area.txtC),
                        static_cast<QWidget *>(area.lblNumberSongs), static_cast<QWidget *>(grid)})
@@ -149,7 +98,14 @@ int main(int argc, char **argv)
     corvane::search::MusicSearch search(area);
     main.numbers = [&search] { search.numbersongs(); };
 
-    double best = 1e30;
+    // Lets the event loop run until the count line is written; milliseconds
+    // on the timer t by then.
+    auto countLineAt = [&](const QElapsedTimer &t) {
+        while (area.lblNumberSongs->text().isEmpty())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return t.nsecsElapsed() / 1e6;
+    };
+    double best = 1e30, bestCount = 1e30;
     for (int run = 0; run < 3; ++run) {
         frmData.close();
         area.lblNumberSongs->clear();
@@ -160,7 +116,34 @@ int main(int argc, char **argv)
         grid->repaint(); // the first screen of rows, fetched and painted
         QApplication::processEvents();
         best = std::min(best, t.nsecsElapsed() / 1e6);
+        bestCount = std::min(bestCount, countLineAt(t));
     }
+    const QString searched = st.sql[0];
+    const QString countLine = area.lblNumberSongs->text();
+
+    // A click on the Artist column's header over the whole catalogue.
+    corvane::search::GridEventArea events;
+    events.main = &main;
+    corvane::search::GridEvents gridEvents(events);
+    int artistColumn = 0;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->columns(c).dataField() == QLatin1String("Artist"))
+            artistColumn = c;
+    double headScreen = 1e30, headCount = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        st.sql[3].clear(); // the header click sorts every song
+        area.lblNumberSongs->clear();
+        QElapsedTimer t;
+        t.start();
+        gridEvents.DBGrid1_HeadClick(artistColumn);
+        grid->repaint();
+        QApplication::processEvents();
+        headScreen = std::min(headScreen, t.nsecsElapsed() / 1e6);
+        headCount = std::min(headCount, countLineAt(t));
+    }
+    const QString headCountLine = area.lblNumberSongs->text();
+    st.sql[0] = searched;
+    frmData.setRecordSource(searched);
     {
         // Where the time goes: the data control's refresh, the count, the grid.
         QElapsedTimer t;
@@ -185,14 +168,25 @@ int main(int argc, char **argv)
         std::printf("engine SQL: %s\n", qPrintable(db->translate(st.sql[0])));
     }
     std::printf("search: %s\n", qPrintable(st.sql[0]));
-    std::printf("count line: \"%s\"\n", qPrintable(area.lblNumberSongs->text()));
+    std::printf("count line: \"%s\"; after the header click: \"%s\"\n", qPrintable(countLine),
+                qPrintable(headCountLine));
 
     const QString plain = QStringLiteral("SELECT ID,Song_Title,Artist,BPM,Type_of_Music,dateadded FROM MUSIC "
                                          "WHERE Artist LIKE '%beat%' ORDER BY Song_Title COLLATE NOCASE;");
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    const double shellTime = shell.isEmpty() ? 0 : bench::shellMs(shell, file, plain);
-    std::printf("%-52s %10s %10s %7s\n", "", "searchit", "sqlite3", "ratio");
-    std::printf("%-52s %10.1f %10.1f %7.2f\n", "contains search, one sort option (ms, best of 3)", best, shellTime,
-                shellTime > 0 ? best / shellTime : 0.0);
+    auto shellMs = [&](const QString &sql) { return shell.isEmpty() ? 0 : bench::shellMs(shell, file, sql); };
+    const double shellTime = shellMs(plain);
+    const double shellFirst = shellMs(QStringLiteral("SELECT ID,Song_Title,Artist,BPM,Type_of_Music,dateadded FROM MUSIC "
+                                                     "ORDER BY Artist COLLATE NOCASE LIMIT 100;"));
+    const double shellWhole = shellMs(QStringLiteral("SELECT ID,Song_Title,Artist,BPM,Type_of_Music,dateadded FROM MUSIC "
+                                                     "ORDER BY Artist COLLATE NOCASE;"));
+    auto line = [](const char *what, double ours, double plain) {
+        std::printf("%-62s %10.1f %10.1f %7.2f\n", what, ours, plain, plain > 0 ? ours / plain : 0.0);
+    };
+    std::printf("%-62s %10s %10s %7s\n", "(ms, best of 3)", "program", "sqlite3", "ratio");
+    line("contains search, one sort option: first screen", best, shellTime);
+    line("contains search, one sort option: count line written", bestCount, shellTime);
+    line("header click, all songs by Artist: first screen (shell LIMIT 100)", headScreen, shellFirst);
+    line("header click, all songs by Artist: count line written", headCount, shellWhole);
     return 0;
 }

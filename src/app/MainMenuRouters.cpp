@@ -16,7 +16,10 @@ std::vector<std::unique_ptr<MenuRouter>> mainMenuRouters(frmMusic &main)
 {
     std::vector<std::unique_ptr<MenuRouter>> routers;
     routers.push_back(std::make_unique<AdminMenu>(main));                        // start-up and administration
-    routers.push_back(std::make_unique<gridedit::EditMenu>(main.link(), &main)); // editing and categories
+    routers.push_back(std::make_unique<gridedit::EditMenu>(main.link(), &main, [] {  // editing and categories
+        reports::ReportsMenu::showQuickPrint(); // the album's paper list
+        return true;
+    }));
     routers.push_back(std::make_unique<import::ImportMenu>(main.link()));        // listing imports
     routers.push_back(std::make_unique<reports::ReportsMenu>(main.link()));      // reports and exports
     routers.push_back(std::make_unique<audio::AudioMenu>());                     // audio files and CDs

@@ -10,7 +10,9 @@
 //
 // Walks keep the program's per-row rules (first occurrence only, letter case
 // ignored when finding a position, whole words where asked) and store every
-// changed row through the recordset. They are long runs: the writes are
+// changed row through the recordset; the letter case of a Text or Memo
+// category runs the same rule inside the engine instead (CaseChange), with
+// the same outcome row for row. They are long runs: the writes are
 // grouped in transactions of the engine (dao::BatchedWrites), and each walk
 // reports to the Progress it is given (its step text, the duplicate
 // removal's count shown in the window's caption) and stops at the next row
@@ -84,6 +86,12 @@ public:
     // Letter case of a Text category: "Upper Lower Case", "ALL UPPER CASE",
     // "all lower case".
     void changeCase(const QString &category, const QString &mode);
+    // How changeCase runs over a Text or Memo category: inside the engine
+    // (CaseChange, the default) or as a walk over the rows, which other kinds
+    // of category always take. Both leave the same catalogue; the walk is
+    // what the engine's run is measured and checked against.
+    enum class CaseRun { InEngine, ByRows };
+    void setCaseRun(CaseRun how) { m_caseRun = how; }
 
     // Leading zeros for IDs and track numbers (widths asked in input boxes).
     void zeroFillIds();
@@ -116,6 +124,7 @@ private:
     dao::DataControl &m_data1;
     Progress *m_progress = nullptr;
     Progress m_ownProgress;
+    CaseRun m_caseRun = CaseRun::InEngine;
 };
 
 } // namespace corvane

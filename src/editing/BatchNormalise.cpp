@@ -2,6 +2,7 @@
 // The mass corrections that normalise values and remove duplicates.
 #include "editing/BatchCorrections.h"
 #include "editing/BatchWalk.h"
+#include "editing/CaseChange.h"
 
 #include "app/shared/AppState.h"
 #include "app/shared/ErrorReport.h"
@@ -202,7 +203,12 @@ void BatchCorrections::changeCase(const QString &category, const QString &mode)
         }
         walk.wait();
         const int c = fieldOf(*rs, category);
-        {
+        if (m_caseRun == CaseRun::InEngine && CaseChange::handles(rs->field(c))) {
+            CaseChange change(m_frmData.database(), rs->field(c), mode);
+            walk.begin();
+            at = 110;
+            change.run(QStringLiteral("music"), walk.writes, progress());
+        } else {
             walk.begin();
             at = 100;
             while (walk.next(*rs)) {

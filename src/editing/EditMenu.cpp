@@ -17,12 +17,12 @@
 
 namespace corvane::gridedit {
 
-EditMenu::EditMenu(MainWindowLink &main, QWidget *window) : m_main(main)
+EditMenu::EditMenu(MainWindowLink &main, QWidget *window, std::function<bool()> showQuickPrint) : m_main(main)
 {
     GridEditArea a;
     a.main = &main;
     a.cmdDelete = MenuWiring(window).control<QPushButton>(QStringLiteral("cmdDelete"));
-    a.showQuickPrint = [] { return false; }; // the quick print is still to come
+    a.showQuickPrint = std::move(showQuickPrint);
     m_values = std::make_unique<ValueChanges>(a);
     m_rows = std::make_unique<RowCommands>(a);
     m_albums = std::make_unique<AlbumCommands>(a);

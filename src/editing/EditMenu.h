@@ -11,6 +11,7 @@
 #include "editing/grid/GridEditArea.h"
 #include "platform/ui/MenuWiring.h"
 
+#include <functional>
 #include <memory>
 
 namespace corvane {
@@ -25,8 +26,10 @@ class ValueChanges;
 
 class EditMenu final : public MenuRouter {
 public:
-    // window: the main window, where the Delete button is found.
-    EditMenu(MainWindowLink &main, QWidget *window);
+    // window: the main window, where the Delete button is found;
+    // showQuickPrint: opens the quick print on the album the paper-list
+    // item has just listed (GridEditArea::showQuickPrint).
+    EditMenu(MainWindowLink &main, QWidget *window, std::function<bool()> showQuickPrint = {});
     ~EditMenu() override;
 
     void wire(MenuWiring &wiring) override;

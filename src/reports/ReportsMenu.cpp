@@ -4,11 +4,13 @@
 #include "app/shared/ErrorReport.h"
 #include "app/shared/MainWindowLink.h"
 #include "app/shared/NotAvailable.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/db/Dao.h"
 #include "platform/ui/Forms.h"
 #include "reports/frmRep.h"
+#include "reports/frmSimplePrint.h"
 
 #include <QAction>
 
@@ -16,7 +18,6 @@ namespace corvane::reports {
 
 void ReportsMenu::wire(MenuWiring &m)
 {
-    m_printGrid = m.item(QStringLiteral("cmdPrintGrid"));
     m.on("mnuReportsScreen", [this] { mnuReportsScreen_Click(); });
     m.on("mnuFileDetailedReports", [this] { mnuReportsScreen_Click(); });
     m.on("cmdRep", [this] { mnuReportsScreen_Click(); });
@@ -40,12 +41,18 @@ void ReportsMenu::cmdPrintGrid_Click()
             say(QStringLiteral("nothing in the search grid to print"));
             return;
         }
-        // The quick-print window is still to come; the main window stays.
-        notAvailable(m_printGrid->text());
+        m_main.hideWindow();
+        showQuickPrint();
+        doEvents();
     } catch (...) {
         const Error e = currentError();
         reportError(QStringLiteral("frmmusic.cmdPrintGrid"), e, 0, QStringLiteral("-"));
     }
+}
+
+void ReportsMenu::showQuickPrint()
+{
+    Forms::show<frmSimplePrint>();
 }
 
 } // namespace corvane::reports

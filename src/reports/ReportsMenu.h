@@ -5,11 +5,9 @@
 // layouts (Print/Export menu, File's detailed reports, the Print/Export
 // button), the quick print and the CD sleeve lists, the WeDJ and DJ
 // Intelligence exports. The report layout entries show the layout list
-// (frmRep) and hide the main window. The other windows are not part of the
-// program yet: the items that check something first (the quick print wants
-// results) do so and then say the window is not there; the others get the
-// main window's "not available" answer. Fill in the handlers as the windows
-// come.
+// (frmRep) and the quick print entries the quick print (frmSimplePrint), and
+// hide the main window; the DJ exports are not part of the program yet and
+// get the main window's "not available" answer.
 
 #include "platform/ui/MenuWiring.h"
 
@@ -29,9 +27,13 @@ public:
     void mnuReportsScreen_Click();
     void cmdPrintGrid_Click();
 
+    // Shows the quick print on the main window's current results, loading
+    // it first (the hand-over of the grid's album paper list, which keeps
+    // the main window on screen).
+    static void showQuickPrint();
+
 private:
     MainWindowLink &m_main;
-    QAction *m_printGrid = nullptr; // whose caption the answer names
 };
 
 } // namespace reports

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <utility>
 
@@ -26,6 +27,8 @@ namespace corvane::search {
 namespace {
 
 constexpr int kInvalidPropertyValue = 380;
+// How often to look whether a sorted result read in the background is whole.
+constexpr int kCompletingPollMs = 25;
 
 // Walks box from its first entry to the entry whose text is wanted, one
 // selection at a time as the program always did; a text that is no longer an
@@ -184,6 +187,7 @@ void MusicSearch::bind()
 
 void MusicSearch::numbersongs()
 {
+    ++m_countFor; // a count line still to come for an earlier result is not written
     Step at;
     const bool emptyBoxSearch = std::exchange(m_emptyBoxSearch, false);
     try {
@@ -200,9 +204,16 @@ void MusicSearch::numbersongs()
             }
             return;
         }
-        rs->moveLast();
-        at = 200;
-        a.lblNumberSongs->setText(countLine(rs->recordCount()));
+        if (rs->completing()) {
+            // A large sorted result is still being read: the count line is
+            // written when it is whole, and the window does not wait for it.
+            a.lblNumberSongs->clear();
+            countWhenWhole(rs);
+        } else {
+            rs->moveLast();
+            at = 200;
+            a.lblNumberSongs->setText(countLine(rs->recordCount()));
+        }
         if (kept().clearsearchflag == 1) {
             a.txtC->clear();
             a.txtC2->clear();
@@ -221,6 +232,36 @@ void MusicSearch::numbersongs()
             return;
         reportError(QStringLiteral("frmmusic.numbersongs"), e, at, QStringLiteral("-"));
     }
+}
+
+void MusicSearch::countWhenWhole(const dao::Recordset *rs)
+{
+    if (!m_pending) {
+        m_pending = std::make_unique<QObject>();
+        // A new result in the data control (whoever refreshed it) has a
+        // count of its own.
+        QObject::connect(&a.main->frmData(), &dao::DataControl::refreshed, m_pending.get(),
+                         [this] { ++m_countFor; });
+    }
+    QTimer::singleShot(kCompletingPollMs, m_pending.get(), [this, rs, countFor = m_countFor] {
+        const auto alive = a.alive;
+        if (countFor != m_countFor || (alive && !alive()))
+            return;
+        dao::Recordset *now = a.main->frmData().recordset();
+        if (now != rs)
+            return;
+        if (now->completing()) {
+            countWhenWhole(now);
+            return;
+        }
+        try {
+            a.lblNumberSongs->setText(countLine(now->recordCount()));
+        } catch (...) {
+            const Error e = currentError();
+            if (e.number() != dao::jeterr::NoCurrentRecord)
+                reportError(QStringLiteral("frmmusic.numbersongs"), e, 100, QStringLiteral("-"));
+        }
+    });
 }
 
 void MusicSearch::checkBoxColumns()

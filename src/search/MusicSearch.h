@@ -18,9 +18,11 @@
 
 #include "search/SearchQuery.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -29,6 +31,10 @@ class QPushButton;
 
 namespace corvane {
 class MainWindowLink;
+}
+
+namespace dao {
+class Recordset;
 }
 
 namespace corvane::search {
@@ -76,7 +82,10 @@ public:
     void searchit();
     // The same with box 1 taken whole (SearchBoxes::wholeValue).
     void searchWholeValue();
-    // The count line after every change of the result set.
+    // The count line after every change of the result set. A large sorted
+    // result whose rows are still being read in the background leaves the
+    // line empty and has it written from the event loop once it is whole:
+    // the window never waits for the count.
     void numbersongs();
 
     // Key handlers of box 1 and box 2: key is the key code (27 Esc, 13
@@ -98,6 +107,7 @@ private:
     void search(bool wholeValue);
     void bind();
     void checkBoxColumns();
+    void countWhenWhole(const dao::Recordset *rs);
     SearchFiles files() const;
 
     SearchArea a;
@@ -107,6 +117,11 @@ private:
     // custom search, a range, a sort) stays empty: a retry would list every
     // song under a search that matched none.
     bool m_emptyBoxSearch = false;
+    // The count line waiting for a sorted result to be whole: written only
+    // while m_countFor is what it was when the wait began (a new count or a
+    // new result raises it); its timer goes with m_pending.
+    quint64 m_countFor = 0;
+    std::unique_ptr<QObject> m_pending;
 };
 
 } // namespace corvane::search

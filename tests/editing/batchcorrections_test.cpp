@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/BatchCorrections.h"
+#include "editing/CaseChange.h"
 
 #include "app/shared/AppState.h"
 #include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
+#include "platform/db/PlainSqlite.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -466,6 +469,166 @@ TEST_F(BatchTest, LetterCaseLeavesEmptyValuesAlone)
     ops().changeCase(QStringLiteral("Song Title"), QStringLiteral("ALL UPPER CASE"));
     EXPECT_EQ(column(QStringLiteral("Song Title")), (QStringList{"THE NIGHT TRAIN", "OPEN ROAD", "<null>", ""}));
     EXPECT_EQ(frmData.recordSource(), QStringLiteral("SELECT [ID],[Song Title] FROM MUSIC"));
+}
+
+namespace {
+
+// What a letter-case change left behind: the category's values in table
+// order, what it said, and its error report.
+struct CaseOutcome {
+    QStringList values;
+    QStringList messages;
+    QByteArray errors;
+    bool operator==(const CaseOutcome &) const = default;
+};
+
+void PrintTo(const CaseOutcome &o, std::ostream *os)
+{
+    *os << o.values.mid(0, 40).join(QLatin1Char('|')).toStdString() << " / "
+        << o.messages.join(QLatin1Char('|')).toStdString() << " / " << o.errors.toStdString();
+}
+
+class CaseTest : public BatchTest {
+protected:
+    void SetUp() override
+    {
+        BatchTest::SetUp();
+        env.dialogs.answerTheRestSafely(); // the question, and No to sending an error report
+    }
+
+    // Songs whose category holds values (in this order, nothing else set).
+    void fill(const QString &category, const QVariantList &values)
+    {
+        auto db = dao::Database::open(path);
+        db->execute(QStringLiteral("DELETE * FROM MUSIC"));
+        dao::Transaction t(*db);
+        auto rs = db->openRecordset(QStringLiteral("MUSIC"));
+        for (int i = 0; i < values.size(); ++i) {
+            rs->addNew();
+            rs->setValue(QStringLiteral("ID"), QString::number(i + 1));
+            rs->setValue(category, values[i]);
+            rs->update();
+        }
+        t.commit();
+    }
+
+    CaseOutcome change(const QString &category, const QString &mode, const QVariantList &values,
+                       BatchCorrections::CaseRun how)
+    {
+        fill(category, values);
+        const qsizetype said = env.dialogs.messages().size();
+        ops().setCaseRun(how);
+        // Each run is a command of its own, with a progress of its own.
+        progress = Progress([this](const Progress &p) {
+            if (stopAt > 0 && p.done() >= stopAt)
+                progress.cancel();
+        });
+        env.dialogs.answer(Answer::Yes, QStringLiteral("Do you really want to change all in this category"));
+        ops().changeCase(category, mode);
+        CaseOutcome out{column(category), env.dialogs.messages().mid(said), env.read(QStringLiteral("error.txt"))};
+        QFile::remove(env.path(QStringLiteral("error.txt")));
+        EXPECT_FALSE(frmData.database()->inTransaction());
+        return out;
+    }
+
+    // The change inside the engine, checked against the walk over the rows.
+    CaseOutcome sameBothWays(const QString &category, const QString &mode, const QVariantList &values)
+    {
+        const CaseOutcome walked = change(category, mode, values, BatchCorrections::CaseRun::ByRows);
+        const CaseOutcome inEngine = change(category, mode, values, BatchCorrections::CaseRun::InEngine);
+        EXPECT_EQ(inEngine, walked) << category.toStdString() << " / " << mode.toStdString();
+        return inEngine;
+    }
+
+    static QVariantList repeated(const QString &value, int n)
+    {
+        return QVariantList(n, value);
+    }
+
+    long long stopAt = 0; // the user presses Stop once this many rows are done
+};
+
+const QStringList kModes = {QStringLiteral("Upper Lower Case"), QStringLiteral("ALL UPPER CASE"),
+                            QStringLiteral("all lower case")};
+
+} // namespace
+
+TEST_F(CaseTest, TheChangeInsideTheEngineLeavesWhatTheWalkLeftValueForValue)
+{
+    const QVariantList values = {
+        QVariant(), "", "   ", "\t", "THE NIGHT TRAIN", "it's a MAN'S world", "o'brien", "  open road ",
+        QString::fromUtf8("Élan VITAL"), QString::fromUtf8("ÄRZTE"), QString::fromUtf8("straße"),
+        QString::fromUtf8("İSTANBUL"), QString::fromUtf8("ǆungla ǅ"), QString::fromUtf8("ﬁne ﬂow"),
+        QString::fromUtf8("😀 smile"), QString::fromUtf8("ΣΊΣΥΦΟΣ"), "rock-n-roll", "Already Fine", "AB c",
+        "a b", "x\ny", "123", "A", "Beat It", "beat it",
+    };
+    for (const QString &category : {QStringLiteral("Song Title"), QStringLiteral("Notes")})
+        for (const QString &mode : kModes)
+            sameBothWays(category, mode, values);
+
+    // And what both do, for a few of them.
+    const QStringList upper = sameBothWays(QStringLiteral("Song Title"), kModes[1], values).values;
+    EXPECT_EQ(upper.mid(0, 8), (QStringList{"<null>", "", "   ", "\t", "THE NIGHT TRAIN", "IT'S A MAN'S WORLD",
+                                            "O'BRIEN", "OPEN ROAD"}));
+    EXPECT_EQ(upper[10], QStringLiteral("STRASSE")); // grows by one
+    const QStringList title = sameBothWays(QStringLiteral("Song Title"), kModes[0], values).values;
+    EXPECT_EQ(title.mid(4, 4), (QStringList{"The Night Train", "It's A MAN'S World", "O'brien", "Open Road"}));
+
+    // A long Memo value, cased whole.
+    const QString memo = QStringLiteral("a long note ").repeated(100);
+    EXPECT_EQ(sameBothWays(QStringLiteral("Notes"), kModes[1], {memo}).values, QStringList{memo.trimmed().toUpper()});
+
+    // The rule was the connection's only: the file holds nothing of it.
+    EXPECT_EQ(plain::rows(path, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%CorvaneCase%'")),
+              QStringList{"0"});
+    EXPECT_EQ(plain::rows(path, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+}
+
+TEST_F(CaseTest, AValueTheCategoryCannotHoldOnceCasedEndsTheRunAtItsRowWithTheWalksError)
+{
+    // "Short" holds five letters: three sharp s grow to six in upper case.
+    const QVariantList few = {"abc", QString::fromUtf8("ßß"), QVariant(), QString::fromUtf8("ßßß"), "xyz"};
+    const CaseOutcome small = sameBothWays(QStringLiteral("Short"), kModes[1], few);
+    EXPECT_EQ(small.values, (QStringList{"ABC", "SSSS", "<null>", QString::fromUtf8("ßßß"), "xyz"}));
+    EXPECT_TRUE(small.errors.contains("frmcorrect.cmdUpperLower.click"));
+    EXPECT_TRUE(small.errors.contains("3163"));
+    EXPECT_FALSE(small.messages.contains(QStringLiteral("DONE")));
+
+    // Far into a large table, past the first statements and their commits.
+    QVariantList many = repeated(QStringLiteral("ab"), 40000);
+    many[30000] = QString::fromUtf8("ßßß");
+    const CaseOutcome large = sameBothWays(QStringLiteral("Short"), kModes[1], many);
+    EXPECT_EQ(large.values.count(QStringLiteral("AB")), 30000);
+    EXPECT_EQ(large.values.mid(29999, 3), (QStringList{"AB", QString::fromUtf8("ßßß"), "ab"}));
+    EXPECT_TRUE(large.errors.contains("3163"));
+}
+
+TEST_F(CaseTest, ARowTheEngineRefusesEndsTheRunAtThatRow)
+{
+    {
+        auto db = dao::Database::open(path);
+        dao::IndexInfo unique;
+        unique.name = QStringLiteral("ShortOnce");
+        unique.fields = {QStringLiteral("Short")};
+        unique.unique = true;
+        db->createIndex(QStringLiteral("MUSIC"), unique);
+    }
+    // " abc" trimmed and cased is "Abc", which another song has already.
+    const CaseOutcome o = sameBothWays(QStringLiteral("Short"), kModes[0], {"zed", "qq", " abc", "Abc", "yy"});
+    EXPECT_EQ(o.values, (QStringList{"Zed", "Qq", " abc", "Abc", "yy"}));
+    EXPECT_TRUE(o.errors.contains("3022"));
+}
+
+TEST_F(CaseTest, AStopKeepsTheRowsChangedBeforeItAndSaysHowMany)
+{
+    // The user presses Stop as the run reaches the row after the first
+    // statement's rows (where both ways look at the Stop alike).
+    const long long at = CaseChange::kRangeRows;
+    stopAt = at;
+    const CaseOutcome o = sameBothWays(QStringLiteral("Short"), kModes[1], repeated(QStringLiteral("ab"), 40000));
+    EXPECT_EQ(o.values.count(QStringLiteral("AB")), at);
+    EXPECT_EQ(o.values.mid(int(at) - 1, 2), (QStringList{"AB", "ab"}));
+    EXPECT_EQ(o.messages.last(), stoppedMessage(at));
 }
 
 TEST_F(BatchTest, IdZeroFillPadsToTheWidthAsked)

@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchFixture.h"
 
+#include "platform/db/PlainSqlite.h"
+#include "search/GridEvents.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+
 using namespace corvane;
 using namespace corvane::search;
 using namespace corvane::test;
@@ -265,4 +273,130 @@ TEST_F(MusicSearchTest, CountClearsTheBoxesWhenAskedAndShowsYesNoAsCheckBoxes)
     for (int c = 0; c < DBGrid1->columnCount(); ++c)
         EXPECT_EQ(DBGrid1->columns(c).isCheckBox(), DBGrid1->columns(c).dataField() == QLatin1String("Played"))
             << c;
+}
+
+namespace {
+
+// A catalogue large enough that a sorted search shows its first screen
+// before its whole result has been read.
+class LargeSearchTest : public MusicSearchTest {
+protected:
+    static constexpr int kSongs = 200000;
+
+    void SetUp() override
+    {
+        MusicSearchTest::SetUp();
+        // Written straight into the file: titles in a scattered order.
+        plain::exec(env.path(QStringLiteral("music.mdb")),
+                    QStringLiteral("INSERT INTO MUSIC (ID, Song_Title, Artist) "
+                                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "SELECT printf('L%06d', i), 'Song ' || ((i * 7919) % %2), 'Band ' || (i % 97) "
+                                   "FROM n")
+                        .arg(kSongs - 1)
+                        .arg(kSongs));
+    }
+
+    // A click on the title column's header: every song, sorted by title.
+    void sortByTitle()
+    {
+        frmData.setRecordSource(state().selectlist + QStringLiteral(" FROM MUSIC"));
+        frmData.refresh();
+        state().sql[3].clear(); // no search before: the click sorts every song
+        int column = -1;
+        for (int c = 0; c < DBGrid1->columnCount(); ++c)
+            if (DBGrid1->columns(c).dataField() == QLatin1String("Song_Title"))
+                column = c;
+        ASSERT_GE(column, 0);
+        search::GridEventArea area;
+        area.main = &main;
+        search::GridEvents(area).DBGrid1_HeadClick(column);
+    }
+
+    // Lets the event loop run until cond holds (or a generous time passed).
+    static bool eventually(const std::function<bool()> &cond)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!cond() && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return cond();
+    }
+
+    // Events for a while longer than a pending count line waits.
+    static void settle()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+};
+
+} // namespace
+
+TEST_F(LargeSearchTest, ASortedResultShowsAtOnceAndWritesItsCountLineOnceItIsWhole)
+{
+    search::kept().clearsearchflag = 1;
+    txtC->setText(QStringLiteral("band"));
+    sortByTitle();
+    dao::Recordset *rs = frmData.recordset();
+    ASSERT_TRUE(rs);
+    // The click came back with the first screen while the rest is read.
+    EXPECT_TRUE(rs->completing());
+    EXPECT_EQ(lblNumberSongs->text(), QString());
+    EXPECT_EQ(rs->value(QStringLiteral("Song_Title")).toString(), QStringLiteral("Beat It"));
+    // What the count does besides its line is done already.
+    EXPECT_TRUE(txtC->text().isEmpty());
+    EXPECT_TRUE(eventually([&] { return !lblNumberSongs->text().isEmpty(); }));
+    EXPECT_EQ(lblNumberSongs->text(), QStringLiteral(" 200008 matched"));
+    EXPECT_EQ(frmData.recordset(), rs);
+    EXPECT_EQ(rs->absolutePosition(), 0); // the count moved nothing
+}
+
+TEST_F(LargeSearchTest, CommandsIssuedWhileTheResultCompletesGetTheCountLineOfWhatIsShown)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> meanwhile;
+        QString countLine; // once everything has settled
+    };
+    const Case cases[] = {
+        {"a search", [this] {
+             Combo1->clear();
+             Combo1->addItem(QStringLiteral("Song_Title"));
+             txtC->setText(QStringLiteral("beat"));
+             search->searchit();
+             EXPECT_EQ(lblNumberSongs->text(), QStringLiteral(" 2 matched"));
+         }, QStringLiteral(" 2 matched")},
+        {"the same click again", [this] { sortByTitle(); }, QStringLiteral(" 200008 matched")},
+        {"a move to the last row", [this] {
+             dao::Recordset *rs = frmData.recordset();
+             rs->moveLast(); // waits for the whole result
+             EXPECT_EQ(rs->value(QStringLiteral("Song_Title")).toString(), QStringLiteral("Thriller"));
+         }, QStringLiteral(" 200008 matched")},
+        {"a find", [this] {
+             dao::Recordset *rs = frmData.recordset();
+             rs->findFirst(QStringLiteral("[ID] = 'L000001'"));
+             EXPECT_FALSE(rs->noMatch());
+             EXPECT_EQ(rs->value(QStringLiteral("Song_Title")).toString(), QStringLiteral("Song 7919"));
+         }, QStringLiteral(" 200008 matched")},
+        {"List ALL data", [this] { search->Command9_Click(); }, QStringLiteral(" 200008 matched")},
+        {"a new result bound without a count", [this] {
+             frmData.setRecordSource(QStringLiteral("SELECT [ID] FROM MUSIC WHERE [ID] = 'A12'"));
+             frmData.refresh();
+         }, QString()},
+        {"the window going away", [this] { search.reset(); }, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sortByTitle();
+        ASSERT_TRUE(frmData.recordset()->completing());
+        c.meanwhile();
+        settle();
+        if (frmData.recordset() && frmData.recordset()->completing())
+            eventually([&] { return !frmData.recordset()->completing(); });
+        settle();
+        EXPECT_EQ(lblNumberSongs->text(), c.countLine);
+        frmData.close();
+    }
 }

@@ -120,12 +120,7 @@ QString blankLed(double value)
 
 QString blankLedSingle(double value)
 {
-    const float single = static_cast<float>(value);
-    QString s = QString::number(static_cast<double>(single), 'g', 7);
-    s.replace(u'e', u'E');
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return single < 0 ? s : QLatin1Char(' ') + s;
+    return blankLed(QString::number(static_cast<float>(value), 'g', 7).toDouble());
 }
 
 } // namespace corvane

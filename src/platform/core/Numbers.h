@@ -27,7 +27,6 @@ inline QString numText(int value) { return numText(static_cast<long long>(value)
 QString blankLed(double value);
 QString blankLed(long long value);
 inline QString blankLed(int value) { return blankLed(static_cast<long long>(value)); }
-
 // The blank-led form of a single-precision value, as stored sizes and widths
 // are written: at most seven significant digits, no trailing zeros
 // (1440 -> " 1440", 1234.5678 -> " 1234.568", -2.5 -> "-2.5").

@@ -297,6 +297,15 @@ void copyFile(const QString &from, const QString &to)
     QFile::setPermissions(to, in.permissions() | QFileDevice::WriteOwner);
 }
 
+bool removeIfExists(const QString &path)
+{
+    if (!exists(path))
+        return false;
+    if (!QFile::remove(path))
+        throw Error(err::PathFileAccessError, runtimeErrorText(err::PathFileAccessError), path);
+    return true;
+}
+
 ItemReader::ItemReader(QString text) : m_text(std::move(text)) {}
 
 ItemReader ItemReader::fromFile(const QString &path)

@@ -61,6 +61,9 @@ void writeLines(const QString &path, const QStringList &lines, Encoding encoding
 void appendLines(const QString &path, const QStringList &lines, Encoding encoding = Encoding::Utf8);
 // Copies a file over any file of the target name (the copy is atomic).
 void copyFile(const QString &from, const QString &to);
+// Deletes a file when it exists; true when there was one. A file that
+// cannot be deleted gives error 75.
+bool removeIfExists(const QString &path);
 
 // The error for a file that could not be opened; forWriting chooses the
 // rules for writing. Exposed for code that opens files itself.

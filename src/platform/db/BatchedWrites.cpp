@@ -32,7 +32,7 @@ void BatchedWrites::open()
         m_db->beginTrans();
         m_open = true;
         m_batchRows = 0;
-        m_batchTime.start();
+        m_batchClock.start();
     }
 }
 
@@ -47,10 +47,11 @@ void BatchedWrites::store(Recordset &rs)
     stored();
 }
 
-void BatchedWrites::stored()
+void BatchedWrites::stored(long long rows)
 {
-    ++m_rows;
-    if (m_open && (++m_batchRows >= kRowsPerCommit || m_batchTime.elapsed() >= kCommitIntervalMs)) {
+    m_rows += rows;
+    m_batchRows += rows;
+    if (m_open && (m_batchRows >= m_policy.rows || m_batchClock.elapsed() >= m_policy.commitMs)) {
         commit();
         open();
     }

@@ -6,10 +6,12 @@
 // so that a run over a million rows does not pay one disk commit per row.
 //
 // The contract every run keeps:
-//   - rows are committed about once a second (kCommitIntervalMs after the
-//     batch began, at most kRowsPerCommit rows in one) and at the end: each
-//     commit waits for the disk, so a run of many short rows does not spend
-//     its time committing, and a crash loses at most about a second of work;
+//   - rows are committed once the open batch has lasted its time (about a
+//     second) or holds its number of rows, whichever comes first (see
+//     Policy), and at the end: each commit waits for the disk, so a run of
+//     many short rows does not spend its time committing, a long run holds
+//     the catalogue's write lock for short stretches, and a crash loses at
+//     most the batch in hand;
 //   - when the run stops on an error, the rows stored before it are
 //     committed before the error is reported, in the trap itself, so nothing
 //     the user saw changing is lost and the report is shown on a consistent
@@ -52,10 +54,14 @@ class Recordset;
 
 class BatchedWrites {
 public:
-    // When a batch is committed. (A matter of the engine's and the disk's
-    // speed; the contract above does not depend on it.)
-    static constexpr int kCommitIntervalMs = 1000;
-    static constexpr long long kRowsPerCommit = 50000;
+    // When a batch is committed: after it has been open commitMs, or once
+    // it holds rows stored rows, looked at as rows are stored. (The figures
+    // are a matter of the engine's speed and of how long other programs on
+    // the file may wait for it; the contract above does not depend on them.)
+    struct Policy {
+        qint64 commitMs = 1000;
+        long long rows = 200000;
+    };
 
     BatchedWrites() = default;
     explicit BatchedWrites(std::shared_ptr<Database> db) { begin(std::move(db)); }
@@ -70,8 +76,9 @@ public:
     // counts it. When the engine refuses the row, its edit is cancelled and
     // the error goes on to the caller.
     void store(Recordset &rs);
-    // Counts a row written another way (a deleted row, a statement).
-    void stored();
+    // Counts rows written another way (a deleted row, a statement that
+    // changed many).
+    void stored(long long rows = 1);
 
     // Commits the rows stored so far and ends the run's transaction; throws
     // the engine's error when the commit fails (the batch is then rolled
@@ -86,6 +93,9 @@ public:
     // Rows stored since begin().
     long long rows() const { return m_rows; }
 
+    // The batches of this run (the default suits every walk).
+    void setPolicy(Policy policy) { m_policy = policy; }
+
     // Drops the edit of a row still open on rs (AddNew or Edit without
     // Update), as a stop at a row boundary does.
     static void dropOpenRow(Recordset &rs);
@@ -95,8 +105,9 @@ private:
     std::shared_ptr<Database> m_db;
     bool m_open = false; // this object holds a transaction it must end
     long long m_rows = 0;
-    long long m_batchRows = 0;
-    QElapsedTimer m_batchTime;
+    long long m_batchRows = 0; // stored in the open batch
+    QElapsedTimer m_batchClock; // since the open batch began
+    Policy m_policy;
 };
 
 } // namespace dao

@@ -277,6 +277,15 @@ void setBusyTimeout(int milliseconds);
 // about 40% off sorting a million songs for about 2 MB more memory each.
 void setSortThreads(int threads);
 
+// For code that changes rows through statements of its own (functions of
+// the program run by Database::executeOnRows) and must keep a recordset's
+// rules: fieldValue() is a value as a recordset field of that kind reports
+// it, from what the file holds (a function's raw argument); storedValue() is
+// what a field stores for a value assigned to it, refused as
+// Recordset::setValue refuses it (3163 a text too long, 3315, 3349, 3421).
+QVariant fieldValue(int type, const QVariant &raw);
+QVariant storedValue(const FieldInfo &field, const QVariant &value);
+
 // A dynaset over a table or a SELECT. It keeps a keyset of row ids (or, for
 // results that have none such as DISTINCT, the materialised rows) and fetches
 // rows by key as they are needed: no SQLite statement stays open between calls.

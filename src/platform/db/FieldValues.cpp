@@ -197,3 +197,11 @@ QVariant toStorage(const FieldInfo &f, const QVariant &v)
 }
 
 } // namespace dao::detail
+
+namespace dao {
+
+QVariant fieldValue(int type, const QVariant &raw) { return detail::fromStorage(type, raw); }
+
+QVariant storedValue(const FieldInfo &field, const QVariant &value) { return detail::toStorage(field, value); }
+
+} // namespace dao

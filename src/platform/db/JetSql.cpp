@@ -206,17 +206,26 @@ void wrapRange(std::vector<Token> &t, size_t b, size_t e, const char *fn)
 
 bool isStatementKeyword(const Token &t) { return isKeyword(t); }
 
-std::vector<Token> tokenize(const QString &jet)
+std::vector<Token> scan(const QString &jet, std::vector<TokenSpan> *spans)
 {
     std::vector<Token> out;
     const int n = int(jet.size());
     int i = 0;
+    int start = 0;
+    // Each token pushed in the previous round ends where this round begins.
+    auto mark = [&] {
+        if (spans)
+            while (spans->size() < out.size())
+                spans->push_back({start, i});
+    };
     while (i < n) {
+        mark();
         const QChar c = jet.at(i);
         if (c.isSpace()) {
             ++i;
             continue;
         }
+        start = i;
         if (c == QLatin1Char('[')) {
             const int close = int(jet.indexOf(QLatin1Char(']'), i + 1));
             if (close < 0)
@@ -324,6 +333,7 @@ std::vector<Token> tokenize(const QString &jet)
         if (!matched)
             syntax(jet, QStringLiteral("(unexpected character '%1')").arg(c));
     }
+    mark();
     int depth = 0;
     for (const Token &tk : out) {
         depth += tk.kind == Token::Open ? 1 : tk.kind == Token::Close ? -1 : 0;
@@ -332,8 +342,14 @@ std::vector<Token> tokenize(const QString &jet)
     }
     if (depth != 0)
         syntax(jet, QStringLiteral("(missing closing parenthesis)"));
+    return out;
+}
+
+std::vector<Token> tokenize(const QString &jet)
+{
+    const std::vector<Token> raw = scan(jet, nullptr);
     std::vector<Token> joined;
-    joinTexts(out, 0, out.size(), joined);
+    joinTexts(raw, 0, raw.size(), joined);
     return joined;
 }
 
@@ -516,6 +532,44 @@ ColumnTypeLookup Translator::lookupFor(const std::vector<Token> &t, size_t fromB
     };
 }
 
+size_t SelectClauses::end(size_t start) const
+{
+    size_t e = count;
+    for (size_t c : {from, where, group, having, order, unionAt})
+        if (c > start && c < e)
+            e = c;
+    return e;
+}
+
+SelectClauses findClauses(const std::vector<Token> &t, size_t begin)
+{
+    const size_t n = t.size();
+    SelectClauses c{n, n, n, n, n, n, n};
+    int depth = 0;
+    for (size_t k = begin; k < n; ++k) {
+        if (t[k].kind == Token::Open)
+            ++depth;
+        else if (t[k].kind == Token::Close)
+            --depth;
+        if (depth != 0 || t[k].kind != Token::Word)
+            continue;
+        const bool by = k + 1 < n && t[k + 1].isWord("by");
+        if (t[k].isWord("from") && c.from == n)
+            c.from = k;
+        else if (t[k].isWord("where") && c.where == n)
+            c.where = k;
+        else if (t[k].isWord("group") && by && c.group == n)
+            c.group = k;
+        else if (t[k].isWord("having") && c.having == n)
+            c.having = k;
+        else if (t[k].isWord("order") && by)
+            c.order = k;
+        else if (t[k].isWord("union") && c.unionAt == n)
+            c.unionAt = k;
+    }
+    return c;
+}
+
 SelectInfo Translator::select(const QString &jet)
 {
     const std::vector<Token> t = tokenize(jet);
@@ -535,40 +589,12 @@ SelectInfo Translator::select(const QString &jet)
         if (i < t.size() && t[i].isWord("percent"))
             syntax(jet, QStringLiteral("(TOP ... PERCENT)"));
     }
-    // Clause boundaries at depth 0.
-    size_t fromAt = t.size(), whereAt = t.size(), groupAt = t.size(), havingAt = t.size(), orderAt = t.size(),
-           unionAt = t.size();
-    int depth = 0;
-    for (size_t k = i; k < t.size(); ++k) {
-        if (t[k].kind == Token::Open)
-            ++depth;
-        else if (t[k].kind == Token::Close)
-            --depth;
-        if (depth != 0 || t[k].kind != Token::Word)
-            continue;
-        const bool by = k + 1 < t.size() && t[k + 1].isWord("by");
-        if (t[k].isWord("from") && fromAt == t.size())
-            fromAt = k;
-        else if (t[k].isWord("where") && whereAt == t.size())
-            whereAt = k;
-        else if (t[k].isWord("group") && by && groupAt == t.size())
-            groupAt = k;
-        else if (t[k].isWord("having") && havingAt == t.size())
-            havingAt = k;
-        else if (t[k].isWord("order") && by)
-            orderAt = k;
-        else if (t[k].isWord("union") && unionAt == t.size())
-            unionAt = k;
-    }
+    const SelectClauses clauses = findClauses(t, i);
+    const size_t fromAt = clauses.from, whereAt = clauses.where, groupAt = clauses.group, havingAt = clauses.having,
+                 orderAt = clauses.order, unionAt = clauses.unionAt;
     if (fromAt == t.size())
         throw corvane::Error(jeterr::NotValidSelect, QStringLiteral("Not a valid SELECT statement (no FROM)."), jet);
-    auto clauseEnd = [&](size_t start) {
-        size_t end = t.size();
-        for (size_t c : {fromAt, whereAt, groupAt, havingAt, orderAt, unionAt})
-            if (c > start && c < end)
-                end = c;
-        return end;
-    };
+    auto clauseEnd = [&clauses](size_t start) { return clauses.end(start); };
     const size_t fromEnd = clauseEnd(fromAt);
     QStringList tables;
     const ColumnTypeLookup lookup = lookupFor(t, fromAt + 1, unionAt < t.size() ? t.size() : fromEnd, &tables);

@@ -30,6 +30,27 @@ struct Token {
 // an unterminated literal or name gives 3075.
 std::vector<Token> tokenize(const QString &jet);
 
+// Where a token stands in the text: [begin, end).
+struct TokenSpan {
+    int begin;
+    int end;
+};
+// The tokens as written, before tokenize() rewrites '&' chains, with the
+// same refusals; spans (when given) gets one entry per token.
+std::vector<Token> scan(const QString &jet, std::vector<TokenSpan> *spans);
+
+// Where the clauses of a SELECT begin, looking from the token after its
+// predicate (DISTINCT, TOP n): each keyword's index at parenthesis depth 0,
+// the token count when the clause is absent. ORDER BY is the last one (it
+// orders a whole UNION); the others the first.
+struct SelectClauses {
+    size_t from, where, group, having, order, unionAt;
+    size_t count; // the tokens
+    // Where the clause beginning at start ends: the next clause, or the end.
+    size_t end(size_t start) const;
+};
+SelectClauses findClauses(const std::vector<Token> &t, size_t begin);
+
 // The kind of a column a name refers to, or -1 when it names no column.
 using ColumnTypeLookup = std::function<int(const QString &qualifier, const QString &name)>;
 

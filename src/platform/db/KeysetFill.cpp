@@ -30,13 +30,18 @@ std::shared_ptr<KeysetFill> KeysetFill::start(Connection &c, const QString &sql)
     if (sqlite3_prepare_v2(fill->m_db, u.constData(), int(u.size()), &fill->m_stmt, nullptr) != SQLITE_OK
         || !fill->m_stmt)
         return {};
-    try {
-        fill->m_thread = std::thread([f = fill.get()] { f->run(); });
-    } catch (const std::system_error &) { // no thread to be had
-        return {};
-    }
-    c.addBackgroundRead(fill);
     return fill;
+}
+
+bool KeysetFill::launch(Connection &c)
+{
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error &) { // no thread to be had
+        return false;
+    }
+    c.addBackgroundRead(shared_from_this());
+    return true;
 }
 
 KeysetFill::~KeysetFill()

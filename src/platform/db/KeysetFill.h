@@ -7,8 +7,10 @@
 // every id is read, so the ids are those of the file as it stood at that
 // moment: a query the caller runs right after it on its own connection (the
 // first screen) sees the same rows, since nobody can commit in between. The
-// caller's connection is told of the read, so its next write waits for the
-// read to end instead of failing on a lock of our own.
+// read itself begins with launch(), before that query or once it is done
+// (the caller's choice), and the caller's connection is then told of the
+// read, so its next write waits for the read to end instead of failing on a
+// lock of our own.
 //
 // Owned by the recordset that started it; destroying it stops the read and
 // waits for the thread.
@@ -23,7 +25,7 @@
 
 namespace dao::detail {
 
-class KeysetFill : public BackgroundRead {
+class KeysetFill : public BackgroundRead, public std::enable_shared_from_this<KeysetFill> {
 public:
     // sql selects one column, the row id. nullptr when the read cannot go
     // this way (a catalogue held in memory, the caller inside a transaction
@@ -31,6 +33,10 @@ public:
     // connection cannot prepare, a lock not to be had): the caller then reads
     // the ids itself.
     static std::shared_ptr<KeysetFill> start(Connection &c, const QString &sql);
+    // Starts the read in its thread. False when no thread is to be had (the
+    // caller then reads the ids itself). done(), take() and finishReading()
+    // are for a launched read only.
+    bool launch(Connection &c);
     ~KeysetFill() override;
     KeysetFill(const KeysetFill &) = delete;
     KeysetFill &operator=(const KeysetFill &) = delete;

@@ -113,6 +113,15 @@ bool KeysetRecordset::loadFirstScreen() const
     m_fill = KeysetFill::start(c, sortedSql(m_spec.limit));
     if (!m_fill)
         return false;
+    // A result that filters reads the whole table for its first screen as
+    // well, so the two reads go on at once, on two cores. Without a filter
+    // the first screen is short beside the whole sort, which waits for it
+    // rather than take the processor from it.
+    const bool together = !m_spec.where.isEmpty();
+    if (together && !m_fill->launch(c)) {
+        m_fill.reset();
+        return false;
+    }
     try {
         Statement s = c.prepare(sortedSql(qint64(kFirstScreen)), Context::Query);
         while (s.step())
@@ -125,6 +134,8 @@ bool KeysetRecordset::loadFirstScreen() const
     if (m_keys.size() < kFirstScreen) { // that was all of it
         m_fill.reset();
         m_complete = true;
+    } else if (!together && !m_fill->launch(c)) {
+        m_fill.reset(); // sorted here when the rest is wanted
     }
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "editing/grid/AlbumCommands.h"
 #include "platform/ui/LongRun.h"
+#include "reports/frmSimplePrint.h"
 
 #include <QAction>
 #include <QLabel>
@@ -146,7 +147,15 @@ TEST_F(AlbumCommands, AlbumPrintListsExactlyTheSongsOfTheAlbum)
         EXPECT_EQ(listed, c.songs);
         EXPECT_EQ(w->lblNumberSongs->text(), QLatin1Char(' ') + QString::number(c.songs.size()) + " matched");
         EXPECT_EQ(state().sql[0], w->frmData->recordSource());
-        EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("The quick print is not available yet")));
+        // the quick print opens on that album; the main window stays on screen
+        const frmSimplePrint *print = Forms::find<frmSimplePrint>();
+        ASSERT_NE(print, nullptr);
+        EXPECT_TRUE(print->isVisible());
+        EXPECT_EQ(print->grid1->rowCount(), c.songs.size());
+        EXPECT_TRUE(w->isVisible());
+        for (const QString &m : env.dialogs.messages())
+            EXPECT_FALSE(m.contains(QStringLiteral("quick print"))) << m.toStdString();
+        Forms::unload(Forms::find<frmSimplePrint>());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/grid/DBGrid.h"
 
 #include "platform/db/Dao.h"
+#include "support/PdfText.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
@@ -11,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -20,6 +20,7 @@
 
 using namespace corvane;
 using corvane::test::fld;
+using corvane::test::pdfText;
 
 namespace {
 
@@ -693,17 +694,6 @@ TEST_F(DBGridTest, ExportsWriteTheShownColumnsByteForByte)
     EXPECT_TRUE(html.contains("width=\"40%\""));
     EXPECT_FALSE(html.contains("A01"));
 }
-
-namespace {
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-} // namespace
 
 TEST_F(DBGridTest, PrintToPdfHoldsCaptionHeadersAndRows)
 {

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Quick print benchmark: the quick print window opened on the main window's
+// results (about 100,000 of 200,000 songs), timed from the opening until its
+// grid has painted its first page, then until the grid has the full count
+// from the engine. Three openings: the main window's own sort, no sort (the
+// quick print sorts by the track category), and a saved list of categories.
+//
+//   bench_simpleprint_bench [songs] [folder]   (default 200000 songs, a temporary folder;
+//                                               a folder already holding music.mdb is reused)
+//   bench_simpleprint_bench --smoke            (20000 songs, a quick check)
+//
+// Run it headless with QT_QPA_PLATFORM=offscreen.
+
+#include "BenchMainWindow.h"
+#include "platform/core/TextFile.h"
+#include "platform/grid/DBGrid.h"
+#include "platform/ui/Forms.h"
+#include "reports/frmSimplePrint.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList given = app.arguments().mid(1);
+    bench::Args args = bench::parseArgs(given);
+    if (std::none_of(given.begin(), given.end(), [](const QString &a) { return a.toInt() > 0; })
+        && !given.contains(QStringLiteral("--smoke")))
+        args.songs = 200000;
+    QTemporaryDir tmp;
+    const QString folder = args.folder.isEmpty() ? tmp.path() : args.folder;
+    const QString file = bench::programFolderCatalogue(folder, args.songs);
+
+    corvane::AppState &st = corvane::state();
+    st.dbfile = QStringLiteral("music.mdb");
+    st.dbbase = QStringLiteral("benchprint");
+    st.ini[99] = folder;
+    bench::readCategories(file);
+    const QString savedList = QDir(folder).filePath(QStringLiteral("benchprintssf.txt"));
+    QFile::remove(savedList);
+
+    QWidget window;
+    dao::DataControl frmData;
+    frmData.setDatabaseName(file);
+    corvane::DBGrid grid(&window);
+    grid.setDataSource(&frmData);
+    bench::BenchMainWindow main(window, frmData, grid);
+    corvane::setMainWindowProvider({[&main] { return &main; }, [&main] { return &main; }});
+
+    struct Case {
+        const char *what;
+        const char *query;
+        bool savedCategories;
+    };
+    const Case cases[] = {
+        {"sorted by the main window (Artist)",
+         "SELECT [ID],[Song_Title],[Artist] FROM MUSIC WHERE [Played] = True ORDER BY [Artist]", false},
+        {"no sort: by the track category",
+         "SELECT [ID],[Song_Title],[Artist] FROM MUSIC WHERE [Played] = True", false},
+        {"saved categories, sorted by Artist",
+         "SELECT [ID],[Song_Title],[Artist] FROM MUSIC WHERE [Played] = True ORDER BY [Artist]", true},
+    };
+    std::printf("| opening | first page | full count | rows |\n|---|---:|---:|---:|\n");
+    for (const Case &c : cases) {
+        if (c.savedCategories)
+            corvane::textfile::writeLines(savedList, {QStringLiteral("Artist"), QStringLiteral("Song_Title"),
+                                                      QStringLiteral("BPM")});
+        frmData.setRecordSource(QString::fromLatin1(c.query));
+        frmData.refresh();
+        double first = 1e30, counted = 1e30;
+        int rows = 0;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer t;
+            t.start();
+            corvane::frmSimplePrint *w = corvane::Forms::show<corvane::frmSimplePrint>();
+            if (!w) {
+                std::fprintf(stderr, "the quick print did not open\n");
+                return 1;
+            }
+            w->grid1->grab(); // paints the first page, fetching its rows
+            first = std::min(first, t.nsecsElapsed() / 1e6);
+            rows = w->grid1->rowCount();
+            counted = std::min(counted, t.nsecsElapsed() / 1e6);
+            corvane::Forms::unload(w);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        std::printf("| %s | %.0f ms | %.0f ms | %d |\n", c.what, first, counted, rows);
+    }
+    QFile::remove(savedList);
+    return 0;
+}
