@@ -77,6 +77,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
@@ -251,9 +252,17 @@ private:
 namespace detail {
 std::shared_ptr<void> &keptSlot(std::type_index type);
 
+template <class T> bool registerIfShowable()
+{
+    // A base class of windows, named only to find its windows, is none.
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        return registerWindowClass(T::staticMetaObject.className(), []() -> Form * { return Forms::show<T>(); });
+    else
+        return false;
+}
+
 template <class T> struct WindowClassEntry {
-    static inline const bool registered =
-        registerWindowClass(T::staticMetaObject.className(), []() -> Form * { return Forms::show<T>(); });
+    static inline const bool registered = registerIfShowable<T>();
 };
 } // namespace detail
 

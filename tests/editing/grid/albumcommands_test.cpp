@@ -146,7 +146,10 @@ TEST_F(AlbumCommands, AlbumPrintListsExactlyTheSongsOfTheAlbum)
         listed.sort();
         EXPECT_EQ(listed, c.songs);
         EXPECT_EQ(w->lblNumberSongs->text(), QLatin1Char(' ') + QString::number(c.songs.size()) + " matched");
-        EXPECT_EQ(state().sql[0], w->frmData->recordSource());
+        // the album's ID whole, in the engine's quoting (the quick print
+        // then holds its own query in sql[0])
+        const QString whole = QStringLiteral("WHERE [ID] = '%1' ").arg(QString::fromUtf8(c.album).replace("'", "''"));
+        EXPECT_TRUE(w->frmData->recordSource().contains(whole)) << w->frmData->recordSource().toStdString();
         // the quick print opens on that album; the main window stays on screen
         const frmSimplePrint *print = Forms::find<frmSimplePrint>();
         ASSERT_NE(print, nullptr);
