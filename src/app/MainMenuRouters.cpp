@@ -24,7 +24,7 @@ std::vector<std::unique_ptr<MenuRouter>> mainMenuRouters(frmMusic &main)
     routers.push_back(std::make_unique<reports::ReportsMenu>(main.link()));      // reports and exports
     routers.push_back(std::make_unique<audio::AudioMenu>());                     // audio files and CDs
     routers.push_back(std::make_unique<importers::ImportersMenu>());             // further imports
-    routers.push_back(std::make_unique<playlists::PlaylistMenu>());              // playlists
+    routers.push_back(std::make_unique<playlists::PlaylistMenu>(main.link()));              // playlists
     return routers;
 }
 

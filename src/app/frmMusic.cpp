@@ -191,6 +191,8 @@ void frmMusic::buildControls()
     data3->setObjectName(QStringLiteral("data3"));
     Data2 = new dao::DataControl(this);
     Data2->setObjectName(QStringLiteral("Data2"));
+    Data2->setRecordSource(QStringLiteral("MUSIC"));
+    Data2->setCaption(QStringLiteral("playlist"));
 
     make(b, DBGrid1, "DBGrid1");
     DBGrid1->setDataSource(frmData);

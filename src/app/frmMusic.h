@@ -28,7 +28,6 @@
 
 #include <QString>
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -66,8 +65,6 @@ struct frmMusicKept {
     QString gridlocktext;    // "LOCKED" once a load found the grid lock on
     QString gridcaption;     // "Database: " + folder + " \ " + file
     QString scratchtext;
-    QString playlistwidth;
-    std::array<QString, 50> textplaylistfields{};
 };
 
 class frmMusic : public Form {

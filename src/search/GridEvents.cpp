@@ -280,8 +280,11 @@ void GridEvents::dragImage(Step &at)
 {
     at = 11;
     dao::Recordset &rs = currentSet(&a.main->frmData());
-    a.img1->setToolTip(trimmedValue(rs.value(QStringLiteral("location"))));
-    a.img1->setVisible(true);
+    const QString path = trimmedValue(rs.value(QStringLiteral("location")));
+    // A song without a file puts nothing on the image: no earlier song's
+    // file is handed over in its name.
+    a.img1->setToolTip(path);
+    a.img1->setVisible(!path.isEmpty());
 }
 
 // --- mouse and drag ------------------------------------------------------------

@@ -157,15 +157,17 @@ TEST_F(GridEventsTest, F4WithACategoryTheResultsLackAsksAgain)
     EXPECT_TRUE(search::kept().f4field.isEmpty());
 }
 
-TEST_F(GridEventsTest, PlaylistKeysSayTheyAreNotThereYetAndCopyTakesTheCell)
+TEST_F(GridEventsTest, PlaylistKeysRunThePlaylistCommandsAndCopyTakesTheCell)
 {
+    env.write(QStringLiteral("playlistsettings.txt"), "12\r\nSong_Title\r\n");
+    setSongValue(QStringLiteral("Glass Avenue"), QStringLiteral("location"), QStringLiteral("/music/glass.mp3"));
     frmMusic *w = show();
     search(w, QStringLiteral("Song_Title"), QStringLiteral("Glass Avenue"));
     key(w, F7);
-    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("The playlists are not available yet."));
-    env.dialogs.clear();
+    EXPECT_EQ(env.read(QStringLiteral("playlist.txt")), QByteArray("Glass Avenue\r\n"));
     key(w, F12);
-    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("The playlists are not available yet."));
+    EXPECT_EQ(env.read(QStringLiteral("m3u.txt")), QByteArray("/music/glass.mp3\r\n"));
+    EXPECT_TRUE(env.dialogs.messages().isEmpty());
 
     w->DBGrid1->setCol(column(w, QStringLiteral("Song_Title")));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -173,6 +175,39 @@ TEST_F(GridEventsTest, PlaylistKeysSayTheyAreNotThereYetAndCopyTakesTheCell)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     key(w, 67, 2);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Glass Avenue"));
+}
+
+TEST_F(GridEventsTest, F6PutsOnlyASongsOwnFileOnTheDragImage)
+{
+    env.settings.values[QStringLiteral("Email")] = QStringLiteral("dj@example.org");
+    setSongValue(QStringLiteral("Copper Skyline"), QStringLiteral("location"), QStringLiteral(" /music/copper.mp3 "));
+    setSongValue(QStringLiteral("Glass Avenue"), QStringLiteral("location"), QStringLiteral("/music/glass.mp3"));
+    setSongValue(QStringLiteral("Neon Harbour"), QStringLiteral("location"), QString());
+    frmMusic *w = show();
+    const struct {
+        const char *title;
+        const char *tip;
+        bool shown;
+    } cases[] = {
+        {"Copper Skyline", "/music/copper.mp3", true},
+        {"Glass Avenue", "/music/glass.mp3", true}, // the second replaces the first
+        {"Neon Harbour", "", false},                 // an empty file name: nothing to hand over
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        search(w, QStringLiteral("Song_Title"), QString::fromUtf8(c.title));
+        key(w, F6);
+        EXPECT_EQ(w->img1->toolTip(), QString::fromUtf8(c.tip));
+        EXPECT_EQ(w->img1->isVisibleTo(w), c.shown);
+    }
+    // A song whose file is Null meets the key's error path.
+    search(w, QStringLiteral("Song_Title"), QStringLiteral("Midnight Ferry"));
+    env.dialogs.clear();
+    env.dialogs.answer(Answer::No);
+    key(w, F6);
+    ASSERT_FALSE(env.dialogs.messages().isEmpty());
+    EXPECT_EQ(env.dialogs.messages().first(),
+              QStringLiteral("F4 key error in playing or opening a file called--> or code= 94 line= 11"));
 }
 
 TEST_F(GridEventsTest, CtrlEndAndCtrlHomeMoveToTheLastAndFirstRow)

@@ -2,6 +2,7 @@
 #include "app/shared/AppState.h"
 
 #include "app/shared/MainWindowFiles.h"
+#include "app/shared/PlaylistLogin.h"
 #include "platform/core/Services.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ AppState &state()
 void resetState()
 {
     instance() = AppState{};
+    clearPlaylistLogin();
 }
 
 QString AppState::catalogPath() const

@@ -64,7 +64,7 @@ QString categoriesPastTheListMessage(int categories);
 QString categoryListFullMessage();
 
 AppState &state();
-// Fresh state (tests).
+// Fresh state, nobody logged into the playlist (tests).
 void resetState();
 
 } // namespace corvane

@@ -15,7 +15,7 @@ struct PlaylistLogin {
     QString playlistuser;
     QString playlistdate;
     QString playlistnote;
-    qint16 playlistcount = 0;
+    qint32 playlistcount = 0; // songs of the show stored so far
 };
 
 PlaylistLogin &playlistLogin();

@@ -176,6 +176,12 @@ void Statement::bindAll(const QVariantList &values)
         bind(i + 1, values[i]);
 }
 
+void Statement::bindParameters(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(kFirstParameter + i, values[i]);
+}
+
 bool Statement::step()
 {
     m_conn->beforeStep(m_stmt);

@@ -43,6 +43,10 @@ public:
     virtual void finishReading() = 0; // returns once the file is no longer read
 };
 
+// The number of the first named parameter of a translated statement (see
+// Translator::setParameters): above every number our own statements use.
+constexpr int kFirstParameter = 101;
+
 class Statement {
 public:
     Statement(Connection &c, sqlite3_stmt *s, const QString &sql, Context ctx, int slot)
@@ -53,6 +57,8 @@ public:
 
     void bind(int index, const QVariant &v); // 1-based
     void bindAll(const QVariantList &values);
+    // The values of a statement's named parameters, at ?101, ?102...
+    void bindParameters(const QVariantList &values);
     bool step(); // true: a row is ready
     void run();  // steps to the end
     void reset(); // ready to be bound and run again (a kept statement)

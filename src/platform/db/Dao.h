@@ -160,6 +160,14 @@ public:
 
     // A recordset over a table name or a Jet SELECT.
     std::unique_ptr<Recordset> openRecordset(const QString &source);
+    // A Jet SELECT with named parameters, as a query's parameters are given
+    // values: a name in it that names no column of its tables and is a key
+    // of parameters (any letter case) stands for that value, bound to the
+    // statement, never written into its text, so a value can hold any
+    // character. Typed values compare as their type (a text as text):
+    //     db.openRecordset("SELECT * FROM MUSIC WHERE [Artist] = [who]",
+    //                      {{"who", QStringLiteral("Guns N' Roses")}});
+    std::unique_ptr<Recordset> openRecordset(const QString &select, const QVariantMap &parameters);
 
     void beginTrans();
     void commitTrans();

@@ -288,6 +288,13 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString &source)
     return detail::makeRecordset(m_impl, source);
 }
 
+std::unique_ptr<Recordset> Database::openRecordset(const QString &select, const QVariantMap &parameters)
+{
+    m_impl->c();
+    m_impl->loadTables(select);
+    return detail::makeRecordset(m_impl, select, parameters);
+}
+
 void Database::beginTrans() { m_impl->c().begin(); }
 void Database::commitTrans() { m_impl->c().commit(); }
 void Database::rollback() { m_impl->c().rollback(); }

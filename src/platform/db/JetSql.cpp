@@ -476,6 +476,8 @@ QString Translator::expression(const std::vector<Token> &t, size_t b, size_t e, 
         if (setTarget && depth == 0) {
             put(quoteId(parts.last()));
             setTarget = false;
+        } else if (const QString p = parts.size() == 1 ? parameter(parts.first(), lookup) : QString(); !p.isEmpty()) {
+            put(p);
         } else {
             QStringList q;
             for (const QString &p : parts)
@@ -568,6 +570,30 @@ SelectClauses findClauses(const std::vector<Token> &t, size_t begin)
             c.unionAt = k;
     }
     return c;
+}
+
+void Translator::setParameters(const QVariantMap &parameters)
+{
+    m_parameters.clear();
+    for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
+        m_parameters.insert(it.key().toLower(), it.value());
+}
+
+QString Translator::parameter(const QString &name, const ColumnTypeLookup &lookup)
+{
+    if (m_parameters.isEmpty())
+        return {};
+    const QString key = name.toLower();
+    const auto it = m_parameters.constFind(key);
+    if (it == m_parameters.constEnd() || (lookup && lookup(QString(), name) >= 0))
+        return {}; // a column of that name wins, as in Jet
+    qsizetype at = m_usedNames.indexOf(key);
+    if (at < 0) {
+        at = m_usedNames.size();
+        m_usedNames << key;
+        m_usedValues << *it;
+    }
+    return QStringLiteral("?%1").arg(kFirstParameter + at);
 }
 
 SelectInfo Translator::select(const QString &jet)
@@ -725,6 +751,7 @@ SelectInfo Translator::select(const QString &jet)
     if (info.limit >= 0)
         sql += QStringLiteral(" LIMIT %1").arg(info.limit);
     info.sql = sql;
+    info.parameters = m_usedValues;
     return info;
 }
 

@@ -11,8 +11,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dao.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -66,11 +68,19 @@ struct SelectInfo {
     QString where;               // SQLite condition without WHERE; empty when none
     QString orderBy;             // SQLite ORDER BY list; empty when none
     qint64 limit = -1;           // TOP n
+    QVariantList parameters;     // values bound at ?101, ?102... (Statement::bindParameters)
 };
 
 class Translator {
 public:
     explicit Translator(Connection &c) : m_conn(c) {}
+
+    // Named parameters of the statements this translator reads: a name (bare
+    // or bracketed) that names no column and is a key of parameters, in any
+    // letter case, becomes a bound parameter, numbered ?101, ?102... in the
+    // order the statement first uses them; select() hands their values over
+    // in that order. The values never become part of the SQL text.
+    void setParameters(const QVariantMap &parameters);
 
     SelectInfo select(const QString &jet);
     // An INSERT, UPDATE or DELETE; SELECT also passes.
@@ -86,7 +96,12 @@ private:
     QString expression(const std::vector<Token> &t, size_t b, size_t e, bool compareContext,
                        const ColumnTypeLookup &lookup);
     ColumnTypeLookup lookupFor(const std::vector<Token> &t, size_t fromBegin, size_t fromEnd, QStringList *tables);
+    // The placeholder of a parameter named name, or empty when it is none.
+    QString parameter(const QString &name, const ColumnTypeLookup &lookup);
     Connection &m_conn;
+    QHash<QString, QVariant> m_parameters; // by lower-case name
+    QStringList m_usedNames;               // lower-case, in order of first use
+    QVariantList m_usedValues;
 };
 
 bool isStatementKeyword(const Token &t);

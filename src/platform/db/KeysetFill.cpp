@@ -2,6 +2,7 @@
 #include "platform/db/KeysetFill.h"
 
 #include "platform/db/SqlFunctions.h"
+#include "platform/db/SqliteValues.h"
 
 #include <QFile>
 
@@ -11,7 +12,7 @@
 
 namespace dao::detail {
 
-std::shared_ptr<KeysetFill> KeysetFill::start(Connection &c, const QString &sql)
+std::shared_ptr<KeysetFill> KeysetFill::start(Connection &c, const QString &sql, const QVariantList &parameters)
 {
     if (c.path().isEmpty() || c.transactionDepth() > 0 || !sqlite3_get_autocommit(c.handle()))
         return {};
@@ -30,6 +31,9 @@ std::shared_ptr<KeysetFill> KeysetFill::start(Connection &c, const QString &sql)
     if (sqlite3_prepare_v2(fill->m_db, u.constData(), int(u.size()), &fill->m_stmt, nullptr) != SQLITE_OK
         || !fill->m_stmt)
         return {};
+    for (int i = 0; i < parameters.size(); ++i)
+        if (bindValue(fill->m_stmt, kFirstParameter + i, parameters[i]) != SQLITE_OK)
+            return {};
     return fill;
 }
 

@@ -27,12 +27,13 @@ namespace dao::detail {
 
 class KeysetFill : public BackgroundRead, public std::enable_shared_from_this<KeysetFill> {
 public:
-    // sql selects one column, the row id. nullptr when the read cannot go
+    // sql selects one column, the row id; parameters are the values of its
+    // named parameters (Statement::bindParameters). nullptr when the read cannot go
     // this way (a catalogue held in memory, the caller inside a transaction
     // whose changes another connection would not see, a statement another
     // connection cannot prepare, a lock not to be had): the caller then reads
     // the ids itself.
-    static std::shared_ptr<KeysetFill> start(Connection &c, const QString &sql);
+    static std::shared_ptr<KeysetFill> start(Connection &c, const QString &sql, const QVariantList &parameters = {});
     // Starts the read in its thread. False when no thread is to be had (the
     // caller then reads the ids itself). done(), take() and finishReading()
     // are for a launched read only.

@@ -64,12 +64,13 @@ bool KeysetRecordset::loadMore(size_t wanted) const
             m_complete = true;
             break;
         }
-        const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?%2 ORDER BY rowid LIMIT ?")
+        const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1%2 ORDER BY rowid LIMIT ?2")
                                 .arg(quoteId(m_spec.table),
                                      m_spec.where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_spec.where));
         Statement s = c.prepare(sql, Context::Query);
         s.bind(1, m_lastLoaded);
         s.bind(2, page);
+        s.bindParameters(m_spec.parameters);
         qint64 got = 0;
         while (s.step()) {
             m_lastLoaded = s.int64(0);
@@ -110,7 +111,7 @@ bool KeysetRecordset::loadFirstScreen() const
     if (m_spec.limit >= 0 && m_spec.limit <= qint64(kFirstScreen))
         return false;
     Connection &c = conn();
-    m_fill = KeysetFill::start(c, sortedSql(m_spec.limit));
+    m_fill = KeysetFill::start(c, sortedSql(m_spec.limit), m_spec.parameters);
     if (!m_fill)
         return false;
     // A result that filters reads the whole table for its first screen as
@@ -124,6 +125,7 @@ bool KeysetRecordset::loadFirstScreen() const
     }
     try {
         Statement s = c.prepare(sortedSql(qint64(kFirstScreen)), Context::Query);
+        s.bindParameters(m_spec.parameters);
         while (s.step())
             m_keys.push_back(s.int64(0));
     } catch (...) {
@@ -148,6 +150,7 @@ void KeysetRecordset::loadSorted() const
         // Sorted here: also how a failed background read gets its own error.
         keys.clear();
         Statement s = conn().prepare(sortedSql(m_spec.limit), Context::Query);
+        s.bindParameters(m_spec.parameters);
         while (s.step())
             keys.push_back(s.int64(0));
     }

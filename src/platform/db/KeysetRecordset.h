@@ -33,6 +33,7 @@ struct KeysetSpec {
     QString where;      // SQLite condition, may be empty
     QString orderBy;    // SQLite ORDER BY list, may be empty
     qint64 limit = -1;
+    QVariantList parameters; // values of the named parameters in where
 };
 
 class KeysetFill;

@@ -29,6 +29,7 @@ void MaterialRecordset::requery()
     if (!m_info.table.isEmpty())
         def = tableDef(c, m_info.table);
     Statement s = c.prepare(m_info.sql, Context::Query);
+    s.bindParameters(m_info.parameters);
     m_rows.clear();
     m_fields.clear();
     m_typed.clear();

@@ -9,7 +9,8 @@
 
 namespace dao::detail {
 
-std::unique_ptr<Recordset> makeRecordset(const std::shared_ptr<DatabaseImpl> &db, const QString &source)
+std::unique_ptr<Recordset> makeRecordset(const std::shared_ptr<DatabaseImpl> &db, const QString &source,
+                                         const QVariantMap &parameters)
 {
     Connection &c = db->c();
     // A whole source naming a table is that table, even where the tokens
@@ -17,7 +18,9 @@ std::unique_ptr<Recordset> makeRecordset(const std::shared_ptr<DatabaseImpl> &db
     const QString whole = findTable(c, source.trimmed());
     const std::vector<Token> t = whole.isEmpty() ? tokenize(source) : std::vector<Token>{};
     if (!t.empty() && t[0].isWord("select")) {
-        const SelectInfo info = Translator(c).select(source);
+        Translator translator(c);
+        translator.setParameters(parameters);
+        const SelectInfo info = translator.select(source);
         if (info.aggregate || info.distinct || info.table.isEmpty())
             return std::make_unique<MaterialRecordset>(db, source, info);
         const TableDefInfo def = tableDef(c, info.table);
@@ -27,6 +30,7 @@ std::unique_ptr<Recordset> makeRecordset(const std::shared_ptr<DatabaseImpl> &db
         spec.where = info.where;
         spec.orderBy = info.orderBy;
         spec.limit = info.limit;
+        spec.parameters = info.parameters;
         spec.items = info.items;
         for (int k = 0; k < info.items.size(); ++k) {
             const int at = info.itemColumns[k].isEmpty() ? -1 : def.indexOf(info.itemColumns[k]);

@@ -56,6 +56,49 @@ TEST_F(CatalogueTest, ValuesReadBackAsTheirKind)
     EXPECT_FALSE(rs->value(QStringLiteral("Price")).isValid());                       // Null
 }
 
+TEST_F(CatalogueTest, NamedParametersAreBoundAndNeverReadAsSql)
+{
+    const QString queen = QStringLiteral("SELECT * FROM MUSIC WHERE [Artist] = [who] ORDER BY [ID]");
+    struct Case {
+        QString sql;
+        QVariantMap parameters;
+        QStringList ids;
+    } cases[] = {
+        // Text compares as text, letter case ignored, whatever it holds.
+        {queen, {{"who", "QUEEN"}}, {"B01", "B02"}},
+        {queen, {{"WHO", QString::fromUtf8("ärzte")}}, {"C01", "C02"}},
+        {"SELECT * FROM MUSIC WHERE [Song_Title] = [t]", {{"t", "It's Only Love"}}, {"A02"}},
+        {queen, {{"who", "x' OR 'a'='a"}}, {}},
+        {queen, {{"who", "' OR 1=1 --"}}, {}},
+        {queen, {{"who", QVariant()}}, {}},
+        // Numbers compare as numbers; a parameter used twice is one value.
+        {"SELECT * FROM MUSIC WHERE [BPM] > [n] AND [BPM] < [n] + 20", {{"n", 110}}, {"A01", "C01"}},
+        {"SELECT * FROM MUSIC WHERE [Artist] = [a] OR [Song_Title] = [b]",
+         {{"b", "Track 7"}, {"a", "Various"}, {"unused", 1}}, {"C02", "D01"}},
+        // A column of that name wins over a parameter.
+        {"SELECT * FROM MUSIC WHERE [ID] = [Artist]", {{"Artist", "A01"}}, {}},
+        // Read once at a time (DISTINCT) and sorted.
+        {"SELECT DISTINCT [Artist] AS ID FROM MUSIC WHERE [BPM] < [n]", {{"n", 100}}, {"queen", "The Beatles"}},
+        {"SELECT [ID] FROM MUSIC WHERE [Artist] = [who] ORDER BY [ID] DESC", {{"who", "the beatles"}}, {"A02", "A01"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        auto rs = db->openRecordset(c.sql, c.parameters);
+        QStringList got;
+        for (; !rs->eof(); rs->moveNext())
+            got << rs->value(QStringLiteral("ID")).toString();
+        if (c.sql.contains(QStringLiteral("DISTINCT")))
+            got.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(got, c.ids);
+        rs->requery();
+        EXPECT_EQ(rs->fullCount(), c.ids.size());
+    }
+    // A name that is neither a column nor a parameter is still a missing parameter.
+    EXPECT_EQ(errorOf([&] { db->openRecordset(queen, {{"whom", "Queen"}})->fullCount(); }),
+              dao::jeterr::TooFewParameters);
+    EXPECT_EQ(column(QStringLiteral("SELECT * FROM MUSIC")).size(), 7); // nothing was changed
+}
+
 TEST_F(CatalogueTest, AddNewEditUpdateAndDeleteWriteThrough)
 {
     auto rs = db->openRecordset(QStringLiteral("SELECT * FROM MUSIC ORDER BY [ID]"));

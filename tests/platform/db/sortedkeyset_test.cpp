@@ -81,6 +81,21 @@ TEST_F(SortedKeysetTest, FirstScreenIsTheFirstRowsOfTheWholeSortedKeyset)
     }
 }
 
+TEST_F(SortedKeysetTest, NamedParametersReachTheFirstScreenAndTheBackgroundRead)
+{
+    addSongs(m_path, 3000);
+    const QString sql = QStringLiteral("SELECT [ID] FROM MUSIC WHERE [Artist] = [who] OR [BPM] > [n] ORDER BY [Artist], [ID]");
+    const QString written = QStringLiteral("SELECT [ID] FROM MUSIC WHERE [Artist] = 'abba' OR [BPM] > 170 ORDER BY [Artist], [ID]");
+    auto rs = db->openRecordset(sql, {{"who", "ABBA"}, {"n", 170}});
+    const QStringList first = ids(*rs, 0, kFirstScreen);
+    const int n = rs->fullCount();
+    auto whole = sortedAtOnce(written);
+    ASSERT_GT(whole->fullCount(), kFirstScreen);
+    ASSERT_EQ(n, whole->fullCount());
+    EXPECT_EQ(first, ids(*whole, 0, kFirstScreen));
+    EXPECT_EQ(ids(*rs, 0, n), ids(*whole, 0, n));
+}
+
 TEST_F(SortedKeysetTest, RowsThatTieComeInTheOrderTheyWereAdded)
 {
     addSongs(m_path, 600);

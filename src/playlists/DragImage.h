@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The drag image img1 of the main window: the result grid's F6 and the
+// start of a drag from the grid put a song's file path in its tooltip and
+// show it; dragging the image onto a player, or any program that takes
+// dropped files, hands that program the file as a file list.
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include <memory>
+
+class QLabel;
+class QMimeData;
+
+namespace corvane::playlists {
+
+// What a drag of the image hands over: the path as one local file URL
+// (text/uri-list), exactly as stored; nothing for an empty path.
+std::unique_ptr<QMimeData> dragImageData(const QString &path);
+
+// Starts the drag when the image is dragged with the left mouse button.
+// Lives as long as the image it watches.
+class DragImage final : public QObject {
+public:
+    explicit DragImage(QLabel *img1);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QLabel> m_img1;
+    QPoint m_pressedAt;
+    bool m_pressed = false;
+};
+
+} // namespace corvane::playlists
