@@ -71,6 +71,24 @@ inline Args parseArgs(const QStringList &args)
     return out;
 }
 
+// The same with counts of a benchmark's own: `count` when none is given,
+// `smokeCount` for --smoke.
+inline Args parseArgs(const QStringList &args, int count, int smokeCount)
+{
+    Args out = parseArgs(args);
+    if (args.contains(QStringLiteral("--smoke")))
+        out.songs = smokeCount;
+    else if (std::none_of(args.begin(), args.end(), [](const QString &a) { return a.toInt() > 0; }))
+        out.songs = count;
+    return out;
+}
+
+// The system's clock, for the runs that read the time.
+class SystemClock final : public corvane::ClockService {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
 // The best time of `runs` runs of f, in ms.
 inline double bestOf(int runs, const std::function<void()> &f)
 {

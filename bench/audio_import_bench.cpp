@@ -47,11 +47,6 @@ namespace af = corvane::test::audiofiles;
 
 namespace {
 
-class SystemClock final : public ClockService {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-};
-
 // The import window as the run sees it with its design values.
 class BenchWindow final : public audio::MP3Window {
 public:
@@ -184,18 +179,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList given = app.arguments().mid(1);
-    bench::Args args = bench::parseArgs(given);
     // Files, not songs: 10,000 by default, 1,000 for a smoke run.
-    if (given.contains(QStringLiteral("--smoke")))
-        args.songs = 1000;
-    else if (std::none_of(given.begin(), given.end(), [](const QString &a) { return a.toInt() > 0; }))
-        args.songs = 10000;
+    const bench::Args args = bench::parseArgs(given, 10000, 1000);
     QTemporaryDir tmp;
     const QString folder = args.folder.isEmpty() ? tmp.path() : args.folder;
     QDir().mkpath(folder);
 
     Services s;
-    s.clock = std::make_shared<SystemClock>();
+    s.clock = std::make_shared<bench::SystemClock>();
     s.programFolder = folder;
     installServices(s);
     state().dbbase = QStringLiteral("bench");

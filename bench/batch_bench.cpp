@@ -34,11 +34,6 @@ using namespace corvane;
 
 namespace {
 
-class SystemClock final : public ClockService {
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-};
-
 const char *kWords[] = {"love", "night", "dance", "heart", "fire", "beat", "dream", "blue", "summer", "rain"};
 const char *kArtists[] = {"the beatles", "queen", "madonna", "daft punk", "björk", "sade", "prince", "blur"};
 const char *kTypes[] = {"House", "Techno", "Hard Rock", "Pop", "Disco", "Soul", "Funk", "Trance"};
@@ -184,7 +179,7 @@ int main(int argc, char **argv)
     auto dialogs = std::make_shared<bench::YesDialogs>();
     Services s;
     s.dialogs = dialogs;
-    s.clock = std::make_shared<SystemClock>();
+    s.clock = std::make_shared<bench::SystemClock>();
     s.programFolder = folder;
     installServices(s);
     auto &st = state();

@@ -4,7 +4,9 @@
 // a catalogue of 1,000,000 songs through the shared import run, against the
 // same rows inserted with plain SQL in the sqlite3 shell (one transaction) on
 // a copy of the catalogue. Both are the best of three runs, the program's
-// each on a fresh copy of the catalogue.
+// each on a fresh copy of the catalogue. Then the TM Century run: 500 discs
+// chosen from a dBASE III disc data table of 100,000 rows (200 tracks each),
+// one pass over the table per disc.
 //
 //   bench_listing_import_bench [songs] [folder]   (default 1000000 songs)
 //   bench_listing_import_bench --smoke            (20000 songs, 10,000 rows)
@@ -13,6 +15,7 @@
 #include "app/shared/AppState.h"
 #include "import/DataControlSource.h"
 #include "import/ImportRun.h"
+#include "import/TmCentury.h"
 #include "platform/core/Progress.h"
 #include "platform/core/Services.h"
 #include "platform/core/TextFile.h"
@@ -24,6 +27,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <shapefil.h>
 
 #include <cstdio>
 
@@ -193,7 +198,64 @@ int main(int argc, char **argv)
     std::printf("| the same with the duplicate check | %.0f |\n", checked.ms);
     std::printf("| sqlite3 shell, the same rows as INSERT statements | %.0f |\n", shell);
     std::printf("ratio %.2f\n", shell > 0 ? plainRun.ms / shell : 0.0);
+
+    // TM Century: the disc data as the service's dBASE III table.
+    const int tmDiscs = smoke ? 50 : 500;
+    const int tmTracks = 200;
+    const QString tmTable = folder + QStringLiteral("/DISCDATA.dbf");
+    QFile::remove(tmTable);
+    DBFHandle h = DBFCreate(QFile::encodeName(tmTable).constData());
+    DBFAddField(h, "disc", FTString, 8, 0);
+    DBFAddField(h, "Artist", FTString, 40, 0);
+    DBFAddField(h, "title", FTString, 60, 0);
+    DBFAddField(h, "cut", FTInteger, 3, 0);
+    DBFAddField(h, "bpm", FTDouble, 6, 1);
+    DBFAddField(h, "ftype", FTString, 12, 0);
+    DBFAddField(h, "Year", FTString, 4, 0);
+    DBFAddField(h, "intro", FTString, 6, 0);
+    DBFAddField(h, "Time", FTString, 6, 0);
+    DBFAddField(h, "End", FTString, 2, 0);
+    DBFAddField(h, "GD3", FTInteger, 1, 0);
+    QStringList tmEntries;
+    int record = 0;
+    for (int d = 1; d <= tmDiscs; ++d) {
+        const QString disc = QString::number(d);
+        tmEntries << tmcentury::discIdentifier(disc);
+        for (int t = 1; t <= tmTracks; ++t, ++record) {
+            DBFWriteStringAttribute(h, record, 0, disc.toLatin1().constData());
+            DBFWriteStringAttribute(h, record, 1, QStringLiteral("Artist %1").arg((d * 7 + t) % 500).toLatin1().constData());
+            DBFWriteStringAttribute(h, record, 2, QStringLiteral("Title %1 of %2").arg(t).arg(d).toLatin1().constData());
+            DBFWriteIntegerAttribute(h, record, 3, t);
+            DBFWriteDoubleAttribute(h, record, 4, 80 + (t % 90));
+            DBFWriteStringAttribute(h, record, 5, genres[t % 4]);
+            DBFWriteStringAttribute(h, record, 6, "98");
+            DBFWriteStringAttribute(h, record, 7, ":15");
+            DBFWriteStringAttribute(h, record, 8, "3:45");
+            DBFWriteStringAttribute(h, record, 9, "F");
+            DBFWriteIntegerAttribute(h, record, 10, t % 2);
+        }
+    }
+    DBFClose(h);
+    textfile::writeLines(importspec::path(importspec::kTmCentury),
+                         {"ARTIST=Artist", "SONGTITLE=Song_Title", "BPM=BPM", "DISCID=ID", "TRACK=TrackNumber",
+                          "TYPEOFMUSIC=Type_of_Music"});
+    Timing tm;
+    for (int i = 0; i < 3; ++i) {
+        fresh(file);
+        Window window;
+        window.entries = tmEntries;
+        window.data1.setRecordSource(QStringLiteral("music"));
+        dao::DataControl data2;
+        TmCenturySource source(data2, TmChosenTable::of(tmTable), false);
+        Progress progress;
+        ImportRun run(tmCenturyRun(), window, source, {}, progress);
+        tm.ms = std::min(tm.ms, timeIt([&] { run.run(); }));
+        tm.added = run.rowsAdded();
+        window.data1.close();
+    }
+    std::printf("| TM Century run, %d discs from a table of %d rows, %lld rows added | %.0f |\n", tmDiscs, record,
+                tm.added, tm.ms);
     if (!dialogs->shown.isEmpty())
         std::printf("last message: %s\n", qPrintable(dialogs->shown.last()));
-    return plainRun.added == discs * tracks && checked.added == discs * tracks ? 0 : 1;
+    return plainRun.added == discs * tracks && checked.added == discs * tracks && tm.added == record ? 0 : 1;
 }

@@ -5,7 +5,7 @@
 // the whole catalogue in a two-key order, a contains filter, filters joined
 // with "or", and "No Duplicates". Best of three runs each.
 // Usage: bench_report_bench [songs] [folder] | --smoke
-#include "BenchSupport.h"
+#include "ReportBenchSupport.h"
 
 #include "app/shared/AppState.h"
 #include "platform/grid/DBGrid.h"
@@ -41,30 +41,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    bench::Args a = bench::parseArgs(args);
-    if (!args.contains(QStringLiteral("--smoke")) && !std::any_of(args.begin(), args.end(), [](const QString &s) {
-            return s.toInt() > 0;
-        }))
-        a.songs = 100000;
     QTemporaryDir tmp;
-    const QString folder = a.folder.isEmpty() ? tmp.path() : a.folder;
-    QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath(QStringLiteral("report%1.mdb").arg(a.songs));
-    if (!QFile::exists(file))
-        bench::buildSongCatalogue(file, a.songs);
-
+    bench::Args a;
+    const QString file = bench::reportCatalogue(app.arguments().mid(1), tmp, a);
     AppState &st = state();
-    {
-        auto db = dao::Database::open(file);
-        const dao::TableDefInfo def = db->tableDef(QStringLiteral("MUSIC"));
-        for (const dao::FieldInfo &f : def.fields) {
-            ++st.fieldcount;
-            st.fieldname[st.fieldcount] = f.name;
-            st.fieldtype[st.fieldcount] = QString::number(f.type);
-        }
-        db->close();
-    }
 
     dao::DataControl data1;
     data1.setDatabaseName(file);

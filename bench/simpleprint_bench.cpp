@@ -32,10 +32,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList given = app.arguments().mid(1);
-    bench::Args args = bench::parseArgs(given);
-    if (std::none_of(given.begin(), given.end(), [](const QString &a) { return a.toInt() > 0; })
-        && !given.contains(QStringLiteral("--smoke")))
-        args.songs = 200000;
+    const bench::Args args = bench::parseArgs(given, 200000, 20000);
     QTemporaryDir tmp;
     const QString folder = args.folder.isEmpty() ? tmp.path() : args.folder;
     const QString file = bench::programFolderCatalogue(folder, args.songs);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's settings and list files: decoded (UTF-8 or Windows-1252)
-// and read item by item and line by line, as every one of them is read.
+// and read item by item and line by line, as every one of them is read;
+// each line also as a value kept protected (the proxy password line).
 #include "FuzzSupport.h"
 
 #include "platform/core/Error.h"
 #include "platform/core/TextFile.h"
+#include "platform/core/UserSecret.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             again.next();
         LineReader lines(text);
         while (!lines.atEnd())
-            lines.next();
+            (void)corvane::usersecret::unprotect(lines.next());
     } catch (const corvane::Error &) {
     }
     return 0;

@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl1-mesa-dev
   qt6-multimedia-dev libqt6multimedia6
   libsqlite3-dev sqlite3
-  mdbtools-dev libshp-dev libtag1-dev libcdio-dev libcddb2-dev
+  mdbtools-dev libshp-dev libtag1-dev libcdio-dev libcddb2-dev libssl-dev
   libgtest-dev googletest
   clang libclang-rt-14-dev
   poppler-utils xdg-utils fonts-dejavu-core

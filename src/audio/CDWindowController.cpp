@@ -53,7 +53,7 @@ CDWindowController::LoadEnd CDWindowController::load(const CDLoadSteps &steps)
         run(steps.showWindow);
         pause();
         label = 1;
-        run(steps.readProxySettings);
+        runPassing(steps.readProxySettings, label, {});
         label = 5;
         try {
             textfile::checkReadable(steps.importSpecPath);
@@ -75,7 +75,7 @@ CDWindowController::LoadEnd CDWindowController::load(const CDLoadSteps &steps)
         label = 20;
         run(steps.readDelimiters);
         label = 30;
-        run(steps.readCounter);
+        runPassing(steps.readCounter, label, steps.counterError);
         label = 90;
         run(steps.bindData);
         pause();
@@ -85,6 +85,22 @@ CDWindowController::LoadEnd CDWindowController::load(const CDLoadSteps &steps)
         return LoadEnd::Stopped;
     }
     return LoadEnd::Done;
+}
+
+void CDWindowController::runPassing(const std::function<void()> &step, int label, const QString &firstMessage)
+{
+    if (!step)
+        return;
+    try {
+        step();
+    } catch (const Error &e) {
+        if (e.number() == err::FileNotFound)
+            return;
+        emit changed();
+        if (!firstMessage.isEmpty())
+            say(firstMessage);
+        say(cdLoadErrorMessage(e, label));
+    }
 }
 
 CDWindowController::StartUp CDWindowController::startUp()
@@ -156,6 +172,7 @@ void CDWindowController::fillDiscTracks()
 {
     ui.tracks.clear();
     ui.track = -1;
+    listWritten = false;
     try {
         const CDTrackListing listing = listDiscTracks(m_control, ui.drive);
         if (!takeListing(listing))
@@ -183,6 +200,7 @@ void CDWindowController::fillDatabaseTracks(int answerDrive)
 {
     ui.tracks.clear();
     ui.track = -1;
+    listWritten = false;
     ui.addVisible = true;
     const CDTrackListing listing = listDatabaseTracks(m_control, ui.drive, answerDrive);
     if (!takeListing(listing))
@@ -256,6 +274,7 @@ void CDWindowController::resetForNewCd()
     ui.waitVisible = false;
     ui.tracks.clear();
     ui.track = -1;
+    listWritten = false;
     ui.receivedData.clear();
     pause();
 }

@@ -47,7 +47,9 @@ struct CDWindowControls {
     bool addVisible = true;          // cmdAdd "Add this to my database"
     bool deleteVisible = true;       // cmdDelete
     bool albumButtonEnabled = false; // CommandGetCddbInfo
-    bool orderChecked = false;       // chkorder
+    bool orderChecked = false;       // chkorder: the artist stands after "=" in the titles
+    bool dupChecked = false;         // chkDup "Warn me if I have this ID used already"
+    bool artistChecked = false;      // chkArt "Default Artist is the same for ENTIRE CD"
     bool stopVisible = false;        // Command1, never shown
     QString startText;               // txtStart
     QString receivedData;            // txtAllReceivedData
@@ -62,13 +64,14 @@ struct CDWindowControls {
 // corvane::Error.
 struct CDLoadSteps {
     std::function<void()> showWindow;        // shown before the slow steps
-    std::function<void()> readProxySettings; // label 1
+    std::function<void()> readProxySettings; // label 1 (a failure is shown and the load goes on)
     QString importSpecPath;                  // label 5: dbbase + "_cdimport.txt"
     std::function<void()> showMatching;      // label 5, no specification: frmcdi
     std::function<void()> closeManualEntry;  // label 15
     std::function<void()> readDelimiters;    // label 20
-    std::function<void()> readCounter;       // label 30
+    std::function<void()> readCounter;       // label 30 (a failure is shown and the load goes on)
     std::function<void()> bindData;          // label 90: Data1 on the catalogue
+    QString counterError;                    // shown first when label 30 fails for a file that is there
 };
 
 class CDWindowController : public QObject {
@@ -80,6 +83,9 @@ public:
     bool albumInfoCurrent = false;
     int lastDriveState = -1;
     bool soundOutput = true;
+    // Songs were written from the list shown: it is not added again until
+    // a new list is filled.
+    bool listWritten = false;
     // Lets pending events run (the window's DoEvents); processEvents by default.
     std::function<void()> yield;
 
@@ -92,6 +98,8 @@ public:
     };
     // The window's load (Form_Load) in its labelled steps, with the error
     // table: no CD import specification shows the matching window and goes
+    // on; no proxy file or counter file is passed over; a proxy file or
+    // counter file that cannot be read shows its message and the load goes
     // on; any other failure shows the general message with the step's
     // label and ends the load.
     LoadEnd load(const CDLoadSteps &steps);
@@ -133,6 +141,9 @@ signals:
 
 private:
     void pause();
+    // A step of the load whose failure is shown (firstMessage, then the
+    // general message) without ending the load; a missing file is no failure.
+    void runPassing(const std::function<void()> &step, int label, const QString &firstMessage);
     // Lists the lines; a failure of the control is shown (false).
     bool takeListing(const CDTrackListing &listing);
     cd::CdControl &m_control;

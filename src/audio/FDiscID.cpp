@@ -3,16 +3,17 @@
 
 #include "app/shared/AppState.h"
 #include "app/shared/MainWindowLink.h"
-#include "app/shared/NotAvailable.h"
 #include "audio/frmcdi.h"
 #include "platform/cd/CdDriveControl.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/db/Dao.h"
+#include "platform/ui/LongRun.h"
 #include "platform/ui/Screen.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,6 +49,34 @@ QLineEdit *box(QWidget *parent, QLineEdit *&member, const char *name)
     member->setObjectName(QString::fromLatin1(name));
     return member;
 }
+
+QCheckBox *check(QWidget *parent, QCheckBox *&member, const char *name, const QString &caption)
+{
+    member = new QCheckBox(caption, parent);
+    member->setObjectName(QString::fromLatin1(name));
+    return member;
+}
+
+QAction *item(QMenu *menu, QAction *&member, const char *name, const QString &caption)
+{
+    member = menu->addAction(caption);
+    member->setObjectName(QString::fromLatin1(name));
+    return member;
+}
+
+QMenu *menu(QMenuBar *bar, QAction *&member, const char *name, const QString &caption)
+{
+    QMenu *m = bar->addMenu(caption);
+    member = m->menuAction();
+    member->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+// What the CD window keeps for the whole run of the program: the proxy of
+// the CD database as the user typed it.
+struct FDiscIDKept {
+    audio::CDProxyValues proxy;
+};
 
 } // namespace
 
@@ -92,12 +121,23 @@ FDiscID::FDiscID()
     m_control = controlFactory() ? controlFactory()() : std::make_unique<cd::CdDriveControl>();
     m_controller = std::make_unique<audio::CDWindowController>(*m_control);
     m_controller->yield = [] { doEvents(); };
+    m_options = std::make_unique<audio::CDWindowOptions>(*m_control, m_settings, keptState<FDiscIDKept>().proxy);
 
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile = file->menuAction();
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuExitBack = file->addAction(QStringLiteral("E&xit back to main screen"));
-    mnuExitBack->setObjectName(QStringLiteral("mnuExitBack"));
+    QMenuBar *bar = menuBar();
+    QMenu *file = menu(bar, mnuFile, "mnuFile", QStringLiteral("&File"));
+    item(file, mnuExitBack, "mnuExitBack", QStringLiteral("E&xit back to main screen"));
+    QMenu *first = menu(bar, mnufirsttime, "mnufirsttime", QStringLiteral("&First Time Run Options"));
+    item(first, mnumatchcategories, "mnumatchcategories", QStringLiteral("Setup/Match my Database Categories "));
+    QMenu *other = menu(bar, mnuOther, "mnuOther", QStringLiteral("Other Settings"));
+    item(other, mnuOtherOpencd, "mnuOtherOpencd", QStringLiteral("Auto Open CDROM door"));
+    item(other, mnuOtherID, "mnuOtherID", QStringLiteral("Let the computer pick an ID number each CD"));
+    item(other, mnuOtherProxy, "mnuOtherProxy", QStringLiteral("Connect Thru Proxy Server"));
+    QMenu *help = menu(bar, mnuHelp, "mnuHelp", QStringLiteral("&Help"));
+    item(help, mnuonetime, "mnuonetime", QStringLiteral("Match your categories (1 time) to the database"));
+    item(help, mnuHelpCDPLAY, "mnuHelpCDPLAY", QStringLiteral("How to stop AUTO-PLAY when I put in a CD"));
+    item(help, mnuViewImport, "mnuViewImport", QStringLiteral("View Import Specification Data"));
+    item(help, mnuhelpstring, "mnuhelpstring", QStringLiteral("View Internet return string data"));
+    item(help, mnuHelpClear, "mnuHelpClear", QStringLiteral("Clear ALL questions to ask when entering entire CD"));
 
     QWidget *b = body();
     auto *layout = new QVBoxLayout(b);
@@ -114,6 +154,7 @@ FDiscID::FDiscID()
         button(b, CommandGetCddbInfo, "CommandGetCddbInfo", QStringLiteral("Retrieve album info from database server")),
         1, 2, 1, 2);
     CommandGetCddbInfo->setEnabled(false);
+    top->addWidget(button(b, CmdManualLookupCDDB, "CmdManualLookupCDDB", QStringLiteral("Manual Lookup")), 0, 4);
 
     lblwait = new QLabel(m_controller->ui.waitCaption, b);
     lblwait->setObjectName(QStringLiteral("lblwait"));
@@ -150,6 +191,14 @@ FDiscID::FDiscID()
     PictureVUMeter->setObjectName(QStringLiteral("PictureVUMeter"));
     player->addWidget(PictureVUMeter, 1);
 
+    auto *checks = new QHBoxLayout;
+    layout->addLayout(checks);
+    checks->addWidget(check(b, chkDup, "chkDup", QStringLiteral("Warn me if I have this ID used already")));
+    checks->addWidget(check(b, chkArt, "chkArt", QStringLiteral("Default Artist is the same for ENTIRE CD")));
+    checks->addWidget(
+        check(b, chkorder, "chkorder", QStringLiteral("Various artists: the artist follows the = in each title")));
+    checks->addStretch(1);
+
     auto *adding = new QHBoxLayout;
     layout->addLayout(adding);
     adding->addWidget(button(b, cmdAdd, "cmdAdd", QStringLiteral("Add this to my database")));
@@ -170,6 +219,16 @@ FDiscID::FDiscID()
     resize(720, 560);
 
     connect(mnuExitBack, &QAction::triggered, this, &FDiscID::mnuExitBack_Click);
+    connect(mnumatchcategories, &QAction::triggered, this, &FDiscID::mnumatchcategories_Click);
+    connect(mnuOtherOpencd, &QAction::triggered, this, &FDiscID::mnuOtherOpencd_Click);
+    connect(mnuOtherID, &QAction::triggered, this, &FDiscID::mnuOtherID_Click);
+    connect(mnuOtherProxy, &QAction::triggered, this, &FDiscID::mnuOtherProxy_Click);
+    connect(mnuonetime, &QAction::triggered, this, &FDiscID::mnuonetime_Click);
+    connect(mnuHelpCDPLAY, &QAction::triggered, this, &FDiscID::mnuHelpCDPLAY_Click);
+    connect(mnuViewImport, &QAction::triggered, this, &FDiscID::mnuViewImport_Click);
+    connect(mnuhelpstring, &QAction::triggered, this, &FDiscID::mnuhelpstring_Click);
+    connect(mnuHelpClear, &QAction::triggered, this, &FDiscID::mnuHelpClear_Click);
+    connect(CmdManualLookupCDDB, &QPushButton::clicked, this, &FDiscID::CmdManualLookupCDDB_Click);
     connect(ComboCDPlayers, &QComboBox::activated, this, [this] { ComboCDPlayers_Click(); });
     connect(CommandFillTracksList, &QPushButton::clicked, this, &FDiscID::CommandFillTracksList_Click);
     connect(CommandGetCddbInfo, &QPushButton::clicked, this, &FDiscID::CommandGetCddbInfo_Click);
@@ -193,6 +252,9 @@ FDiscID::FDiscID()
     connect(txtalbumtitle, &QLineEdit::textEdited, this, [&ui](const QString &t) { ui.album = t; });
     connect(txtGenre, &QLineEdit::textEdited, this, [&ui](const QString &t) { ui.genre = t; });
     connect(txtYear, &QLineEdit::textEdited, this, [&ui](const QString &t) { ui.year = t; });
+    connect(chkDup, &QCheckBox::clicked, this, [&ui](bool on) { ui.dupChecked = on; });
+    connect(chkArt, &QCheckBox::clicked, this, [&ui](bool on) { ui.artistChecked = on; });
+    connect(chkorder, &QCheckBox::clicked, this, [&ui](bool on) { ui.orderChecked = on; });
     connect(m_controller.get(), &audio::CDWindowController::levelChanged, PictureVUMeter, &CDLevelMeter::setLevels);
     // The window sees keys before its controls (Esc stops a wait).
     qApp->installEventFilter(this);
@@ -200,7 +262,10 @@ FDiscID::FDiscID()
 
 FDiscID::~FDiscID()
 {
-    // The controller refers to the control: it goes first.
+    // The add and the commands refer to the controller, which refers to the
+    // control: they go first.
+    m_run.reset();
+    m_options.reset();
     m_controller.reset();
 }
 
@@ -251,6 +316,9 @@ void FDiscID::showState()
     txtalbumtitle->setText(ui.album);
     txtGenre->setText(ui.genre);
     txtYear->setText(ui.year);
+    chkDup->setChecked(ui.dupChecked);
+    chkArt->setChecked(ui.artistChecked);
+    chkorder->setChecked(ui.orderChecked);
     if (!ui.busyPointer)
         unsetCursor();
     m_showing = false;
@@ -264,7 +332,11 @@ void FDiscID::Form_Load()
         centreOnScreen(this);
         Forms::show(this);
     };
+    steps.readProxySettings = [this] { m_options->readProxySettings(); };
     steps.importSpecPath = state().catalogFile(audio::kCdImportSuffix);
+    steps.readDelimiters = [this] { m_options->delimiter(); };
+    steps.readCounter = [this] { m_options->readCounter(); };
+    steps.counterError = audio::CDWindowOptions::counterErrorMessage();
     steps.showMatching = [] { Forms::show<frmcdi>(); };
     steps.closeManualEntry = [] {
         for (Form *f : Forms::loaded()) {
@@ -280,6 +352,14 @@ void FDiscID::Form_Load()
     const audio::CDWindowController::LoadEnd end = m_controller->load(steps);
     if (alive && end == audio::CDWindowController::LoadEnd::CloseWindow)
         Forms::unload(this);
+}
+
+void FDiscID::Form_QueryUnload(int &cancel, int /*unloadMode*/)
+{
+    if (!m_run || !m_run->active())
+        return;
+    say(QStringLiteral("Please wait: the CD's tracks are still being added to the catalogue."));
+    cancel = 1;
 }
 
 void FDiscID::Form_Unload(int & /*cancel*/)
@@ -344,7 +424,79 @@ void FDiscID::cmdDelete_Click()
 
 void FDiscID::cmdAdd_Click()
 {
-    notAvailable(cmdAdd->text());
+    if (LongRun::refuse())
+        return;
+    FormGuard alive(this);
+    // The run asks its questions itself; the hourglass is not shown over
+    // them.
+    LongRun run(this, LongRun::Pointer::AsIs);
+    m_run = std::make_unique<audio::CDImportRun>(*m_controller, m_settings, *Data1);
+    m_run->run(run.progress());
+    if (alive)
+        showState();
+}
+
+void FDiscID::command(void (audio::CDWindowOptions::*run)())
+{
+    if (LongRun::refuse(QStringLiteral("Please wait: the CD's tracks are still being added to the catalogue.")))
+        return;
+    ((*m_options).*run)();
+}
+
+void FDiscID::cmdFields_Click()
+{
+    // The matching window hides this one; leaving it shows this one again.
+    Forms::show<frmcdi>();
+}
+
+void FDiscID::mnumatchcategories_Click()
+{
+    cmdFields_Click();
+}
+
+void FDiscID::mnuonetime_Click()
+{
+    cmdFields_Click();
+}
+
+void FDiscID::mnuOtherOpencd_Click()
+{
+    command(&audio::CDWindowOptions::autoOpenDoor);
+}
+
+void FDiscID::mnuOtherID_Click()
+{
+    command(&audio::CDWindowOptions::automaticIds);
+}
+
+void FDiscID::mnuOtherProxy_Click()
+{
+    command(&audio::CDWindowOptions::proxySettings);
+}
+
+void FDiscID::mnuHelpCDPLAY_Click()
+{
+    command(&audio::CDWindowOptions::autoPlayAdvice);
+}
+
+void FDiscID::mnuViewImport_Click()
+{
+    command(&audio::CDWindowOptions::viewImportSpec);
+}
+
+void FDiscID::mnuhelpstring_Click()
+{
+    command(&audio::CDWindowOptions::supportDump);
+}
+
+void FDiscID::mnuHelpClear_Click()
+{
+    command(&audio::CDWindowOptions::clearQuestions);
+}
+
+void FDiscID::CmdManualLookupCDDB_Click()
+{
+    command(&audio::CDWindowOptions::manualLookup);
 }
 
 void FDiscID::Command1_Click()

@@ -4,18 +4,23 @@
 // The CD window, "Add Audio CD track information from physical CD": the
 // drives, the tracks of the disc in the chosen one with their times and
 // names, the album data and titles from the CD database, playback, the
-// door. Its logic is CDWindowController's; the window shows the
-// controller's state and hands it the user's clicks. Opened from the main
+// door, adding the tracks to the catalogue, and the menus of its settings.
+// Its logic is CDWindowController's (drives, tracks, album, player),
+// CDWindowOptions' (settings files and menus) and CDImportRun's (the add);
+// the window shows the controller's state and hands it the user's clicks. Opened from the main
 // window's Add/Import menu and from manual entry (openCdWindow), which hide
 // the main window; closing it shows the main window again.
 
+#include "audio/CDImportRun.h"
 #include "audio/CDWindowController.h"
+#include "audio/CDWindowOptions.h"
 #include "platform/ui/Forms.h"
 
 #include <functional>
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -66,6 +71,7 @@ public:
     static void setControlFactory(std::function<std::unique_ptr<cd::CdControl>()> factory);
 
     void Form_Load() override;
+    void Form_QueryUnload(int &cancel, int unloadMode) override;
     void Form_Unload(int &cancel) override;
 
     void ComboCDPlayers_Click();
@@ -84,7 +90,20 @@ public:
     void filltracks();
     void fillcddbtracks(int drive);
 
+    void cmdFields_Click();
+    void mnumatchcategories_Click();
+    void mnuonetime_Click();
+    void mnuOtherOpencd_Click();
+    void mnuOtherID_Click();
+    void mnuOtherProxy_Click();
+    void mnuHelpCDPLAY_Click();
+    void mnuViewImport_Click();
+    void mnuhelpstring_Click();
+    void mnuHelpClear_Click();
+    void CmdManualLookupCDDB_Click();
+
     audio::CDWindowController &controller() { return *m_controller; }
+    audio::CDWindowSettings &settings() { return m_settings; }
     cd::CdControl &Amp3dj1() { return *m_control; }
 
     QComboBox *ComboCDPlayers = nullptr;
@@ -100,6 +119,10 @@ public:
     QPushButton *CommandGetCddbInfo = nullptr;
     QPushButton *CommandFillTracksList = nullptr;
     QPushButton *Command1 = nullptr;
+    QPushButton *CmdManualLookupCDDB = nullptr;
+    QCheckBox *chkDup = nullptr;
+    QCheckBox *chkArt = nullptr;
+    QCheckBox *chkorder = nullptr;
     QLineEdit *txtartist = nullptr;
     QLineEdit *txtalbumtitle = nullptr;
     QLineEdit *txtGenre = nullptr;
@@ -108,6 +131,18 @@ public:
     CDLevelMeter *PictureVUMeter = nullptr;
     QAction *mnuFile = nullptr;
     QAction *mnuExitBack = nullptr;
+    QAction *mnufirsttime = nullptr;
+    QAction *mnumatchcategories = nullptr;
+    QAction *mnuOther = nullptr;
+    QAction *mnuOtherOpencd = nullptr;
+    QAction *mnuOtherID = nullptr;
+    QAction *mnuOtherProxy = nullptr;
+    QAction *mnuHelp = nullptr;
+    QAction *mnuonetime = nullptr;
+    QAction *mnuHelpCDPLAY = nullptr;
+    QAction *mnuViewImport = nullptr;
+    QAction *mnuhelpstring = nullptr;
+    QAction *mnuHelpClear = nullptr;
     dao::DataControl *Data1 = nullptr;
 
 protected:
@@ -115,8 +150,13 @@ protected:
 
 private:
     void showState();
+    // A menu command, refused while the tracks are being added.
+    void command(void (audio::CDWindowOptions::*run)());
     std::unique_ptr<cd::CdControl> m_control;
     std::unique_ptr<audio::CDWindowController> m_controller;
+    audio::CDWindowSettings m_settings;
+    std::unique_ptr<audio::CDWindowOptions> m_options;
+    std::unique_ptr<audio::CDImportRun> m_run;
     bool m_showing = false;
 };
 

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -194,12 +195,20 @@ void ListingImportForm::cmdImport_Click()
     notAvailable(cmdImport->text());
 }
 
+// After every entry that does not sort after it, found by halving: a
+// listing's thousands of entries do not come in alphabetical order.
 void ListingImportForm::addSorted(QListWidget *list, const QString &text)
 {
-    int at = list->count();
-    while (at > 0 && list->item(at - 1)->text().compare(text, Qt::CaseInsensitive) > 0)
-        --at;
-    list->insertItem(at, text);
+    int low = 0;
+    int high = list->count();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (list->item(mid)->text().compare(text, Qt::CaseInsensitive) > 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    list->insertItem(low, text);
 }
 
 void ListingImportForm::Command1_Click()
@@ -302,33 +311,51 @@ void ListingImportForm::Form_Unload(int &cancel)
 
 ImportRun::Outcome ListingImportForm::runImport(ImportRunConfig config, ImportSource &source)
 {
-    if (LongRun::refuse(QStringLiteral("Please wait: an import is still running.")))
-        return ImportRun::Outcome::Cancelled;
+    ImportRun::Outcome outcome = ImportRun::Outcome::Cancelled;
+    runInWindow(false, QStringLiteral("Please wait: an import is still running."), [&](Progress &progress) {
+        const ImportChoices choices{chkDup && chkDup->isChecked(), chkAsk->isChecked()};
+        ImportRun importRun(std::move(config), *this, source, choices, progress);
+        outcome = importRun.run();
+    });
+    return outcome;
+}
+
+bool ListingImportForm::runInWindow(bool hourglass, const QString &refusal, const std::function<void(Progress &)> &work)
+{
+    if (LongRun::refuse(refusal))
+        return false;
     FormGuard alive(this);
-    ImportRun::Outcome outcome;
     {
         // The window keeps its input: Exit and the close box must reach it.
-        LongRun run(nullptr, LongRun::Pointer::AsIs);
+        LongRun run(nullptr, hourglass ? LongRun::Pointer::Hourglass : LongRun::Pointer::AsIs);
         m_progress = &run.progress();
+        struct Forget {
+            QPointer<ListingImportForm> form;
+            ~Forget()
+            {
+                if (form)
+                    form->m_progress = nullptr;
+            }
+        } forget{this};
         cmdImport->setEnabled(false);
         Command2->setEnabled(false);
-        const ImportChoices choices{chkDup && chkDup->isChecked(), chkAsk->isChecked()};
-        ImportRun importRun(std::move(config), *this, source, choices, run.progress());
-        outcome = importRun.run();
-        m_progress = nullptr;
+        work(run.progress());
     }
     if (!alive)
-        return outcome;
+        return false;
     cmdImport->setEnabled(true);
     Command2->setEnabled(true);
     if (m_exitAfterRun) {
         m_exitAfterRun = false;
         leaveByExit();
-    } else if (m_closeAfterRun) {
+        return false;
+    }
+    if (m_closeAfterRun) {
         m_closeAfterRun = false;
         Forms::unload(this, vbFormControlMenu);
+        return false;
     }
-    return outcome;
+    return true;
 }
 
 int ListingImportForm::entryCount() const

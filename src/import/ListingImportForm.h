@@ -95,6 +95,13 @@ protected:
     // Runs an import over the chosen entries with the member's run and
     // source; the window's options give the choices.
     ImportRun::Outcome runImport(ImportRunConfig config, ImportSource &source);
+    // Runs a long command of the window (the listing reader, an import): one
+    // at a time (refusal is said when another runs), the window keeping its
+    // input, the reader and Start buttons disabled meanwhile, the hourglass
+    // shown when asked. work must not throw; it stops at the next line or
+    // row once its progress is cancelled (Exit, the close box), and the
+    // window then goes. True when the window is still there afterwards.
+    bool runInWindow(bool hourglass, const QString &refusal, const std::function<void(Progress &)> &work);
     // The options of the member go into fr2, after the family's.
     void addOption(QWidget *option);
     // A menu of the member, after the File menu.

@@ -2,19 +2,26 @@
 #include "import/frmPromo.h"
 
 #include "app/shared/MakerInfo.h"
-#include "app/shared/NotAvailable.h"
+#include "import/PromoOnlyListing.h"
+#include "import/PromoOnlySource.h"
 #include "import/frmpmi.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
+#include "platform/core/TextFile.h"
+#include "platform/ui/LongRun.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+
+#include <optional>
 
 namespace corvane {
 
@@ -95,11 +102,89 @@ void frmPromo::mnuDownloadGet_Click()
     }
 }
 
-// The help names the listing service's own address, which comes with the
-// Promo Only importer.
 void frmPromo::mnuHelpPromo_Click()
 {
-    notAvailable(mnuHelpPromo->text());
+    say(QStringLiteral("You need to download the tabtext files from ") + promoonly::serviceSite() +
+        QStringLiteral(" website for this import to work. See DOWNLOAD TRACK LISTINGS. Then after downloading click "
+                       "BUTTON to search for the file you downloaded. Then pick the CDs you want to import into your "
+                       "collection.  OCCASIONALLY, you will need to press the MATCH YOUR CATEGORIES if you customized "
+                       "your database differently than the original database."));
+}
+
+// The listing reader: every release entry of the chosen listing into List1.
+void frmPromo::Command2_Click()
+{
+    if (LongRun::refuse(QStringLiteral("Please wait: an import is still running.")))
+        return;
+    FileDialogRequest request;
+    request.initialDir = services().programFolder;
+    request.fileName = QStringLiteral("*.txt");
+    say(QStringLiteral(
+        "search for the location where you downloaded the data from promo only in the box that opens next"));
+    const FileDialogResult chosen = services().dialogs->openFile(request);
+    m_listing = chosen.cancelled ? QString() : chosen.fileName;
+
+    Step at;
+    std::optional<LongRun> busy;
+    m_reading = true;
+    try {
+        at = 50;
+        at = 55;
+        List1->clear();
+        List2->clear();
+        lblHelp->setText(QStringLiteral("IMPORTING ITEMS TO SELECT FROM...PLEASE WAIT"));
+        busy.emplace(this);
+        Command2->setEnabled(false);
+        if (m_listing.isEmpty()) {
+            busy.reset();
+            Command2->setEnabled(true);
+            m_reading = false;
+            return;
+        }
+        const QString text = textfile::readText(m_listing);
+        promoonly::ListingReader reader(promoonly::isDvdListing(m_listing));
+        promoonly::readListing(text, reader, at, [this](const QString &entry) {
+            addSorted(List1, entry);
+            doEvents();
+        });
+        busy.reset();
+        Command2->setEnabled(true);
+        cmdImport->show();
+        lblHelp->setText(QStringLiteral(
+            "Select Items above by dbl-clicking on them to move them to the next box or select many by holding down "
+            "the CTRL or SHIFT keys and then clicking the >> button"));
+        m_reading = false;
+    } catch (...) {
+        const Error e = currentError();
+        busy.reset();
+        m_reading = false;
+        lblHelp->clear();
+        Command2->setEnabled(true);
+        if (e.number() == err::FileNotFound) {
+            say(QStringLiteral("FILE NOT FOUND or NO FILE SELECTED"));
+            Forms::unload(this);
+            return;
+        }
+        say(QStringLiteral("PROGRAM ERROR  PROMO ONLY IMPORT FORM   command2.click  error$=") + e.description() +
+            QStringLiteral(" err=") + QString::number(e.number()) + QStringLiteral("  in line# ") +
+            QString::number(at.erl()));
+    }
+}
+
+void frmPromo::cmdImport_Click()
+{
+    PromoOnlySource source(m_listing, {chkShortID->isChecked(), chkartist->isChecked()});
+    runImport(promoOnlyRunConfig(), source);
+}
+
+// A reading lets events run between entries: the window stays until it ends.
+void frmPromo::Form_QueryUnload(int &cancel, int unloadMode)
+{
+    if (m_reading) {
+        cancel = 1;
+        return;
+    }
+    ListingImportForm::Form_QueryUnload(cancel, unloadMode);
 }
 
 } // namespace corvane

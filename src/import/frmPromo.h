@@ -6,7 +6,8 @@
 // button leaves it shown behind the mapping window and whose Exit does not
 // refresh the main window's grid. Its own options: the artist order, the
 // short identifiers (which exclude the new-ID question), the SystemID box
-// and the STOP button. The reader and the run are the Promo Only importer's.
+// and the STOP button. The reader lists a listing's release entries
+// (PromoOnlyListing.h); the run imports the chosen ones (PromoOnlySource.h).
 
 #include "import/ListingImportForm.h"
 
@@ -19,6 +20,10 @@ class frmPromo : public ListingImportForm {
 public:
     frmPromo();
 
+    // The listing reader and the import run.
+    void Command2_Click() override;
+    void cmdImport_Click() override;
+    void Form_QueryUnload(int &cancel, int unloadMode) override;
     void chkAsk_Click();
     void chkShortID_Click();
     void Command3_Click();
@@ -34,8 +39,16 @@ public:
     QMenu *mnuHelp = nullptr;
     QAction *mnuHelpPromo = nullptr;
 
+    // The listing file chosen by the reader (the open-file dialog's file
+    // name), which the import run reads.
+    const QString &listingFile() const { return m_listing; }
+
 protected:
     void showMapping() override;
+
+private:
+    QString m_listing;
+    bool m_reading = false;
 };
 
 } // namespace corvane

@@ -3,10 +3,13 @@
 
 // The Top Hits U.S.A. (RPM) listing import window, the member of the listing
 // import family on which the family is told: its artist-order option, the
-// web menu with the service's page and the support contacts. The reader and
-// the run are the Top Hits importer's.
+// web menu with the service's page and the support contacts. Its reader
+// button reads the comma-separated RPM listing into the list of entries
+// (TopHitsListing.h); Start imports the chosen entries from the listing
+// database that comes with it (TopHitsImport.h).
 
 #include "import/ListingImportForm.h"
+#include "import/TopHitsImport.h"
 
 namespace corvane {
 
@@ -15,7 +18,15 @@ class frmRPM : public ListingImportForm {
 public:
     frmRPM();
 
+    // The listing reader: the file chosen, its entries listed once each.
+    void Command2_Click() override;
+    // The import run over the chosen entries.
+    void cmdImport_Click() override;
     void mnuSupport_Click();
+
+    // The listing last chosen (as the open dialog keeps it: its pattern
+    // after a Cancel) and the listing database chosen for it.
+    const TopHitsListingFiles &listingFiles() const { return m_files; }
 
     QCheckBox *chkartist = nullptr;
     QMenu *mnuWhere = nullptr;
@@ -24,6 +35,9 @@ public:
 
 protected:
     void showMapping() override;
+
+private:
+    TopHitsListingFiles m_files;
 };
 
 // The support message: the maker's web site, telephone numbers and e-mail.

@@ -7,6 +7,7 @@
 // TM Century importer's.
 
 #include "import/ListingImportForm.h"
+#include "import/TmCentury.h"
 
 namespace corvane {
 
@@ -14,9 +15,19 @@ class frmTM : public ListingImportForm {
     Q_OBJECT
 public:
     frmTM();
+    ~frmTM() override;
 
+    // The disc list reader and the import run over the chosen discs.
+    void Command2_Click() override;
+    void cmdImport_Click() override;
     void mnuWhereFrom_Click();
     void mnuHelpImport_Click();
+    void Form_QueryUnload(int &cancel, int unloadMode) override;
+
+    // The table the last search chose (the run reads it).
+    const TmChosenTable &chosenTable() const { return m_reader.chosen(); }
+    // Replaces the open-and-close test of the chosen file.
+    TmCenturyReader &reader() { return m_reader; }
 
     QCheckBox *chkTM = nullptr;
     QMenu *mnuWhere = nullptr;
@@ -26,6 +37,13 @@ public:
 
 protected:
     void showMapping() override;
+
+private:
+    class DiscList;
+
+    TmCenturyReader m_reader;
+    Progress *m_reading = nullptr; // the search going on, if any
+    bool m_closeAfterReading = false;
 };
 
 } // namespace corvane

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The main window's items of the further imports: the MMS, ERG and X-Mix
-// listings, the text import wizard and the import of another catalogue
-// database. Their windows are not part of the program yet: the text import
-// checks the permission flags and warns first; the others get the main
-// window's "not available" answer. Fill in the handlers as the windows come.
+// The main window's items of the further imports: the text import wizard
+// and the import of another catalogue database open their windows (after
+// the permission check; the text import warns about backups first) and hide
+// the main window. The MMS, ERG and X-Mix listings are not part of the
+// program yet: their items get the main window's "not available" answer.
 
 #include "platform/ui/MenuWiring.h"
-
-class QAction;
 
 namespace corvane::importers {
 
@@ -18,9 +16,7 @@ public:
     void wire(MenuWiring &wiring) override;
 
     void mnuImportText_Click();
-
-private:
-    QAction *m_textImport = nullptr; // whose caption the answer names
+    void mnuImportMDBdatabase_Click();
 };
 
 } // namespace corvane::importers

@@ -51,11 +51,6 @@ void notYet(QAction *action)
     QObject::connect(action, &QAction::triggered, action, [action] { notAvailable(action->text()); });
 }
 
-void notYet(QPushButton *button)
-{
-    QObject::connect(button, &QPushButton::clicked, button, [button] { notAvailable(button->text()); });
-}
-
 void fill(QComboBox *box, const QStringList &items, int selected)
 {
     box->clear();
@@ -223,8 +218,10 @@ void frmcrep::build()
     connect(cmdSave, &QPushButton::clicked, this, &frmcrep::cmdSave_Click);
     connect(cmdSaveThis, &QPushButton::clicked, this, &frmcrep::cmdSaveThis_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmcrep::cmdExit_Click);
-    for (QPushButton *p : {cmdPrint, cmdFont, cmdExport2, cmdCol})
-        notYet(p);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmcrep::cmdPrint_Click);
+    connect(cmdFont, &QPushButton::clicked, this, &frmcrep::cmdFont_Click);
+    connect(cmdExport2, &QPushButton::clicked, this, &frmcrep::cmdExport2_Click);
+    connect(cmdCol, &QPushButton::clicked, this, &frmcrep::cmdCol_Click);
     // Unticking "Number Each Page" takes the page numbers off the printout.
     connect(chkPage, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
@@ -268,9 +265,18 @@ void frmcrep::buildMenus()
 
     connect(mnufileexit, &QAction::triggered, this, &frmcrep::mnufileexit_Click);
     connect(mnuHelpCreate, &QAction::triggered, this, &frmcrep::mnuHelpCreate_Click);
-    for (QAction *a : {mnuExportDJI, mnuExportWeDJ, mnuFileExcel, mnuFileExportText2, mnuExportText,
-                       mnuFileExportHTML, mnuEXPText, mnuPrintRegular, mnuPrint3col, mnuSpecialCountAlbums,
-                       mnuHelpWedj, mnuHelpDJIExport, mnuHelpTopHits})
+    connect(mnuFileExcel, &QAction::triggered, this, &frmcrep::mnuFileExcel_Click);
+    connect(mnuFileExportText2, &QAction::triggered, this, &frmcrep::mnuFileExportText2_Click);
+    connect(mnuExportText, &QAction::triggered, this, &frmcrep::mnuExportText_Click);
+    connect(mnuFileExportHTML, &QAction::triggered, this, &frmcrep::mnuFileExportHTML_Click);
+    connect(mnuEXPText, &QAction::triggered, this, &frmcrep::mnuEXPText_Click);
+    connect(mnuPrintRegular, &QAction::triggered, this, &frmcrep::mnuPrintRegular_Click);
+    connect(mnuPrint3col, &QAction::triggered, this, &frmcrep::mnuPrint3col_Click);
+    connect(mnuSpecialCountAlbums, &QAction::triggered, this, &frmcrep::mnuSpecialCountAlbums_Click);
+    connect(mnuHelpWedj, &QAction::triggered, this, &frmcrep::mnuHelpWedj_Click);
+    connect(mnuHelpDJIExport, &QAction::triggered, this, &frmcrep::mnuHelpDJIExport_Click);
+    connect(mnuHelpTopHits, &QAction::triggered, this, &frmcrep::mnuHelpTopHits_Click);
+    for (QAction *a : {mnuExportDJI, mnuExportWeDJ})
         notYet(a);
 }
 
@@ -429,11 +435,6 @@ void frmcrep::Form_KeyDown(int &keyCode, int shift)
     (void)shift;
     if (keyCode == 112) // F1
         mnuHelpCreate_Click();
-}
-
-void frmcrep::mnuHelpCreate_Click()
-{
-    notAvailable(mnuHelpCreate->text());
 }
 
 void frmcrep::mnufileexit_Click()

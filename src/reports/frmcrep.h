@@ -149,7 +149,25 @@ public slots:
     bool cmdSaveThis_Click();
     void cmdExit_Click();
     void mnufileexit_Click();
+
+    // Printing, fonts, exports and the remaining menus
+    // (ReportPrintCommands.cpp, ReportExportCommands.cpp, ReportPrintMenus.cpp).
+    void cmdPrint_Click();
+    void cmdCol_Click();
+    void cmdFont_Click();
+    void cmdExport2_Click();
+    void mnuPrintRegular_Click();
+    void mnuPrint3col_Click();
+    void mnuExportText_Click();
+    void mnuFileExcel_Click();
+    void mnuFileExportText2_Click();
+    void mnuFileExportHTML_Click();
+    void mnuEXPText_Click();
+    void mnuSpecialCountAlbums_Click();
     void mnuHelpCreate_Click();
+    void mnuHelpWedj_Click();
+    void mnuHelpDJIExport_Click();
+    void mnuHelpTopHits_Click();
 
 private:
     void build();
@@ -163,6 +181,14 @@ private:
     void moveChosen(void (*move)(reports::ChosenCategories &), const QString &failure);
     QList<reports::ColumnFormat> gridColumns() const;
     void showLayoutList();
+    // The multi-column printout's pages (ReportPrintCommands.cpp).
+    struct ColumnPrintout;
+    bool outputColumnPage(ColumnPrintout &run);
+    void printColumnPage(const ColumnPrintout &run);
+    // The exports (ReportExportCommands.cpp).
+    bool previewShowsNoRows() const;
+    QString programFile(const QString &name) const;
+    void offerToOpen(const QString &path);
 
     QString m_queryBeforeOrder;
     bool m_quietUnload = false;  // unloaded as a left-over: the list stays as it is

@@ -112,13 +112,7 @@ protected:
         for (const Category &c : categories)
             fields << fld(QString::fromLatin1(c.name), c.type, c.size);
         TestCatalogue(state().catalogPath()).fields(fields).create()->close();
-        AppState &s = state();
-        s.fieldcount = int(categories.size());
-        for (int i = 0; i < categories.size(); ++i) {
-            s.fieldname[size_t(i + 1)] = QString::fromLatin1(categories[i].name);
-            s.fieldtype[size_t(i + 1)] = QString::number(categories[i].type);
-            s.fieldsize[size_t(i + 1)] = QString::number(categories[i].size);
-        }
+        setCategoryList(fields);
         data3.setDatabaseName(state().catalogPath());
         data3.setRecordSource(QStringLiteral("Select top 5 * from music"));
         data3.refresh();

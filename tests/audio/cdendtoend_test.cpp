@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CD window's logic on the real CD layer: a CUE/BIN image as the drive
-// and the CD database on loopback.
+// and the CD database on loopback, up to the songs added to a catalogue.
+#include "app/shared/AppState.h"
+#include "audio/CDImportRun.h"
 #include "audio/CDWindowController.h"
+#include "audio/CDWindowOptions.h"
 #include "platform/cd/CdDriveControl.h"
+#include "platform/core/Progress.h"
+#include "platform/db/Dao.h"
 
 #include "support/CdTestImage.h"
 #include "support/CddbTestServer.h"
+#include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QTemporaryDir>
@@ -55,4 +61,76 @@ TEST(CDEndToEnd, ListChangesFromTheDiscNamesToTheDatabaseTitles)
     EXPECT_TRUE(controller.ui.albumButtonEnabled);
     EXPECT_TRUE(server.commands().contains("sites"));
     EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.messages().join('|').toStdString();
+}
+
+TEST(CDEndToEnd, AVariousArtistsDiscIsAddedFromTheDatabasesTitles)
+{
+    TestEnvironment env;
+    QTemporaryDir dir;
+    const ImageDisc image{{{235, {}, {}}, {150, {}, {}}, {305, {}, {}}}, {}, {}};
+    qputenv(cd::kImageVariable, writeCueImage(dir.path(), QStringLiteral("hits"), image).toUtf8());
+    CddbTestServer server;
+    CddbEntry entry = imageEntry(image, "0e000903", "Various", "Summer Hits",
+                                 {"Singer A / Song B", "Singer C / Song D", "Plain Title"});
+    entry.year = QStringLiteral("2004");
+    entry.genre = QStringLiteral("Pop");
+    server.add(entry);
+    env.settings.values = {
+        {"CddbServer", "127.0.0.1"}, {"CddbPort", QString::number(server.port())}, {"CddbTimeout", "2"}};
+
+    useProgramFolderCatalogue(env);
+    TestCatalogue(state().catalogPath())
+        .fields({fld("ID", dao::dbText, 20), fld("Artist", dao::dbText, 50), fld("Song_Title", dao::dbText, 50),
+                 fld("Album", dao::dbText, 50), fld("TrackNumber", dao::dbText, 10), fld("Time", dao::dbText, 10),
+                 fld("Year", dao::dbLong)})
+        .row({"OLD", "Someone", "Something"})
+        .create()
+        ->close();
+    env.write("music_cdimport.txt", "ARTIST=Artist\r\nSONGTITLE=Song_Title\r\nDISCID=ID\r\nTRACK=TrackNumber\r\n"
+                                    "ALBUM=Album\r\nTIME=Time\r\nYEAR=Year\r\n");
+    env.write("cdask.txt", "NONE\r\n");
+
+    cd::CdDriveControl control;
+    CDWindowController controller(control);
+    CDWindowSettings settings;
+    CDProxyValues proxy;
+    CDWindowOptions options(control, settings, proxy);
+    options.delimiter();
+    ASSERT_EQ(controller.startUp(), CDWindowController::StartUp::Ready);
+    qunsetenv(cd::kImageVariable);
+    const int drive = int(controller.ui.drives.size()) - 1;
+    if (controller.ui.drive != drive)
+        controller.chooseDrive(drive);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.albumInfoCurrent; }, 10000));
+    ASSERT_EQ(controller.ui.artist, "Various");
+
+    dao::DataControl data1;
+    data1.setDatabaseName(state().catalogPath());
+    data1.setRecordSource(QStringLiteral("music"));
+    data1.refresh();
+    Progress progress;
+    env.dialogs.input("HITS-1", "Enter the ID number for this item");
+    EXPECT_EQ(CDImportRun(controller, settings, data1).run(progress), CDImportRun::End::Added);
+    data1.close();
+    EXPECT_EQ(values(state().catalogPath(), "Artist"), QStringList({"Someone", "Singer A", "Singer C", "Various"}));
+    EXPECT_EQ(values(state().catalogPath(), "Song_Title"),
+              QStringList({"Something", "Song B", "Song D", "Plain Title"}));
+    EXPECT_EQ(values(state().catalogPath(), "Time", "[ID] = 'HITS-1'"), QStringList({"00:03", "00:02", "00:04"}));
+    EXPECT_EQ(values(state().catalogPath(), "Year", "[ID] = 'HITS-1'"), QStringList(3, "2004"));
+    // The image's door does nothing and says nothing.
+    EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.messages().join('|').toStdString();
+
+    // The support dump carries the entry the database sent.
+    options.supportDump();
+    const QString dump = QString::fromUtf8(env.read("cddb.txt"));
+    EXPECT_TRUE(dump.contains("\r\nDATA\r\nDISCID=0e000903\r\nDTITLE=Various / Summer Hits\r\n"));
+    EXPECT_TRUE(dump.contains("\r\nTTITLE0=Singer A / Song B\r\n"));
+    EXPECT_TRUE(dump.endsWith("TTITLE2=Plain Title\r\nEND OF DATA\r\n"));
+
+    // Manual Lookup sends its search; a standard server's answer is not used.
+    env.dialogs.clear();
+    options.manualLookup();
+    EXPECT_EQ(env.dialogs.messages(), QStringList{"line 100 "});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control.lookupsPending() == 0; }, 5000));
+    EXPECT_TRUE(server.commands().filter("cddb album").size() == 1) << server.commands().join('|').toStdString();
 }

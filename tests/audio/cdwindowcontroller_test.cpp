@@ -362,7 +362,8 @@ TEST_F(CDWindowControllerTest, LoadRunsItsStepsInOrder)
                      step("close manual entry"),
                      step("delimiters"),
                      step("counter"),
-                     step("bind")};
+                     step("bind"),
+                     {}};
     controller.yield = [&] { steps << "yield"; };
 
     struct Case {
@@ -416,42 +417,68 @@ TEST_F(CDWindowControllerTest, LoadRunsItsStepsInOrder)
     }
 }
 
-TEST_F(CDWindowControllerTest, LoadStopsAtAFailingStepWithItsLabel)
+TEST_F(CDWindowControllerTest, LoadFailuresByTheirStep)
 {
     const auto fail = [](int number) { return [number] { throw Error(number, runtimeErrorText(number)); }; };
+    bool bound = false;
     struct Case {
         const char *name;
         CDLoadSteps steps;
-        QString message;
+        QStringList messages;
+        CDWindowController::LoadEnd end;
         bool drivesListed;
     };
+    const QString counterMessage = QStringLiteral("the counter file cannot be read");
     QList<Case> cases = {
-        {"proxy settings", {}, "program error fdiscid.form.load Input past end of file err= 62 line= 1", false},
+        {"no proxy file: passed over", {}, {}, CDWindowController::LoadEnd::Done, true},
+        {"a proxy file of two lines: its message, the load goes on",
+         {},
+         {"program error fdiscid.form.load Input past end of file err= 62 line= 1"},
+         CDWindowController::LoadEnd::Done,
+         true},
         {"the control",
          {},
-         "program error fdiscid.form.load Invalid procedure call or argument err= 5 line= 10",
+         {"program error fdiscid.form.load Invalid procedure call or argument err= 5 line= 10"},
+         CDWindowController::LoadEnd::Stopped,
          false},
-        {"the counter", {}, "program error fdiscid.form.load Type mismatch err= 13 line= 30", true},
-        {"the catalogue", {}, "program error fdiscid.form.load Path not found err= 76 line= 90", true},
+        {"no counter file: passed over", {}, {}, CDWindowController::LoadEnd::Done, true},
+        {"a counter that is no number: both messages, the load goes on",
+         {},
+         {counterMessage, "program error fdiscid.form.load Type mismatch err= 13 line= 30"},
+         CDWindowController::LoadEnd::Done,
+         true},
+        {"the catalogue",
+         {},
+         {"program error fdiscid.form.load Path not found err= 76 line= 90"},
+         CDWindowController::LoadEnd::Stopped,
+         true},
         {"the specification unreadable",
          {},
-         "program error fdiscid.form.load Path/File access error err= 75 line= 5",
+         {"program error fdiscid.form.load Path/File access error err= 75 line= 5"},
+         CDWindowController::LoadEnd::Stopped,
          false},
     };
-    cases[0].steps.readProxySettings = fail(62);
-    cases[2].steps.readCounter = fail(13);
-    cases[3].steps.bindData = fail(76);
+    cases[0].steps.readProxySettings = fail(53);
+    cases[1].steps.readProxySettings = fail(62);
+    cases[3].steps.readCounter = fail(53);
+    cases[4].steps.readCounter = fail(13);
+    cases[5].steps.bindData = fail(76);
     QDir(env.folder()).mkdir("folder_cdimport.txt");
     for (int i = 0; i < cases.size(); ++i) {
         Case &c = cases[i];
         SCOPED_TRACE(c.name);
         env.dialogs.clear();
         env.write("music_cdimport.txt", "DISCID=ID\r\n");
-        c.steps.importSpecPath = env.path(i == 4 ? "folder_cdimport.txt" : "music_cdimport.txt");
-        control.failing = i == 1 ? QSet<QString>{"start"} : QSet<QString>{};
+        c.steps.importSpecPath = env.path(i == 6 ? "folder_cdimport.txt" : "music_cdimport.txt");
+        c.steps.counterError = counterMessage;
+        bound = false;
+        if (!c.steps.bindData)
+            c.steps.bindData = [&bound] { bound = true; };
+        control.failing = i == 2 ? QSet<QString>{"start"} : QSet<QString>{};
         controller.ui.drives.clear();
-        EXPECT_EQ(controller.load(c.steps), CDWindowController::LoadEnd::Stopped);
-        EXPECT_EQ(env.dialogs.messages(), QStringList{c.message});
+        EXPECT_EQ(controller.load(c.steps), c.end);
+        EXPECT_EQ(env.dialogs.messages(), c.messages);
         EXPECT_EQ(!controller.ui.drives.isEmpty(), c.drivesListed);
+        EXPECT_EQ(bound, c.end == CDWindowController::LoadEnd::Done);
     }
 }

@@ -9,14 +9,20 @@
 #include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -261,4 +267,130 @@ TEST_F(FDiscIDTest, ManualEntryOpensTheWindowAndCloses)
     EXPECT_TRUE(env.dialogs.messages().value(0).startsWith("This will take you to the CDDB data input screen"));
     EXPECT_FALSE(Forms::isLoaded<frmAdd>());
     EXPECT_TRUE(Forms::isLoaded<FDiscID>());
+}
+
+TEST_F(FDiscIDTest, TheMenuBarAndWhatEachItemRuns)
+{
+    choose("mnuImportConnectDB");
+    QStringList bar;
+    for (QAction *menu : cd()->menuBar()->actions()) {
+        bar << menu->objectName() + " " + menu->text();
+        for (QAction *item : menu->menu()->actions())
+            bar << "  " + item->objectName() + " " + item->text();
+    }
+    EXPECT_EQ(bar, QStringList({"mnuFile &File",
+                                "  mnuExitBack E&xit back to main screen",
+                                "mnufirsttime &First Time Run Options",
+                                "  mnumatchcategories Setup/Match my Database Categories ",
+                                "mnuOther Other Settings",
+                                "  mnuOtherOpencd Auto Open CDROM door",
+                                "  mnuOtherID Let the computer pick an ID number each CD",
+                                "  mnuOtherProxy Connect Thru Proxy Server",
+                                "mnuHelp &Help",
+                                "  mnuonetime Match your categories (1 time) to the database",
+                                "  mnuHelpCDPLAY How to stop AUTO-PLAY when I put in a CD",
+                                "  mnuViewImport View Import Specification Data",
+                                "  mnuhelpstring View Internet return string data",
+                                "  mnuHelpClear Clear ALL questions to ask when entering entire CD"}));
+    EXPECT_EQ(cd()->CmdManualLookupCDDB->text(), "Manual Lookup");
+
+    // Each item runs its command (the commands themselves: cdwindowoptions_test).
+    const auto run = [&](QAction *item, const std::function<void()> &script = {}) {
+        env.dialogs.clear();
+        if (script)
+            script();
+        item->trigger();
+        env.processEvents();
+        return env.dialogs.messages();
+    };
+    EXPECT_EQ(run(cd()->mnuOtherOpencd), QStringList{"auto open/close turned ON"});
+    EXPECT_EQ(cd()->settings().autoopen, "yes");
+    EXPECT_EQ(run(cd()->mnuOtherID, [&] { env.dialogs.answer(Answer::Yes, "Click Yes for the computer"); }).last(),
+              "computer will assign an automatic ID per disk");
+    EXPECT_EQ(cd()->settings().autoid, 500);
+    EXPECT_EQ(run(cd()->mnuOtherProxy, [&] { env.dialogs.input("", "Enter proxy IP address"); }),
+              QStringList({"This will clear all proxy details", "restart program to stop using proxy server"}));
+    EXPECT_EQ(run(cd()->mnuHelpCDPLAY, [&] { env.dialogs.input("no", "If you have a connection"); }).size(), 2);
+    EXPECT_EQ(run(cd()->mnuViewImport), QStringList{"CDIIMPORT.TXT data is \r\nARTIST=Artist\r\nDISCID=ID\r\n"});
+    EXPECT_EQ(run(cd()->mnuhelpstring).size(), 1);
+    EXPECT_TRUE(env.exists("cddb.txt"));
+    EXPECT_EQ(run(cd()->mnuHelpClear, [&] { env.dialogs.input("no", "Type yes and press <ENTER>"); }),
+              QStringList{"NOTHING CHANGED"});
+    env.dialogs.clear();
+    QTest::mouseClick(cd()->CmdManualLookupCDDB, Qt::LeftButton);
+    EXPECT_EQ(env.dialogs.messages(), QStringList{"line 100 "});
+    EXPECT_EQ(fake->callsOf("manualLookup").size(), 1);
+
+    // Both matching items open the matching window, which hides this one.
+    for (QAction *item : {cd()->mnumatchcategories, cd()->mnuonetime}) {
+        item->trigger();
+        env.processEvents();
+        frmcdi *match = Forms::find<frmcdi>();
+        ASSERT_NE(match, nullptr);
+        EXPECT_FALSE(cd()->isVisible());
+        QTest::mouseClick(match->cmdExit, Qt::LeftButton);
+        env.processEvents();
+        EXPECT_TRUE(cd()->isVisible());
+    }
+}
+
+TEST_F(FDiscIDTest, AddingTheListedCdToTheCatalogue)
+{
+    env.write("music_cdimport.txt", "ARTIST=Artist\r\nSONGTITLE=Song_Title\r\nDISCID=ID\r\nTRACK=TrackNumber\r\n"
+                                    "ALBUM=Album Title\r\nTYPE=Type_of_Music\r\n");
+    env.write("computer.txt", " 537\r\n");
+    env.write("cdask.txt", "Decade\r\n");
+    const QString before = dump();
+    const int songs = count();
+    choose("mnuImportConnectDB");
+    // The load made the delimiter file and read the counter.
+    EXPECT_TRUE(env.exists("delim.txt"));
+    EXPECT_EQ(cd()->settings().autoid, 537);
+    EXPECT_EQ(cd()->settings().delimcount(), 7);
+
+    // The album's data arrives: the database titles, and the Add button.
+    emit fake->albumInfoAnswered(0, 1);
+    ASSERT_FALSE(cd()->cmdAdd->isHidden());
+    QTest::mouseClick(cd()->chkDup, Qt::LeftButton);
+    EXPECT_TRUE(cd()->controller().ui.dupChecked);
+    cd()->txtalbumtitle->selectAll();
+    QTest::keyClicks(cd()->txtalbumtitle, " Best Of ");
+
+    // While the tracks are written the window cannot be closed.
+    QTimer::singleShot(0, [this] { cd()->close(); });
+    env.dialogs.input("538", "Enter the ID number for this item").input("90s*", "Please enter [Decade] for");
+    QTest::mouseClick(cd()->cmdAdd, Qt::LeftButton);
+    env.processEvents();
+    ASSERT_NE(cd(), nullptr);
+    EXPECT_EQ(env.dialogs.shown().value(0).preset, "538");
+    EXPECT_EQ(env.dialogs.messages(),
+              QStringList{"Please wait: the CD's tracks are still being added to the catalogue."});
+    EXPECT_FALSE(LongRun::running());
+
+    EXPECT_EQ(lines(), QStringList{"ADDED TO DATABASE"});
+    EXPECT_TRUE(cd()->cmdAdd->isHidden());
+    EXPECT_TRUE(cd()->cmdDelete->isHidden());
+    EXPECT_EQ(cd()->txtalbumtitle->text(), "Best Of");
+    EXPECT_EQ(env.read("computer.txt"), " 538\r\n");
+    EXPECT_EQ(fake->callsOf("openDoor"), QStringList{"openDoor 0"});
+    EXPECT_EQ(count(), songs + 3);
+    EXPECT_EQ(values("Song_Title", "[ID] = '538'"), QStringList({"Db 1", "Db 2", "Db 3"}));
+    EXPECT_EQ(values("TrackNumber", "[ID] = '538'"), QStringList({"01", "02", "03"}));
+    EXPECT_EQ(values("Decade", "[ID] = '538'"), QStringList(3, "90s"));
+    EXPECT_EQ(values("Album Title", "[ID] = '538'"), QStringList(3, "Best Of"));
+    EXPECT_EQ(values("Artist", "[ID] = '538'"), QStringList(3, "Db Artist"));
+    // The earlier songs are as they were.
+    EXPECT_TRUE(dump().startsWith(before));
+
+    // The next list brings the Add button back; its ID follows on.
+    emit fake->driveStateChanged(0, 2);
+    EXPECT_FALSE(cd()->cmdAdd->isHidden());
+    env.dialogs.clear();
+    env.dialogs.input("539", "Enter the ID number").input("**", "Please enter [Decade]");
+    QTest::mouseClick(cd()->cmdAdd, Qt::LeftButton);
+    env.processEvents();
+    EXPECT_EQ(env.dialogs.shown().value(0).preset, "539");
+    EXPECT_EQ(values("Song_Title", "[ID] = '539'"), QStringList({"Db 1", "Db 2", "Db 3"}));
+    EXPECT_EQ(values("Decade", "[ID] = '539'"), QStringList(3, "<null>"));
+    EXPECT_EQ(env.read("computer.txt"), " 539\r\n");
 }

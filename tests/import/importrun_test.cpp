@@ -4,6 +4,7 @@
 // a small catalogue in the program folder.
 #include "import/DataControlSource.h"
 #include "import/ImportRun.h"
+#include "ImportTestWindow.h"
 
 #include "app/shared/AppState.h"
 #include "platform/core/Progress.h"
@@ -38,29 +39,7 @@ const QString kConfirm =
     QStringLiteral("if you really want to import now type the word    yes    and press OK or <ENTER> key");
 const QString kDone = QStringLiteral("done.  Remember to click the button LIST ALL when you close this import window");
 
-// The import window as the run sees it.
-class TestWindow final : public ImportWindow {
-public:
-    QStringList entries;
-    int selected = -1;
-    QStringList helps;
-    dao::DataControl data1;
-    int mappingShown = 0;
-    std::function<void(const QString &)> onHelp;
-
-    int entryCount() const override { return int(entries.size()); }
-    QString entry(int index) const override { return entries.value(index); }
-    int selectedEntry() const override { return selected; }
-    void selectEntry(int index) override { selected = index; }
-    void setHelp(const QString &text) override
-    {
-        helps << text;
-        if (onHelp)
-            onHelp(text);
-    }
-    dao::DataControl &catalogue() override { return data1; }
-    void showMappingWindow() override { ++mappingShown; }
-};
+using TestWindow = test::RecordingImportWindow;
 
 // A listing of discs: the rows of an entry are those whose Disc equals it;
 // each key stores one column as read (nothing for Null); DISCID= and
@@ -143,16 +122,7 @@ protected:
 
     void makeCatalogue(const QList<dao::FieldInfo> &fields, const QStringList &ids = {})
     {
-        window.data1.close();
-        QFile::remove(env.path("music.mdb"));
-        test::TestCatalogue catalogue(env.path("music.mdb"));
-        catalogue.fields(fields);
-        for (const QString &id : ids)
-            catalogue.row({id});
-        catalogue.create()->close();
-        state().fieldcount = int(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            state().fieldname[size_t(i + 1)] = fields[i].name;
+        test::makeImportCatalogue(env, window, fields, ids);
     }
 
     void spec(const QByteArray &text) { env.write("music_rpimport.txt", text); }

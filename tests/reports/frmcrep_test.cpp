@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The report designer: its load, the category lists, the preview on the
-// grid, saving, the column formats and the menus of later versions.
+// grid, saving, the column formats and the menu bar.
 
 #include "platform/grid/DBGridPrintInfo.h"
 #include "reports/ReportWindowsFixture.h"
@@ -306,30 +306,20 @@ TEST_F(Designer, EditTxtStopsTheLoadBeforeTheLists)
     EXPECT_TRUE(w->Data1->recordSource().isEmpty());
 }
 
-TEST_F(Designer, LaterEntriesSayTheyAreNotAvailableAndExitGoesBack)
+TEST_F(Designer, MenusAndExitGoesBack)
 {
     frmcrep *w = newReport();
     QStringList menus;
     for (QAction *a : w->menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus, (QStringList{"&File", "&Export", "&Printing multi-column", "Special Reports", "&Help"}));
+    // The two service exports come with a later version.
     env.dialogs.clear();
-    w->mnuFileExcel->trigger();
-    w->cmdFont->click();
-    int f1 = 112;
-    w->Form_KeyDown(f1, 0);
-    EXPECT_EQ(env.dialogs.messages(),
-              (QStringList{"\"Export to Excel Format\" is not available in this version of the program yet.",
-                           "\"Font Sizes\" is not available in this version of the program yet.",
-                           "\"Help with creating reports\" is not available in this version of the program yet."}));
-    for (QMenu *m : {w->mnuFile, w->mnuExport, w->mnuPrint, w->mnuSpecialReports, w->mnuHelp})
-        for (QAction *a : m->actions()) {
-            if (a == w->mnufileexit)
-                continue;
-            env.dialogs.clear();
-            a->trigger();
-            EXPECT_EQ(env.dialogs.messages().size(), 1) << a->text().toStdString();
-        }
+    w->mnuExportDJI->trigger();
+    w->mnuExportWeDJ->trigger();
+    EXPECT_EQ(env.dialogs.messages().size(), 2);
+    for (const QString &m : env.dialogs.messages())
+        EXPECT_TRUE(m.endsWith(" is not available in this version of the program yet.")) << m.toStdString();
 
     w->mnufileexit->trigger();
     env.processEvents();

@@ -57,6 +57,16 @@ ScriptedDialogs &ScriptedDialogs::cancelInput(const QString &expectContains)
     return *this;
 }
 
+ScriptedDialogs &ScriptedDialogs::password(const QString &text, const QString &expectContains)
+{
+    Entry e;
+    e.kind = QStringLiteral("passwordbox");
+    e.text = text;
+    e.expect = expectContains;
+    m_script.push_back(e);
+    return *this;
+}
+
 ScriptedDialogs &ScriptedDialogs::open(const QString &path)
 {
     Entry e;
@@ -271,6 +281,15 @@ std::optional<QString> ScriptedDialogs::askText(const QString &prompt, const QSt
     Entry e;
     if (!take(QStringLiteral("inputbox"), prompt, e) || e.cancel)
         return std::nullopt;
+    return e.text;
+}
+
+QString ScriptedDialogs::passwordBox(const QString &prompt, const QString &title)
+{
+    m_shown.append({QStringLiteral("passwordbox"), prompt, title, Buttons::OKCancel, {}});
+    Entry e;
+    if (!take(QStringLiteral("passwordbox"), prompt, e) || e.cancel)
+        return {};
     return e.text;
 }
 

@@ -12,6 +12,7 @@
 //                                                 // more than an OK button)
 //                  .input("me@example.org")       // next input box
 //                  .cancelInput()                 // the one after: Cancel
+//                  .password("s3cret")            // next masked input box
 //                  .open("/tmp/x.mdb")            // next open dialog
 //                  .cancelFile();                 // next open/save: Cancel
 //   An optional text checks that the question is the expected one:
@@ -39,7 +40,8 @@
 namespace corvane::test {
 
 struct Shown {
-    QString kind;      // "msgbox", "inputbox", "open", "save", "folder", "font", "color", "printer", "exec", "modal"
+    QString kind;      // "msgbox", "inputbox", "passwordbox", "open", "save", "folder", "font", "color",
+                       // "printer", "exec", "modal"
     QString text;      // prompt, or the dialog's title / name
     QString title;
     Buttons buttons = Buttons::OK;
@@ -51,6 +53,8 @@ public:
     ScriptedDialogs &answer(Answer a, const QString &expectContains = {});
     ScriptedDialogs &input(const QString &text, const QString &expectContains = {});
     ScriptedDialogs &cancelInput(const QString &expectContains = {});
+    // The next masked input box (passwordBox).
+    ScriptedDialogs &password(const QString &text, const QString &expectContains = {});
     ScriptedDialogs &open(const QString &path);
     ScriptedDialogs &save(const QString &path);
     ScriptedDialogs &cancelFile();
@@ -85,6 +89,7 @@ public:
     Answer msgBox(const QString &prompt, Buttons buttons, Icon icon, const QString &title) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &preset) override;
     std::optional<QString> askText(const QString &prompt, const QString &title, const QString &preset) override;
+    QString passwordBox(const QString &prompt, const QString &title) override;
     FileDialogResult openFile(const FileDialogRequest &request) override;
     FileDialogResult saveFile(const FileDialogRequest &request) override;
     QString chooseFolder(const QString &title, const QString &initialDir) override;

@@ -95,6 +95,17 @@ void useProgramFolderCatalogue(TestEnvironment &env)
     s.ini[99] = env.folder();
 }
 
+void setCategoryList(const QList<dao::FieldInfo> &fields)
+{
+    AppState &s = state();
+    s.fieldcount = int(fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        s.fieldname[size_t(i + 1)] = fields[i].name;
+        s.fieldtype[size_t(i + 1)] = QString::number(fields[i].type);
+        s.fieldsize[size_t(i + 1)] = QString::number(fields[i].size);
+    }
+}
+
 std::shared_ptr<dao::Database> openCatalogue(const QString &path, const QString &password)
 {
     return dao::Database::open(path, password.isEmpty() ? QString() : QStringLiteral(";pwd=") + password);

@@ -63,6 +63,10 @@ AppState categoryList(std::initializer_list<std::pair<const char *, const char *
 // The current catalogue is "music.mdb" in the test's program folder.
 void useProgramFolderCatalogue(TestEnvironment &env);
 
+// The open catalogue's category list (state().fieldname, fieldtype,
+// fieldsize and fieldcount) as opening a catalogue of these fields fills it.
+void setCategoryList(const QList<dao::FieldInfo> &fields);
+
 // Reading a catalogue back.
 std::shared_ptr<dao::Database> openCatalogue(const QString &path, const QString &password = {});
 // Songs of the catalogue, -1 when it cannot be opened.

@@ -41,6 +41,7 @@ TestEnvironment::TestEnvironment()
     s.settings = m_settings;
     s.programFolder = QDir::cleanPath(m_programDir.path());
     s.installFolder = QDir::cleanPath(m_installDir.path());
+    s.userFolder = QDir(m_userDir.path()).filePath(QStringLiteral("CORVANE"));
     s.shortDatePattern = QStringLiteral("M/D/YYYY");
     s.longTimePattern = QStringLiteral("h:mm:ss AP");
     installServices(s);
@@ -65,6 +66,11 @@ QString TestEnvironment::folder() const
 QString TestEnvironment::installFolder() const
 {
     return services().installFolder;
+}
+
+QString TestEnvironment::userFolder() const
+{
+    return services().userFolder;
 }
 
 QString TestEnvironment::path(const QString &name) const

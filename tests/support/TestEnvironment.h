@@ -2,10 +2,11 @@
 #pragma once
 
 // One test's world: a fresh temporary program folder (and a separate,
-// empty install folder), an empty in-memory settings store, the scripted
-// dialogs, a recording shell and program end, a fixed clock, fixed date
-// patterns ("M/D/YYYY", "h:mm:ss AP"), fresh run-wide state, no window
-// loaded and fresh kept window state. Everything is undone when it ends.
+// empty install folder and per-user folder), an empty in-memory settings
+// store, the scripted dialogs, a recording shell and program end, a fixed
+// clock, fixed date patterns ("M/D/YYYY", "h:mm:ss AP"), fresh run-wide
+// state, no window loaded and fresh kept window state. Everything is
+// undone when it ends.
 //
 //     TEST_F(CorvaneTest, OkWritesOpenTxt)          // or hold a
 //     {                                              // TestEnvironment member
@@ -46,6 +47,7 @@ private:
     std::shared_ptr<MemorySettings> m_settings;
     QTemporaryDir m_programDir;
     QTemporaryDir m_installDir;
+    QTemporaryDir m_userDir;
 
 public:
     ScriptedDialogs &dialogs;
@@ -57,6 +59,7 @@ public:
 
     QString folder() const;                       // the program folder
     QString installFolder() const;                // where shipped files "were installed"
+    QString userFolder() const;                   // the per-user folder (a folder of its own)
     QString path(const QString &name) const;      // a file in the program folder
     void write(const QString &name, const QByteArray &bytes) const;
     QByteArray read(const QString &name) const;   // empty when missing

@@ -40,6 +40,11 @@ QString errorReportSite()
     return address("ErrorReportSite", "https://www.vornelsoftware.com");
 }
 
+QString topHitsReportPicture()
+{
+    return address("TopHitsReportPicture", "https://www.vornelsoftware.com/images/tophitsreport.jpg");
+}
+
 QString supportPhone()
 {
     return setting("SupportPhone", "1-800-555-0142");
@@ -53,6 +58,11 @@ QString supportPhoneIntl()
 QString supportEmail()
 {
     return setting("SupportEmail", "support@vornelsoftware.com");
+}
+
+QString supportFax()
+{
+    return setting("SupportFax", "1-555-555-0143");
 }
 
 QString makerName()

@@ -2,7 +2,7 @@
 #pragma once
 
 // The maker's addresses and contacts that messages name: the web site, the
-// error-report site, the support telephone numbers and e-mail address, and
+// error-report site, the support telephone numbers, e-mail address and fax, and
 // the notice on the start-up window. They are program settings kept in the
 // per-user settings store (section "Settings") under the names below, so a
 // site can point them elsewhere; a value never set reads as the default.
@@ -14,9 +14,12 @@ namespace corvane::maker {
 
 QString webSite();          // "MakerWebSite", no trailing slash
 QString errorReportSite();  // "ErrorReportSite", no trailing slash
+// "TopHitsReportPicture": the picture of how a TOP HITS only report is made
+QString topHitsReportPicture();
 QString supportPhone();     // "SupportPhone": the toll-free number in the USA
 QString supportPhoneIntl(); // "SupportPhoneIntl": the number outside the USA
 QString supportEmail();     // "SupportEmail"
+QString supportFax();       // "SupportFax"
 QString makerName();        // "MakerName"
 QString supportHours();     // "SupportHours": when the support telephone is answered
 // "MakerNotice" with "%1" standing for the four-digit year.

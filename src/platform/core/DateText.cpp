@@ -98,17 +98,17 @@ QList<Part> parts(const QString &text)
     return out;
 }
 
-std::optional<QDateTime> withRest(const QDate &date, const QString &rest)
+std::optional<DateAndTime> withRest(const QDate &date, const QString &rest)
 {
     if (!date.isValid())
         return std::nullopt;
     const QString r = rest.trimmed();
     if (r.isEmpty())
-        return QDateTime(date, QTime(0, 0));
+        return DateAndTime{date, QTime(0, 0)};
     const auto t = parseTime(r);
     if (!t)
         return std::nullopt;
-    return QDateTime(date, *t);
+    return DateAndTime{date, *t};
 }
 
 } // namespace
@@ -299,7 +299,7 @@ std::optional<QTime> parseTime(const QString &text)
     return t;
 }
 
-std::optional<QDateTime> parseDateTime(const QString &text, const QString &pattern)
+std::optional<DateAndTime> parseDateAndTime(const QString &text, const QString &pattern)
 {
     QString s = text.trimmed();
     if (s.size() >= 2 && s.startsWith(u'#') && s.endsWith(u'#'))
@@ -307,7 +307,7 @@ std::optional<QDateTime> parseDateTime(const QString &text, const QString &patte
     if (s.isEmpty())
         return std::nullopt;
     if (const auto t = parseTime(s))
-        return QDateTime(zeroDate(), *t);
+        return DateAndTime{zeroDate(), *t};
 
     QList<Token> fields;
     for (const Token &t : tokens(pattern))
@@ -349,6 +349,19 @@ std::optional<QDateTime> parseDateTime(const QString &text, const QString &patte
     if (year < 0)
         return std::nullopt;
     return withRest(QDate(fullYear(year, yearDigits), month, day), s.mid(ps[2].end));
+}
+
+std::optional<DateAndTime> parseDateAndTime(const QString &text)
+{
+    return parseDateAndTime(text, currentShortDatePattern());
+}
+
+std::optional<QDateTime> parseDateTime(const QString &text, const QString &pattern)
+{
+    const std::optional<DateAndTime> parts = parseDateAndTime(text, pattern);
+    if (!parts)
+        return std::nullopt;
+    return QDateTime(parts->date, parts->time);
 }
 
 std::optional<QDateTime> parseDateTime(const QString &text)

@@ -65,6 +65,15 @@ QDate zeroDate();
 // one or two digits means 1930..2029. Nothing when the text is no date.
 std::optional<QDateTime> parseDateTime(const QString &text, const QString &shortDatePattern);
 std::optional<QDateTime> parseDateTime(const QString &text); // current pattern
+// The same reading as a date and a time of day, for values that carry no
+// zone (a catalogue's dates): no local time is made of them, so a time in a
+// daylight-saving gap stays as typed, and nothing asks the system's zone.
+struct DateAndTime {
+    QDate date;
+    QTime time;
+};
+std::optional<DateAndTime> parseDateAndTime(const QString &text, const QString &shortDatePattern);
+std::optional<DateAndTime> parseDateAndTime(const QString &text); // current pattern
 std::optional<QTime> parseTime(const QString &text);
 
 } // namespace corvane::datetext

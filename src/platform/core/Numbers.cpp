@@ -80,6 +80,15 @@ double val(const QString &text)
         if (j > firstDigit)
             num += exp;
     }
+    // A whole number of up to 15 digits (BPMs, years, track numbers: most of
+    // what is read) is exact as a double: no need for the full reader.
+    const qsizetype sign = num.at(0).isDigit() ? 0 : 1;
+    if (!point && !num.contains(u'e') && num.size() - sign <= 15) {
+        long long whole = 0;
+        for (qsizetype k = sign; k < num.size(); ++k)
+            whole = whole * 10 + (num.at(k).unicode() - u'0');
+        return num.at(0) == u'-' ? -double(whole) : double(whole);
+    }
     bool ok = false;
     const double v = QLocale::c().toDouble(num, &ok);
     if (!ok)

@@ -58,6 +58,13 @@ public:
     // An input box that tells Cancel (nothing) apart from an empty answer.
     virtual std::optional<QString> askText(const QString &prompt, const QString &title = {},
                                            const QString &preset = {}) = 0;
+    // An input box that masks what is typed (a password); Cancel gives the
+    // empty text. A service that shows nothing on screen may answer it as
+    // an input box.
+    virtual QString passwordBox(const QString &prompt, const QString &title = {})
+    {
+        return inputBox(prompt, title);
+    }
     virtual FileDialogResult openFile(const FileDialogRequest &request) = 0;
     virtual FileDialogResult saveFile(const FileDialogRequest &request) = 0;
     virtual QString chooseFolder(const QString &title, const QString &initialDir) = 0; // empty: cancelled
@@ -129,6 +136,10 @@ struct Services {
     std::shared_ptr<SettingsStore> settings;
     QString programFolder;   // where every program file lives
     QString installFolder;   // where the shipped files were installed (the executable's folder)
+    // The per-user folder, outside the program folder, where the program
+    // keeps what only this user may read (the key of the values it stores
+    // protected, UserSecret.h). Empty: nothing can be kept protected.
+    QString userFolder;
     // The user's short date pattern in the program's notation ("MM/DD/YYYY",
     // "D.M.YYYY"; see DateText.h), empty when the system gives none, and the
     // long time pattern in Qt notation without a zone ("HH:mm:ss",

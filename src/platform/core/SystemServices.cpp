@@ -78,4 +78,38 @@ std::shared_ptr<SettingsStore> openSettingsStore()
     return std::make_shared<QSettingsStore>(file);
 }
 
+namespace {
+// A folder as an absolute path without "." or "..", links resolved (those
+// of its parent folder when it does not exist yet).
+QString realPath(const QString &folder)
+{
+    const QFileInfo info(QDir::cleanPath(QDir(folder).absolutePath()));
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return parent.isEmpty() ? info.absoluteFilePath() : QDir(parent).filePath(info.fileName());
+}
+
+bool sameOrInside(const QString &folder, const QString &outer)
+{
+    const QString f = realPath(folder);
+    const QString o = realPath(outer);
+    return f == o || f.startsWith(o.endsWith(u'/') ? o : o + u'/');
+}
+} // namespace
+
+QString resolveUserFolder(const QString &programFolder)
+{
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::home().filePath(QStringLiteral(".config"));
+    const QString candidates[] = {QDir(config).filePath(QStringLiteral("CORVANE")),
+                                  QDir::home().filePath(QStringLiteral(".corvane"))};
+    for (const QString &folder : candidates) {
+        if (programFolder.isEmpty() || !sameOrInside(folder, programFolder))
+            return QDir::cleanPath(folder);
+    }
+    return {};
+}
+
 } // namespace corvane

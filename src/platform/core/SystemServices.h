@@ -43,4 +43,11 @@ std::shared_ptr<SettingsStore> openSettingsStore();
 // CORVANE_HOME is not set.
 QString settingsStoreFile();
 
+// The per-user folder of what only this user may read: CORVANE in the
+// user's configuration folder (~/.config/CORVANE), else ".corvane" in the
+// home folder when the first is the program folder or lies inside it
+// (the folder is made private to the user, which a program folder others
+// share must not be); empty when both are. Not created here.
+QString resolveUserFolder(const QString &programFolder);
+
 } // namespace corvane

@@ -94,17 +94,43 @@ std::optional<QDate> parseDate(const QString &text)
     return std::nullopt;
 }
 
+// The stored form of a date and a time of day. Written digit by digit:
+// every stored date passes here (an import of many songs), and the
+// locale-aware formatting costs several times more.
+QString storageText(const QDate &d, const QTime &time)
+{
+    const QTime t = time.isValid() ? time : QTime(0, 0);
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
+    char text[19];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    text[4] = '-';
+    put(5, d.month(), 2);
+    text[7] = '-';
+    put(8, d.day(), 2);
+    text[10] = ' ';
+    put(11, t.hour(), 2);
+    text[13] = ':';
+    put(14, t.minute(), 2);
+    text[16] = ':';
+    put(17, t.second(), 2);
+    return QString::fromLatin1(text, 19);
+}
+
 } // namespace
 
 QString toStorage(const QDateTime &dt)
 {
-    return dt.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + dt.time().toString(QStringLiteral("HH:mm:ss"));
+    return storageText(dt.date(), dt.time());
 }
 
 QString toStorage(const QDate &d)
 {
-    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    return storageText(d, QTime(0, 0));
 }
 
 bool inDateRange(double days)
@@ -138,6 +164,27 @@ double toDayNumber(const QDateTime &dt)
 
 QDateTime fromStorage(const QString &text)
 {
+    // What toStorage writes, read digit by digit.
+    if (text.size() == 19) {
+        int v[6] = {};
+        static constexpr int kAt[6] = {0, 5, 8, 11, 14, 17};
+        static constexpr int kDigits[6] = {4, 2, 2, 2, 2, 2};
+        bool digits = text.at(4) == u'-' && text.at(7) == u'-' && text.at(10) == u' ' && text.at(13) == u':'
+                      && text.at(16) == u':';
+        for (int f = 0; f < 6 && digits; ++f) {
+            for (int i = 0; i < kDigits[f] && digits; ++i) {
+                const QChar c = text.at(kAt[f] + i);
+                digits = c >= u'0' && c <= u'9';
+                v[f] = v[f] * 10 + (c.unicode() - u'0');
+            }
+        }
+        if (digits) {
+            const QDate d(v[0], v[1], v[2]);
+            const QTime t(v[3], v[4], v[5]);
+            if (d.isValid() && t.isValid())
+                return make(d, t);
+        }
+    }
     if (text.size() >= 10 && text.at(4) == QLatin1Char('-')) {
         QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         QTime t(0, 0);
@@ -182,10 +229,10 @@ std::optional<QDateTime> parseUserText(const QString &text, const QString &userP
         return std::nullopt;
     // The program's own notation ("MM/DD/YYYY"), or none: the setting in force.
     if (userPattern.isEmpty() || userPattern.contains(QLatin1Char('D')) || userPattern.contains(QLatin1Char('Y'))) {
-        const auto d = userPattern.isEmpty() ? corvane::datetext::parseDateTime(t)
-                                             : corvane::datetext::parseDateTime(t, userPattern);
+        const auto d = userPattern.isEmpty() ? corvane::datetext::parseDateAndTime(t)
+                                             : corvane::datetext::parseDateAndTime(t, userPattern);
         if (d)
-            return make(d->date(), d->time());
+            return make(d->date, d->time);
     } else {
         QDate d = QDate::fromString(t, userPattern);
         if (d.isValid()) {

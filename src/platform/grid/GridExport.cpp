@@ -5,8 +5,6 @@
 
 namespace corvane::GridExport {
 
-namespace {
-
 QString oneLine(QString v)
 {
     v.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -14,6 +12,8 @@ QString oneLine(QString v)
     v.replace(u'\n', u' ');
     return v;
 }
+
+namespace {
 
 // Characters Windows-1252 holds at the same code as Latin-1; the few it keeps
 // in 0x80..0x9F are written as references too, which every browser reads.

@@ -23,6 +23,9 @@ using CellText = std::function<QString(int row, int column)>;
 QString delimited(int rows, const std::vector<int> &columns, const CellText &text, const QString &delimiter,
                   const QString &before, const QString &after);
 
+// A value as the delimited export writes it: a line break becomes a blank.
+QString oneLine(QString value);
+
 // tableWidth goes into the table's width attribute ("40%"); empty: none.
 QString html(const QString &caption, const QStringList &headers, int rows, const std::vector<int> &columns,
              const CellText &text, const QString &tableWidth);

@@ -115,6 +115,14 @@ std::optional<QString> QtDialogs::askText(const QString &prompt, const QString &
     return text;
 }
 
+QString QtDialogs::passwordBox(const QString &prompt, const QString &title)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Password, QString(), &ok);
+    return ok ? text : QString();
+}
+
 QString qtFileFilter(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');
@@ -266,6 +274,7 @@ void installRealServices(const QString &executableFolder)
     s.settings = openSettingsStore();
     s.installFolder = executableFolder;
     s.programFolder = resolveProgramFolder(executableFolder);
+    s.userFolder = resolveUserFolder(s.programFolder);
     s.shortDatePattern = datetext::systemShortDatePattern();
     s.longTimePattern = datetext::systemLongTimePattern();
     s.longDatePattern = QLocale::system().dateFormat(QLocale::LongFormat);

@@ -15,6 +15,7 @@ public:
     Answer msgBox(const QString &prompt, Buttons buttons, Icon icon, const QString &title) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &preset) override;
     std::optional<QString> askText(const QString &prompt, const QString &title, const QString &preset) override;
+    QString passwordBox(const QString &prompt, const QString &title) override;
     FileDialogResult openFile(const FileDialogRequest &request) override;
     FileDialogResult saveFile(const FileDialogRequest &request) override;
     QString chooseFolder(const QString &title, const QString &initialDir) override;

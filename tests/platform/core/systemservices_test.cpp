@@ -2,6 +2,7 @@
 #include "platform/core/SystemServices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,28 @@ TEST(ProgramFolder, HomeVariableThenWritableExecutableFolderThenUserData)
     const QString fallback = resolveProgramFolder(QDir(tmp.path()).filePath("no/such/folder"));
     EXPECT_EQ(fallback, QDir::cleanPath(QDir(tmp.path()).filePath("data/CORVANE")));
     EXPECT_TRUE(QDir(fallback).exists());
+}
+
+TEST(UserFolder, AFolderOfTheUsersOwnNeverInsideTheProgramFolder)
+{
+    QTemporaryDir tmp;
+    const auto at = [&tmp](const char *name) { return QDir::cleanPath(QDir(tmp.path()).filePath(name)); };
+    QDir().mkpath(at("home/.config"));
+    QDir().mkpath(at("elsewhere"));
+    // A link to the configuration folder still names it.
+    QFile::link(at("home/.config"), at("linked"));
+    EnvVar home("HOME", at("home").toUtf8());
+    EnvVar config("XDG_CONFIG_HOME", at("home/.config").toUtf8());
+    const std::pair<QString, QString> cases[] = {
+        {at("elsewhere"), at("home/.config/CORVANE")},
+        {at("home/.config/CORVANE"), at("home/.corvane")},
+        {at("home/.config"), at("home/.corvane")},
+        {at("linked"), at("home/.corvane")},
+        {at("home/.config/CORVANE/../CORVANE"), at("home/.corvane")},
+        {at("home"), QString()},
+    };
+    for (const auto &[program, user] : cases)
+        EXPECT_EQ(resolveUserFolder(program), user) << program.toStdString();
 }
 
 TEST(SettingsStore, KeepsValuesUnderSettingsAndGivesTheDefaultForMissingOnes)

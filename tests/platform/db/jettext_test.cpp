@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 using dao::jettext::LikePattern;
@@ -146,6 +148,54 @@ TEST(JetDate, LiteralsAreReadAsJetReadsThem)
     EXPECT_EQ(dao::jetdate::fromStorage(dao::jetdate::toStorage(at(1999, 12, 31, 23, 59, 58))),
               at(1999, 12, 31, 23, 59, 58));
     EXPECT_EQ(dao::jetdate::fromDayNumber(37681.5), at(2003, 3, 1, 12));
+}
+
+TEST(JetDate, StoredTextIsWrittenAndReadBackExactly)
+{
+    const struct {
+        QDateTime value;
+        const char *stored;
+    } cases[] = {
+        {QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58), Qt::UTC), "1999-12-31 23:59:58"},
+        {QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC), "2024-02-29 00:00:00"},
+        {QDateTime(QDate(99, 1, 2), QTime(3, 4, 5), Qt::UTC), "0099-01-02 03:04:05"},
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC), "9999-12-31 23:59:59"},
+        {QDateTime(QDate(1899, 12, 30), QTime(10, 30), Qt::UTC), "1899-12-30 10:30:00"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(dao::jetdate::toStorage(c.value), QString::fromLatin1(c.stored));
+        EXPECT_EQ(dao::jetdate::toStorage(c.value.date()), QString::fromLatin1(c.stored).left(10) + " 00:00:00");
+        EXPECT_EQ(dao::jetdate::fromStorage(QString::fromLatin1(c.stored)), c.value) << c.stored;
+    }
+    // Texts of another shape, and impossible dates of the stored shape.
+    const struct {
+        const char *stored;
+        QDateTime value; // invalid: no date
+    } read[] = {
+        {"2003-03-01", QDateTime(QDate(2003, 3, 1), QTime(0, 0), Qt::UTC)},
+        {"37681.5", QDateTime(QDate(2003, 3, 1), QTime(12, 0), Qt::UTC)},
+        {"2003-02-30 00:00:00", {}},
+        {"2003-03-01 24:00:00", {}},
+        {"2003-0a-01 10:00:00", {}},
+    };
+    for (const auto &r : read)
+        EXPECT_EQ(dao::jetdate::fromStorage(QString::fromLatin1(r.stored)), r.value) << r.stored;
+}
+
+// A typed date and time is the wall-clock time typed, whatever the system's
+// zone: not moved out of the hour its clocks skip.
+TEST(JetDate, TypedTimesInTheSkippedHourStayAsTyped)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto typed = dao::jetdate::parseUserText(QStringLiteral("3/31/2024 2:30:00"), QStringLiteral("M/D/YYYY"));
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    EXPECT_EQ(typed.value_or(QDateTime()), QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC));
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The Promo Only import run: the shared listing import run (ImportRun.h)
+// over a Promo Only listing file (PromoOnlyListing.h). What it does its own
+// way: a Yes/No question before anything is read, no duplicate check, the
+// new-ID prompt showing the item, the listing file read again from its start
+// for every release entry (its songs are the lines of the entry's series and
+// date), each song's columns made afresh from its line, the keys applied in
+// a fixed order with the last specification line of a key winning, the
+// catalogue's fields found by their exact names, the ID always stored in
+// the category ID (or the short ID, "CR0802", when chosen), and its own
+// texts and failure messages. "STOP importing" is the window's cancel of the
+// run's progress, read before each line of the listing: the songs saved stay.
+
+#include "import/ImportRun.h"
+#include "import/PromoOnlyListing.h"
+
+#include "platform/core/TextFile.h"
+
+#include <optional>
+
+namespace corvane {
+
+// The run's texts, keys, lines and failure table.
+ImportRunConfig promoOnlyRunConfig();
+
+struct PromoOnlyChoices {
+    bool shortIds = false;  // chkShortID (only while chkAsk is unticked)
+    bool firstLast = false; // chkartist
+};
+
+class PromoOnlySource final : public ImportSource {
+public:
+    // listing: the file the window's reader chose; decides the layout.
+    PromoOnlySource(QString listing, PromoOnlyChoices choices);
+
+    QString itemOf(const QString &entry) const override;
+    bool selectRows(ImportRun &run) override;
+    bool nextRow(ImportRun &run) override;
+    void beginRow(ImportRun &run) override;
+    void store(const QString &key, ImportRun &run) override;
+    void close() override;
+
+    bool isDvd() const { return m_dvd; }
+
+private:
+    QString m_listing;
+    PromoOnlyChoices m_choices;
+    bool m_dvd = false;
+    std::optional<textfile::LineReader> m_lines;
+    promoonly::Release m_release;
+    QStringList m_columns;
+    QString m_artist;
+};
+
+} // namespace corvane
