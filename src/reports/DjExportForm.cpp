@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -61,6 +62,7 @@ DjExportForm::DjExportForm(const QString &name, const QString &caption, const QS
     QFont link = lblwedjweb->font();
     link.setUnderline(true);
     lblwedjweb->setFont(link);
+    lblwedjweb->installEventFilter(this);
     m_top->addWidget(cmdExit);
     m_top->addStretch();
     m_top->addWidget(lblwedjweb);
@@ -166,6 +168,15 @@ void DjExportForm::exportRun(const std::function<void(Progress &)> &run)
         m_closeAfterRun = false;
         Forms::unload(this, vbFormControlMenu);
     }
+}
+
+bool DjExportForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lblwedjweb && event->type() == QEvent::MouseButtonRelease) {
+        lblwedjweb_Click();
+        return true;
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void DjExportForm::openSite(const QString &address, const QString &errorLead)

@@ -41,6 +41,8 @@ public:
     void Form_QueryUnload(int &cancel, int unloadMode) override;
     void Form_Unload(int &cancel) override;
     void cmdExit_Click();
+    // The link label opens the service's site.
+    virtual void lblwedjweb_Click() = 0;
 
     // The list of a column key ("ARTIST=" ...).
     QComboBox *list(const QString &key) const;
@@ -92,6 +94,7 @@ protected:
     void exportRun(const std::function<void(Progress &)> &run);
     // Shows a run's progress text in the export button (and the caption).
     virtual void showProgress(const QString &text) = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Opens the service's site (the link label); a failure shows errorLead
     // followed by the error's details.

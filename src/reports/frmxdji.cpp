@@ -100,7 +100,6 @@ frmxdji::frmxdji()
     cmdH1 = named(new QPushButton(QStringLiteral("Help"), b), QStringLiteral("cmdH1"));
     below()->addWidget(cmdH1, 1, 4);
     cmdWedjexport->setText(QStringLiteral("Export to a dji text file"));
-    lblwedjweb->installEventFilter(this);
 
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdWedjexport, &QPushButton::clicked, this, [this] { cmdWedjexport_Click(); });
@@ -112,15 +111,6 @@ frmxdji::frmxdji()
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(cmdH1, &QPushButton::clicked, this, [this] { cmdH1_Click(); });
     connect(cmdHelpDJI, &QPushButton::clicked, this, [this] { cmdHelpDJI_Click(); });
-}
-
-bool frmxdji::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lblwedjweb && event->type() == QEvent::MouseButtonRelease) {
-        lblwedjweb_Click();
-        return true;
-    }
-    return DjExportForm::eventFilter(watched, event);
 }
 
 void frmxdji::Form_Load()

@@ -32,7 +32,7 @@ public:
     void Command4_Click();
     void cmdH1_Click();
     void cmdHelpDJI_Click();
-    void lblwedjweb_Click();
+    void lblwedjweb_Click() override;
 
     QLabel *lblFilter1 = nullptr;
     QLabel *lblFilter2 = nullptr;
@@ -49,7 +49,6 @@ public:
 
 protected:
     void showProgress(const QString &text) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Puts the category of a row's list into a filter label.

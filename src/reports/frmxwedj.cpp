@@ -50,20 +50,10 @@ frmxwedj::frmxwedj()
     idHint->setObjectName(QStringLiteral("lblHintId"));
     rows()->addWidget(idHint, rowOf(QStringLiteral("DISCID=")), 2);
     cmdWedjexport->setText(QStringLiteral("Export to a wedj.txt file"));
-    lblwedjweb->installEventFilter(this);
 
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdWedjexport, &QPushButton::clicked, this, [this] { cmdWedjexport_Click(); });
     connect(cmdHelpWedj, &QPushButton::clicked, this, [this] { cmdHelpWedj_Click(); });
-}
-
-bool frmxwedj::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lblwedjweb && event->type() == QEvent::MouseButtonRelease) {
-        lblwedjweb_Click();
-        return true;
-    }
-    return DjExportForm::eventFilter(watched, event);
 }
 
 void frmxwedj::Form_Load()

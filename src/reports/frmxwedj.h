@@ -22,13 +22,12 @@ public:
     void cmdSave_Click();
     void cmdWedjexport_Click();
     void cmdHelpWedj_Click();
-    void lblwedjweb_Click();
+    void lblwedjweb_Click() override;
 
     QPushButton *cmdHelpWedj = nullptr;
 
 protected:
     void showProgress(const QString &text) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 } // namespace corvane
