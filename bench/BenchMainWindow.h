@@ -41,6 +41,7 @@ public:
     void selectSearchCategory(const QString &) override {}
     void setSearchText(const QString &) override {}
     void searchit() override {}
+    void searchWholeValue() override {}
     void searchButton() override {}
     void listAllData() override {}
     QString gridCaption() const override { return {}; }

@@ -45,7 +45,7 @@ public:
     QString chooseFolder(const QString &, const QString &) override { return {}; }
     bool chooseFont(corvane::FontChoice &, bool) override { return false; }
     bool chooseColor(QColor &) override { return false; }
-    bool choosePrinter(QString &) override { return false; }
+    bool choosePrinter(QString &, const QString &) override { return false; }
     int execDialog(QDialog *, const QString &) override { return 0; }
     void showModal(QWidget *, const QString &) override {}
 };

@@ -96,6 +96,12 @@ void AdminMenu::mnuFileLock_Click()
 
 void AdminMenu::mnuSetupPermissions_Click()
 {
+    // The flags protect only together with the control lock: while it is
+    // on, only who knows its password may change them.
+    if (!locks::lockPasswordGiven(frmMusic::kept().lockword,
+                                  QStringLiteral("The controls are locked. Enter the password of the lock to change "
+                                                 "the permissions of this computer")))
+        return;
     try {
         if (Forms::show<frmPermissions>())
             Forms::hide(&w);

@@ -13,6 +13,7 @@
 #include "platform/core/Step.h"
 
 #include <QDir>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -20,28 +21,29 @@
 namespace corvane {
 
 namespace {
-
-// Design positions in twips.
-QRect twips(int left, int top, int width, int height)
+QString userDatePattern()
 {
-    return QRect(pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width), pixelsFromTwips(height));
+    return state().dateformat.isEmpty() ? datetext::currentShortDatePattern() : state().dateformat;
 }
+} // namespace
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &at,
-                    const QString &tip = {})
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip = {})
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(at);
     b->setToolTip(tip);
+    // As tall as the buttons always were, so the captions have room.
+    b->setMinimumHeight(qMax(b->sizeHint().height(), pixelsFromTwips(615)));
     return b;
 }
 
-QLabel *label(QWidget *parent, const char *name, const QString &caption, const QRect &at)
+QLabel *label(QWidget *parent, const char *name, const QString &caption)
 {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(at);
     l->setWordWrap(true);
     return l;
 }
@@ -57,9 +59,7 @@ Backup::Backup()
     setWindowTitle(QStringLiteral("Backup/Restore/Copy to another location of a CORVANE data file"));
     buildControls();
     buildMenus();
-    // Wide enough for both columns of buttons plus the left margin again.
-    resize(qMax(pixelsFromTwips(7800), cmdExit->geometry().right() + pixelsFromTwips(240) + 1),
-           pixelsFromTwips(6600));
+    resize(pixelsFromTwips(7800), pixelsFromTwips(6600));
 
     dia1.defaultExt = QStringLiteral("mdb");
     dia1.title = QStringLiteral("Save Backup Database");
@@ -70,30 +70,49 @@ Backup::Backup()
 void Backup::buildControls()
 {
     QWidget *w = body();
-    const int left = 240, right = 3900, width = 3500, height = 615;
-    Label1 = label(w, "Label1", QStringLiteral("Backup/Copy Database Options"), twips(left, 120, width, 300));
-    cmdbf = button(w, "cmdbf", QStringLiteral("Backup/Copy to &Floppy Disk"), twips(left, 480, width, height));
-    cmdbhd = button(w, "cmdbhd", QStringLiteral("Backup/Copy to &Hard Drive"), twips(left, 1200, width, height),
+    Label1 = label(w, "Label1", QStringLiteral("Backup/Copy Database Options"));
+    cmdbf = button(w, "cmdbf", QStringLiteral("Backup/Copy to &Floppy Disk"));
+    cmdbhd = button(w, "cmdbhd", QStringLiteral("Backup/Copy to &Hard Drive"),
                     QStringLiteral("Backs up the database in the current folder location"));
     cmdBO = button(w, "cmdBO", QStringLiteral("Backup to Flash Drive, Network Drive or &external hard drive"),
-                   twips(left, 1920, width, height), QStringLiteral("Backup database to zip drive or network location"));
-    cmdBCD = button(w, "cmdBCD", QStringLiteral("Backup to CDROM"), twips(left, 2640, width, height),
+                   QStringLiteral("Backup database to zip drive or network location"));
+    cmdBCD = button(w, "cmdBCD", QStringLiteral("Backup to CDROM"),
                     QStringLiteral("Backup database and files to CDROM (basic instructions only)"));
-    Label2 = label(w, "Label2", QStringLiteral("Restore/Copy Database Options"), twips(right, 120, width, 300));
-    cmdrestore1 = button(w, "cmdrestore1", QStringLiteral("Restore/Copy from &Floppy Disk"),
-                         twips(right, 480, width, height));
-    cmdrhd = button(w, "cmdrhd", QStringLiteral("Restore/Copy from &Hard Drive"), twips(right, 1200, width, height));
-    cmdRother = button(w, "cmdRother", QStringLiteral("Restore from Flash Drive, &Network Drive or external hard drive"),
-                       twips(right, 1920, width, height));
+    Label2 = label(w, "Label2", QStringLiteral("Restore/Copy Database Options"));
+    cmdrestore1 = button(w, "cmdrestore1", QStringLiteral("Restore/Copy from &Floppy Disk"));
+    cmdrhd = button(w, "cmdrhd", QStringLiteral("Restore/Copy from &Hard Drive"));
+    cmdRother = button(w, "cmdRother", QStringLiteral("Restore from Flash Drive, &Network Drive or external hard drive"));
     cmdRestoreFromCDR = button(w, "cmdRestoreFromCDR", QStringLiteral("Restore from CDROM"),
-                               twips(right, 2640, width, height),
                                QStringLiteral("Restore database from CDROM (basic instructions only)"));
-    lblbackup = label(w, "lblbackup", kNever, twips(left, 3480, 7160, 300));
-    Label3 = label(w, "Label3", QStringLiteral("Monthly Database Maintenance"), twips(left, 3960, width, 300));
-    cmdMonthly = button(w, "cmdMonthly", QStringLiteral("&Perform Database Maintenance"),
-                        twips(left, 4320, width, height));
-    cmdExit = button(w, "cmdExit", QStringLiteral("&Exit"), twips(right, 4320, width, height));
-    fitColumns();
+    lblbackup = label(w, "lblbackup", kNever);
+    Label3 = label(w, "Label3", QStringLiteral("Monthly Database Maintenance"));
+    cmdMonthly = button(w, "cmdMonthly", QStringLiteral("&Perform Database Maintenance"));
+    cmdExit = button(w, "cmdExit", QStringLiteral("&Exit"));
+
+    // Backups on the left, restores on the right, in two columns of one
+    // width that the longest caption sets; the last backup date and the
+    // maintenance below.
+    auto *grid = new QGridLayout(w);
+    const QList<QWidget *> leftColumn{Label1, cmdbf, cmdbhd, cmdBO, cmdBCD};
+    const QList<QWidget *> rightColumn{Label2, cmdrestore1, cmdrhd, cmdRother, cmdRestoreFromCDR};
+    for (int row = 0; row < leftColumn.size(); ++row) {
+        grid->addWidget(leftColumn[row], row, 0);
+        grid->addWidget(rightColumn[row], row, 1);
+    }
+    int row = int(leftColumn.size());
+    grid->addWidget(lblbackup, row++, 0, 1, 2);
+    grid->addWidget(Label3, row++, 0);
+    grid->addWidget(cmdMonthly, row, 0);
+    grid->addWidget(cmdExit, row++, 1);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    int column = 0;
+    for (const QList<QWidget *> &list : {leftColumn, rightColumn})
+        for (QWidget *c : list)
+            column = qMax(column, c->sizeHint().width());
+    grid->setColumnMinimumWidth(0, column);
+    grid->setColumnMinimumWidth(1, column);
 
     connect(cmdbf, &QPushButton::clicked, this, [this] { cmdbf_Click(); });
     connect(cmdbhd, &QPushButton::clicked, this, [this] { cmdbhd_Click(); });
@@ -105,25 +124,6 @@ void Backup::buildControls()
     connect(cmdRestoreFromCDR, &QPushButton::clicked, this, [this] { cmdRestoreFromCDR_Click(); });
     connect(cmdMonthly, &QPushButton::clicked, this, [this] { cmdMonthly_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-}
-
-// Buttons show their caption on one line, so the two columns are widened
-// (the right one moving along) until the longest caption fits.
-void Backup::fitColumns()
-{
-    const QList<QWidget *> leftColumn{Label1, cmdbf, cmdbhd, cmdBO, cmdBCD, Label3, cmdMonthly};
-    const QList<QWidget *> rightColumn{Label2, cmdrestore1, cmdrhd, cmdRother, cmdRestoreFromCDR, cmdExit};
-    int column = cmdbf->width();
-    for (const QList<QWidget *> &list : {leftColumn, rightColumn})
-        for (QWidget *c : list)
-            column = qMax(column, c->sizeHint().width() + 8);
-    const int gap = cmdrestore1->x() - cmdbf->geometry().right() - 1;
-    const int right = cmdbf->x() + column + gap;
-    for (QWidget *c : leftColumn)
-        c->resize(column, c->height());
-    for (QWidget *c : rightColumn)
-        c->setGeometry(right, c->y(), column, c->height());
-    lblbackup->resize(right + column - lblbackup->x(), lblbackup->height());
 }
 
 void Backup::buildMenus()
@@ -193,10 +193,13 @@ void Backup::Form_Load()
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
         at = 100;
-        const auto last = LastBackupFile(services().programFolder, state().dbbase).read();
+        const LastBackupFile file(services().programFolder, state().dbbase);
+        const auto last = file.read();
         if (!last)
             return;
-        lblbackup->setText(kLastDate + *last);
+        // Shown in the user's date format, however the file wrote it.
+        const auto day = file.day(userDatePattern());
+        lblbackup->setText(kLastDate + (day ? datetext::shortDate(*day, userDatePattern()) : *last));
         at = 110;
         mnuRestore->menuAction()->setVisible(false);
     } catch (...) {
@@ -223,10 +226,9 @@ void Backup::cmdExit_Click()
 
 void Backup::savebackupdate()
 {
-    const QString pattern = state().dateformat.isEmpty() ? datetext::currentShortDatePattern() : state().dateformat;
-    const QString when = datetext::shortDate(services().clock->today(), pattern);
-    LastBackupFile(services().programFolder, state().dbbase).write(when);
-    lblbackup->setText(kLastDate + when);
+    const QDate today = services().clock->today();
+    LastBackupFile(services().programFolder, state().dbbase).write(today);
+    lblbackup->setText(kLastDate + datetext::shortDate(today, userDatePattern()));
 }
 
 void Backup::mnuHelpDatabase_Click()

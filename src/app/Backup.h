@@ -99,7 +99,6 @@ public:
 private:
     void buildControls();
     void buildMenus();
-    void fitColumns();
     // The folder standing for drive A:, asking for one when none is known;
     // empty when the user has none.
     QString removableFolder();

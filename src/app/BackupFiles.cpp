@@ -79,8 +79,20 @@ std::optional<QString> LastBackupFile::read() const
     return item;
 }
 
-void LastBackupFile::write(const QString &line) const
+std::optional<QDate> LastBackupFile::day(const QString &shortDatePattern) const
 {
+    const std::optional<QString> item = read();
+    if (!item)
+        return std::nullopt;
+    const auto when = datetext::parseDateTime(*item, shortDatePattern);
+    if (!when || !when->date().isValid() || when->date() == datetext::zeroDate())
+        return std::nullopt;
+    return when->date();
+}
+
+void LastBackupFile::write(const QDate &day) const
+{
+    const QString line = day.toString(Qt::ISODate);
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         throw Error(err::PathFileAccessError, f.errorString(), QStringLiteral("LastBackupFile"));

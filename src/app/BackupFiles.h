@@ -46,8 +46,14 @@ public:
     // and quotes removed); nothing when the file does not exist or that
     // item is empty.
     std::optional<QString> read() const;
-    // Replaces the file with one line, ended by CR LF. Throws Error on failure.
-    void write(const QString &line) const;
+    // The day of the last backup: the first item read in the user's short
+    // date pattern, or in the ISO form ("2026-12-17") whatever the pattern;
+    // nothing when there is no file or its item is no date.
+    std::optional<QDate> day(const QString &shortDatePattern) const;
+    // Replaces the file with one line, the day in the ISO form, ended by
+    // CR LF: every reader takes it, whatever the date settings of the day it
+    // is read. Throws Error on failure.
+    void write(const QDate &day) const;
 
 private:
     QString m_path;

@@ -70,6 +70,19 @@ std::optional<QString> storedControlLock()
     return mainfiles::firstItem(mainfiles::controlLockFile());
 }
 
+bool lockPasswordGiven(const QString &lockword, const QString &prompt)
+{
+    if (lockword.isEmpty())
+        return true;
+    const std::optional<QString> typed = services().dialogs->askText(prompt);
+    if (!typed)
+        return false;
+    if (lockdigest::matches(lockword, typed->trimmed()))
+        return true;
+    say(QStringLiteral("SORRY, password did not match."));
+    return false;
+}
+
 std::optional<GridLockChange> gridLockChange(bool allowsUpdate, const QString &perms)
 {
     if (permissions::refusal(permissions::Command::GridLockItem, perms))

@@ -41,6 +41,13 @@ void controlLockItem(QString &lockword, const ControlLockWindow &window);
 // The stored form of the lock password when lk.exe exists, else nothing.
 std::optional<QString> storedControlLock();
 
+// While the controls are locked, a command that could undo what the lock
+// protects (the permission window) asks for the lock's password first with
+// this prompt. True when the controls are not locked (lockword empty) or the
+// password typed matches; Cancel gives false, a wrong password false after
+// "SORRY, password did not match.".
+bool lockPasswordGiven(const QString &lockword, const QString &prompt);
+
 // What the grid lock item does to the grid and the window.
 struct GridLockChange {
     bool lock = false;          // true: lock, false: unlock

@@ -201,7 +201,8 @@ void choosePrinter()
 {
     // The grid's printing reads the same setting.
     QString printer = DBGridPrintInfo::chosenPrinter();
-    if (services().dialogs->choosePrinter(printer))
+    if (services().dialogs->choosePrinter(printer,
+                                          QStringLiteral("Select the printer for all reports to print on")))
         services().settings->set(QString::fromLatin1(DBGridPrintInfo::PrinterSettingKey), printer);
 }
 

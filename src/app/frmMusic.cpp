@@ -15,6 +15,7 @@
 #include "search/SearchMenu.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,25 +28,34 @@ namespace corvane {
 
 namespace {
 
-template <class W> W *place(QWidget *parent, W *&member, const char *name, int x, int y, int w, int h)
+template <class W> W *make(QWidget *parent, W *&member, const char *name)
 {
     member = new W(parent);
     member->setObjectName(QString::fromUtf8(name));
-    member->setGeometry(x, y, w, h);
     return member;
 }
 
-QLabel *label(QWidget *parent, QLabel *&member, const char *name, const char *text, int x, int y, int w)
+QLabel *label(QWidget *parent, QLabel *&member, const char *name, const char *text)
 {
-    place(parent, member, name, x, y, w, 22);
+    make(parent, member, name);
     member->setText(QString::fromUtf8(text));
     return member;
 }
 
-QPushButton *button(QWidget *parent, QPushButton *&member, const char *name, const char *text, int x, int y, int w)
+QPushButton *button(QWidget *parent, QPushButton *&member, const char *name, const char *text)
 {
-    place(parent, member, name, x, y, w, 26);
+    make(parent, member, name);
     member->setText(QString::fromUtf8(text));
+    return member;
+}
+
+// A category box as wide as a category name usually is, whatever the
+// longest name of the catalogue.
+QComboBox *categoryBox(QWidget *parent, QComboBox *&member, const char *name)
+{
+    make(parent, member, name);
+    member->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    member->setMinimumContentsLength(14);
     return member;
 }
 
@@ -69,6 +79,7 @@ public:
     }
     void setSearchText(const QString &box1) override { w.txtC->setText(box1); }
     void searchit() override { w.searchit(); }
+    void searchWholeValue() override { w.m_search->search().searchWholeValue(); }
     void searchButton() override { w.Command4_Click(); }
     void listAllData() override { w.Command9_Click(); }
     QString gridCaption() const override { return kept().gridcaption; }
@@ -121,49 +132,55 @@ void frmMusic::buildControls()
     QWidget *b = body();
     resize(960, 640);
 
-    label(b, Label1, "Label1", "Search", 8, 10, 50);
-    place(b, Combo1, "Combo1", 60, 8, 170, 24);
+    // The search area: the search row, the sort row, the buttons with the
+    // count line, the help line; the grid takes the rest of the window. The
+    // rows follow their texts, so every caption shows whole at any font.
+    label(b, Label1, "Label1", "Search");
+    categoryBox(b, Combo1, "Combo1");
     Combo1->setToolTip(QStringLiteral("Click the little arrow in this box to select the category to search data within"));
-    label(b, Label4, "Label4", "for", 236, 10, 24);
-    place(b, txtC, "txtC", 262, 8, 200, 24);
+    label(b, Label4, "Label4", "for");
+    make(b, txtC, "txtC");
     txtC->setToolTip(QStringLiteral(
         "Type the item you are searching for OR just part of it to find a song - Press ESC key to quickly delete the "
         "data in this box - put a * to list all items instead of blank ones only"));
-    label(b, Label2, "Label2", "And", 470, 10, 30);
+    label(b, Label2, "Label2", "And");
     const QString secondFilterTip = QStringLiteral(
         "Click here to select a 2nd category to search with at the same time as the first (a 2nd filter)");
-    place(b, Combo2, "Combo2", 502, 8, 150, 24);
+    categoryBox(b, Combo2, "Combo2");
     Combo2->setToolTip(secondFilterTip);
-    place(b, Combo3, "Combo3", 656, 8, 90, 24);
-    place(b, txtC2, "txtC2", 750, 8, 170, 24);
+    make(b, Combo3, "Combo3");
+    make(b, txtC2, "txtC2");
     txtC2->setToolTip(QStringLiteral("OPTIONAL: fill in only if you need more search options for this search "));
 
-    label(b, Label3, "Label3", "Sort by:", 8, 42, 50);
-    place(b, Combo4, "Combo4", 60, 40, 170, 24);
+    label(b, Label3, "Label3", "Sort by:");
+    categoryBox(b, Combo4, "Combo4");
     Combo4->setToolTip(secondFilterTip);
-    place(b, Combo5, "Combo5", 236, 40, 170, 24);
+    categoryBox(b, Combo5, "Combo5");
     Combo5->setToolTip(secondFilterTip);
     Combo5->setVisible(false);
-    button(b, Command4, "Command4", "Search", 420, 39, 90);
+    button(b, Command4, "Command4", "Search");
     Command4->setToolTip(QStringLiteral("advanced search example: searchword* searches for items starting with "
                                         "searchword  *searchword searches items ending in searchword"));
-    button(b, Command9, "Command9", "List ALL data", 514, 39, 110);
-    button(b, Command1, "Command1", "C&ustom Search", 628, 39, 110);
-    button(b, cmdrenum, "cmdrenum", "Re-Number", 742, 39, 90);
+    button(b, Command9, "Command9", "List ALL data");
+    button(b, Command1, "Command1", "C&ustom Search");
+    button(b, cmdrenum, "cmdrenum", "Re-Number");
     cmdrenum->setVisible(false);
 
-    button(b, cmdDelete, "cmdDelete", "&Delete", 8, 72, 90);
+    button(b, cmdDelete, "cmdDelete", "&Delete");
     cmdDelete->setToolTip(QStringLiteral(
         "This will DELETE from the database the ENTIRE LINE you have selected in the search grid below"));
-    button(b, cmdRep, "cmdRep", "&Print/Export", 102, 72, 110);
-    button(b, cmdExit2, "cmdExit2", "&Exit", 216, 72, 80);
-    label(b, lblNumberSongs, "lblNumberSongs", "Total Number", 310, 74, 300);
-    place(b, List1, "List1", 740, 70, 180, 50);
-    place(b, img1, "img1", 700, 78, 32, 32);
+    button(b, cmdRep, "cmdRep", "&Print/Export");
+    button(b, cmdExit2, "cmdExit2", "&Exit");
+    label(b, lblNumberSongs, "lblNumberSongs", "Total Number");
+    make(b, List1, "List1");
+    List1->setMaximumHeight(List1->fontMetrics().height() * 4);
+    List1->setMinimumWidth(List1->fontMetrics().averageCharWidth() * 24);
+    make(b, img1, "img1");
     img1->setText(QStringLiteral("\u266B"));
     img1->setVisible(false);
+    label(b, lblHelp, "lblHelp", "");
+    lblHelp->setWordWrap(true);
 
-    label(b, lblHelp, "lblHelp", "", 8, 104, 700);
     dia1 = new CommonDialog(this);
     dia1->setObjectName(QStringLiteral("dia1"));
 
@@ -177,10 +194,41 @@ void frmMusic::buildControls()
     Data2->setRecordSource(QStringLiteral("MUSIC"));
     Data2->setCaption(QStringLiteral("playlist"));
 
-    place(b, DBGrid1, "DBGrid1", 13, 130, 934, 460);
+    make(b, DBGrid1, "DBGrid1");
     DBGrid1->setDataSource(frmData);
     DBGrid1->setAllowUpdate(true);
     DBGrid1->setAllowDelete(true);
+
+    auto *searchRow = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{Label1, Combo1, Label4})
+        searchRow->addWidget(w);
+    searchRow->addWidget(txtC, 2);
+    for (QWidget *w : std::initializer_list<QWidget *>{Label2, Combo2, Combo3})
+        searchRow->addWidget(w);
+    searchRow->addWidget(txtC2, 1);
+
+    auto *sortRow = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{Label3, Combo4, Combo5, Command4, Command9, Command1, cmdrenum})
+        sortRow->addWidget(w);
+    sortRow->addStretch(1);
+
+    auto *buttonRow = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdDelete, cmdRep, cmdExit2})
+        buttonRow->addWidget(w);
+    buttonRow->addWidget(lblNumberSongs, 1);
+    auto *leftOfList = new QVBoxLayout;
+    leftOfList->addLayout(buttonRow);
+    leftOfList->addWidget(lblHelp);
+    auto *listRow = new QHBoxLayout;
+    listRow->addLayout(leftOfList, 1);
+    listRow->addWidget(img1, 0, Qt::AlignTop);
+    listRow->addWidget(List1, 0, Qt::AlignTop);
+
+    auto *all = new QVBoxLayout(b);
+    all->addLayout(searchRow);
+    all->addLayout(sortRow);
+    all->addLayout(listRow);
+    all->addWidget(DBGrid1, 1);
 }
 
 void frmMusic::connectHandlers()

@@ -23,6 +23,7 @@
 // are in frmMusicKept, reached through kept(); those of the search and of
 // the grid's commands are kept by those parts.
 
+#include "app/shared/MainWindowFiles.h"
 #include "platform/ui/Forms.h"
 
 #include <QString>
@@ -195,10 +196,13 @@ private:
     bool readCategories(); // false: the load must end at once
     void fillSortBoxes();
     void restoreWindowSize();
-    // Twips of the window as the size file keeps them.
+    // Twips of the window with its frame (the narrow-window rule).
     int widthTwips() const;
     int heightTwips() const;
-    int topTwips() const;
+    // The window as the size file keeps it: the inside of the window (what
+    // the program itself sizes and places, whatever frame the window
+    // manager adds or when), so the size restored is the size saved.
+    mainfiles::WindowSize keptSize() const;
 
     bool m_maximizedByLoad = false; // the size file maximized it at this load
     bool m_sizeApplied = false;     // the load got past the size file

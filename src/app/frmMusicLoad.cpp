@@ -399,9 +399,11 @@ int frmMusic::heightTwips() const
     return twipsFromPixels(frameGeometry().height());
 }
 
-int frmMusic::topTwips() const
+mainfiles::WindowSize frmMusic::keptSize() const
 {
-    return twipsFromPixels(frameGeometry().top());
+    const QRect inside = geometry();
+    return {isMaximized(), twipsFromPixels(inside.width()), twipsFromPixels(inside.height()),
+            twipsFromPixels(inside.top())};
 }
 
 void frmMusic::restoreWindowSize()
@@ -409,17 +411,17 @@ void frmMusic::restoreWindowSize()
     const QString file = programFile(QStringLiteral("winset.txt"));
     if (!textfile::exists(file))
         throw runtimeError(err::FileNotFound);
-    const mainfiles::WindowSize now{false, widthTwips(), heightTwips(), topTwips()};
+    mainfiles::WindowSize now = keptSize();
+    now.maximized = false;
     const mainfiles::WindowSize size = mainfiles::applyWinset(textfile::readItems(file), now);
     if (size.maximized) {
         showMaximized();
         m_maximizedByLoad = true;
         return;
     }
-    const QRect frame = frameGeometry();
-    const int dw = frame.width() - width(), dh = frame.height() - height();
-    resize(pixelsFromTwips(size.width) - dw, pixelsFromTwips(size.height) - dh);
-    move(frame.left(), pixelsFromTwips(size.top));
+    // The inside, as it was saved: the left edge stays where it is.
+    setGeometry(geometry().left(), pixelsFromTwips(size.top), pixelsFromTwips(size.width),
+                pixelsFromTwips(size.height));
 }
 
 void frmMusic::Form_Activate()
@@ -538,20 +540,16 @@ void frmMusic::Form_Resize()
             return;
         at = 120;
         if (widthTwips() < 3075) {
+            // Never narrower than the search area needs: the window's layout
+            // holds it at its smallest size that shows every control whole.
             const QRect frame = frameGeometry();
             resize(pixelsFromTwips(3100) - (frame.width() - width()), pixelsFromTwips(3100) - (frame.height() - height()));
             return;
         }
-        at = 130;
-        if (widthTwips() > 1000)
-            DBGrid1->resize(pixelsFromTwips(widthTwips() - 400), DBGrid1->height());
-        at = 140;
-        if (heightTwips() > 2000)
-            DBGrid1->resize(DBGrid1->width(), pixelsFromTwips(heightTwips() - 2700));
+        // The grid takes the window's width and the height below the search
+        // area through the window's layout.
     } catch (...) {
         const Error e = currentError();
-        if (at.is(e, 380, 140))
-            return;
         reportError(QStringLiteral("frmmusic.form.resize"), e, at,
                     QStringLiteral("me.width = ") + QString::number(widthTwips()) + QStringLiteral(" me.height=")
                         + QString::number(heightTwips()));
@@ -569,11 +567,7 @@ void frmMusic::Form_QueryUnload(int &cancel, int /*unloadMode*/)
 void frmMusic::Form_Unload(int & /*cancel*/)
 {
     playlistLogin().playlistuser.clear();
-    mainfiles::WindowSize size;
-    size.maximized = isMaximized();
-    size.width = widthTwips();
-    size.height = heightTwips();
-    size.top = topTwips();
+    const mainfiles::WindowSize size = keptSize();
     try {
         // A window unloaded before its load reached the size file (a
         // catalogue handed to the category editor) has not the user's size:

@@ -13,6 +13,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <utility>
 
 namespace corvane {
 
@@ -23,23 +28,16 @@ DialogService &dialogs()
     return *services().dialogs;
 }
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width), pixelsFromTwips(height));
-}
-
-template <class T>
-T *control(QWidget *parent, const char *name, const QString &caption, const QRect &at)
+template <class T> T *control(QWidget *parent, const char *name, const QString &caption)
 {
     auto *c = new T(caption, parent);
     c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(at);
     return c;
 }
 
-QLabel *note(QWidget *parent, const char *name, const QString &caption, const QRect &at)
+QLabel *note(QWidget *parent, const char *name, const QString &caption)
 {
-    QLabel *l = control<QLabel>(parent, name, caption, at);
+    QLabel *l = control<QLabel>(parent, name, caption);
     l->setWordWrap(true);
     return l;
 }
@@ -64,24 +62,34 @@ frmNewDB::frmNewDB()
     Label4 = note(w, "Label4",
                   QStringLiteral("If you like the current database and only want to delete the demo data in it - then "
                                  "click EXIT and then LIST ALL SONGS - then click Changing Data on the menu ---- DELETE "
-                                 "current grid data"),
-                  twips(240, 120, 8400, 900));
-    cmdNew = control<QPushButton>(w, "cmdNew", QStringLiteral("&Create New Database"), twips(240, 1200, 2400, 615));
+                                 "current grid data"));
+    cmdNew = control<QPushButton>(w, "cmdNew", QStringLiteral("&Create New Database"));
     Label1 = note(w, "Label1",
                   QStringLiteral("<- Click this button if you want to create a copy of the current database without "
-                                 "ANY DATA in it BUT KEEPING the categories"),
-                  twips(2760, 1200, 5880, 615));
-    Command1 = control<QPushButton>(w, "Command1", QStringLiteral("&Create New Database"), twips(240, 2040, 2400, 615));
+                                 "ANY DATA in it BUT KEEPING the categories"));
+    Command1 = control<QPushButton>(w, "Command1", QStringLiteral("&Create New Database"));
     Label2 = note(w, "Label2",
                   QStringLiteral("<- Click this button if you want to COPY the current database AND THE DATA to "
-                                 "another database"),
-                  twips(2760, 2040, 5880, 615));
-    Command2 = control<QPushButton>(w, "Command2", QStringLiteral("&Create New Database"), twips(240, 2880, 2400, 615));
+                                 "another database"));
+    Command2 = control<QPushButton>(w, "Command2", QStringLiteral("&Create New Database"));
     Label3 = note(w, "Label3",
                   QStringLiteral("<- ADVANCED USERS ONLY--Click this button if you want to create a NEW database with "
-                                 "NO CATEGORIES IN IT."),
-                  twips(2760, 2880, 5880, 615));
-    cmdExiit = control<QPushButton>(w, "cmdExiit", QStringLiteral("&Exit"), twips(240, 3720, 2400, 615));
+                                 "NO CATEGORIES IN IT."));
+    cmdExiit = control<QPushButton>(w, "cmdExiit", QStringLiteral("&Exit"));
+
+    // The note on top, then each button with what it does beside it.
+    auto *grid = new QGridLayout(w);
+    grid->setVerticalSpacing(pixelsFromTwips(225));
+    grid->addWidget(Label4, 0, 0, 1, 2);
+    int row = 1;
+    for (const auto &[button, text] : {std::pair<QPushButton *, QLabel *>{cmdNew, Label1}, {Command1, Label2},
+                                       {Command2, Label3}}) {
+        grid->addWidget(button, row, 0, Qt::AlignTop);
+        grid->addWidget(text, row++, 1);
+    }
+    grid->addWidget(cmdExiit, row, 0, Qt::AlignTop);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(row, 1);
     resize(pixelsFromTwips(8900), pixelsFromTwips(5000));
 
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });

@@ -234,13 +234,15 @@ CategoryReadResult getfields()
             letEventsRun();
             bool hasId = false;
             for (const dao::FieldInfo &f : music.fields) {
-                if (s.fieldcount >= 100)
-                    throw runtimeError(err::SubscriptOutOfRange);
-                const int n = ++s.fieldcount;
-                s.fieldname[n] = f.name;
                 const QString upper = f.name.toUpper();
                 if (upper == QStringLiteral("ID") || upper == QStringLiteral("ID#"))
                     hasId = true;
+                // The list holds the first categories; the others stay in
+                // the table untouched.
+                if (s.fieldcount >= AppState::kMaxCategories)
+                    continue;
+                const int n = ++s.fieldcount;
+                s.fieldname[n] = f.name;
                 s.fieldsize[n] = QString::number(f.size);
                 s.fieldtype[n] = QString::number(f.type);
                 if (f.type == dao::dbText)
@@ -249,6 +251,11 @@ CategoryReadResult getfields()
                     s.fieldsize[n] = QStringLiteral("25");
             }
             db.reset();
+            const int categories = int(music.fields.size());
+            if (categories > AppState::kMaxCategories && s.categoryLimitTold != s.catalogPath()) {
+                s.categoryLimitTold = s.catalogPath();
+                say(categoriesPastTheListMessage(categories));
+            }
             if (!hasId) {
                 say(QStringLiteral("MISSING ID FIELD: NOTE: The database is missing a field called ID.  It is a "
                                    "required field in the database. I will try to add it now."));

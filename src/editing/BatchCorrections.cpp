@@ -30,6 +30,13 @@ QString likeContains(const QString &typed)
     return dao::quoteText(QLatin1Char('*') + BatchCorrections::likeLiteral(typed) + QLatin1Char('*'));
 }
 
+// The typed text as a pattern: "*", "?", "#" and "[" in it keep their
+// meaning, as the conditional change always matched.
+QString likeContainsPattern(const QString &typed)
+{
+    return dao::quoteText(QLatin1Char('*') + typed + QLatin1Char('*'));
+}
+
 bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
@@ -420,7 +427,8 @@ void BatchCorrections::conditionalChange(const QString &search, const QString &a
         }
         at = 10;
         const bool all = search.toUpper() == kAllData;
-        const QString where = QStringLiteral(" WHERE ") + dao::bracket(a) + QStringLiteral(" LIKE ") + likeContains(search);
+        const QString where =
+            QStringLiteral(" WHERE ") + dao::bracket(a) + QStringLiteral(" LIKE ") + likeContainsPattern(search);
         if (!all) {
             m_frmData.setRecordSource(QStringLiteral("SELECT ") + dao::bracket(a) + QLatin1Char(',') + dao::bracket(b) +
                                       QStringLiteral(" from [music]") + where);

@@ -236,6 +236,16 @@ bool CategoryEditor::tempBackup()
 CategoryEditor::Result CategoryEditor::addCategory()
 {
     try {
+        {
+            // One more would never reach the category list of any window.
+            std::shared_ptr<dao::Database> db = openCatalog();
+            const qsizetype categories = db->tableDef(QStringLiteral("MUSIC")).fields.size();
+            db.reset();
+            if (categories >= AppState::kMaxCategories) {
+                say(categoryListFullMessage());
+                return Result::Done;
+            }
+        }
         if (!tempBackup())
             return Result::Done;
         NewCategory c;

@@ -2,6 +2,7 @@
 #include "editing/QuestionSets.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/Services.h"
 #include "platform/core/TextFile.h"
 
 #include <QDir>
@@ -53,13 +54,28 @@ SimpleSwitch useSimpleQuestions(const QString &programFolder)
     const QString kept = inFolder(programFolder, "addnew.bak");
     textfile::checkReadable(simple);
     textfile::checkReadable(current);
-    if (setItems(current) == setItems(simple))
+    const QStringList currentSet = setItems(current);
+    if (currentSet == setItems(simple))
         return SimpleSwitch::AlreadySimple;
+    // addnew.bak may be the only copy of the detailed set (addnew.txt then
+    // holds a simple set edited by hand): it is replaced only on a Yes.
+    const bool keptExists = textfile::exists(kept);
+    const bool keptHoldsCurrent = keptExists && setItems(kept) == currentSet;
+    if (keptExists && !keptHoldsCurrent && !askYes(replaceKeptSetQuestion()))
+        return SimpleSwitch::KeptSetStays;
     // Copy, not rename: addnew.txt stays whole until the simple set is
     // safely in its place.
-    textfile::copyFile(current, kept);
+    if (!keptHoldsCurrent)
+        textfile::copyFile(current, kept);
     textfile::copyFile(simple, current);
     return SimpleSwitch::Switched;
+}
+
+QString replaceKeptSetQuestion()
+{
+    return QStringLiteral("addnew.bak already holds a saved list of questions (the detailed list kept when the short "
+                          "list was chosen before). Replace addnew.bak with the list of questions now in addnew.txt? "
+                          "Answer No to keep addnew.bak as it is; nothing is changed then.");
 }
 
 void useDetailedQuestions(const QString &programFolder)

@@ -13,7 +13,9 @@
 // without its own list starts from; `add2.txt`, the simple set; and
 // `addnew.bak`, the detailed set kept aside while the simple one is the
 // default. Switching to the simple set while it is already the default
-// changes nothing, so the kept detailed set is never overwritten by it.
+// changes nothing, and an addnew.bak that holds another set than addnew.txt
+// is replaced only after a Yes to a question naming both files, so the kept
+// detailed set is never lost to an edited simple one.
 
 #include <QString>
 #include <QStringList>
@@ -31,12 +33,17 @@ void saveQuestionList(const QString &listPath, const QStringList &questions);
 
 enum class SimpleSwitch {
     Switched,      // the detailed set moved to addnew.bak, add2.txt copied over addnew.txt
-    AlreadySimple  // addnew.txt already holds the simple set: nothing changed
+    AlreadySimple, // addnew.txt already holds the simple set: nothing changed
+    KeptSetStays   // the user kept addnew.bak as it was: nothing changed
 };
 
-// Makes the simple set the default. Throws corvane::Error (nothing changed)
-// when add2.txt or addnew.txt is missing or a copy fails; when the second
-// copy fails, addnew.txt is left as it was.
+// The question asked before an addnew.bak holding another set is replaced.
+QString replaceKeptSetQuestion();
+
+// Makes the simple set the default. When addnew.bak exists and holds another
+// set than addnew.txt, asks replaceKeptSetQuestion() (Yes/No) first. Throws
+// corvane::Error (nothing changed) when add2.txt or addnew.txt is missing or
+// a copy fails; when the second copy fails, addnew.txt is left as it was.
 SimpleSwitch useSimpleQuestions(const QString &programFolder);
 
 // Copies addnew.bak over addnew.txt (addnew.bak stays). Throws

@@ -151,12 +151,18 @@ void frmAdd::mnuEditquestions_Click()
 void frmAdd::mnuEditSimple_Click()
 {
     try {
-        if (entry::useSimpleQuestions(folder()) == entry::SimpleSwitch::AlreadySimple) {
+        switch (entry::useSimpleQuestions(folder())) {
+        case entry::SimpleSwitch::AlreadySimple:
             say(QStringLiteral("The short list of questions (Artist/Title/ID#/Track#/Album Title) is already the "
                                 "one asked. Nothing was changed."));
             return;
+        case entry::SimpleSwitch::KeptSetStays:
+            say(QStringLiteral("addnew.bak was kept as it is. Nothing was changed."));
+            return;
+        case entry::SimpleSwitch::Switched:
+            say(QStringLiteral("Done!"));
+            return;
         }
-        say(QStringLiteral("Done!"));
     } catch (const Error &e) {
         say(QStringLiteral("mnuEDIT SIMPLE ERROR  ") + withNumber(e)
              + QStringLiteral(" files addnew.txt, add2.txt and addnew.bak. Nothing was changed."));

@@ -7,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -21,31 +22,46 @@ frmAddField::frmAddField()
     setObjectName(QStringLiteral("frmAddField"));
     setWindowTitle(QStringLiteral("Add / Delete Database fields/categories"));
     QWidget *b = body();
-    resize(560, 236);
 
     Label1 = new QLabel(QStringLiteral("Click a category below and click on an option (MAKE A BACKUP OF YOUR DATABASE "
                                        "FIRST!!!!)"),
                         b);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    Label1->setGeometry(12, 8, 536, 36);
     Combo1 = new QComboBox(b);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setGeometry(12, 50, 300, 26);
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo1->setMinimumContentsLength(20);
     txt1 = new QTextEdit(b);
     txt1->setObjectName(QStringLiteral("txt1"));
     txt1->setReadOnly(true);
-    txt1->setGeometry(12, 86, 300, 130);
 
-    auto button = [b](QPushButton *&member, const char *name, const char *text, int y) {
+    auto button = [b](QPushButton *&member, const char *name, const char *text) {
         member = new QPushButton(QString::fromUtf8(text), b);
         member->setObjectName(QString::fromUtf8(name));
-        member->setGeometry(330, y, 210, 30);
     };
-    button(Command1, "Command1", "Add New Field", 50);
-    button(Command3, "Command3", "Delete Field", 90);
-    button(Command4, "Command4", "Make this category larger", 130);
-    button(Command2, "Command2", "Exit", 186);
+    button(Command1, "Command1", "Add New Field");
+    button(Command3, "Command3", "Delete Field");
+    button(Command4, "Command4", "Make this category larger");
+    button(Command2, "Command2", "Exit");
+
+    // The category and its explanation on the left, the commands on the right.
+    auto *left = new QVBoxLayout;
+    left->addWidget(Combo1);
+    left->addWidget(txt1, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(Command1);
+    right->addWidget(Command3);
+    right->addWidget(Command4);
+    right->addStretch(1);
+    right->addWidget(Command2);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
+    auto *all = new QVBoxLayout(b);
+    all->addWidget(Label1);
+    all->addLayout(columns, 1);
+    resize(560, 260);
 
     connect(Command1, &QPushButton::clicked, this, &frmAddField::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &frmAddField::Command3_Click);

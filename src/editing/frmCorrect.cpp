@@ -7,11 +7,11 @@
 #include "platform/core/Services.h"
 #include "platform/ui/LongRun.h"
 
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QVBoxLayout>
 
 namespace corvane {
 
@@ -116,48 +116,56 @@ void frmCorrect::build()
     cmdRemDups = button("cmdRemDups", go);
     cmdUpperLower = button("cmdUpperLower", go);
 
-    auto *grid = new QGridLayout(w);
-    int r = 0;
-    auto row = [&](std::initializer_list<QWidget *> items) {
-        int c = 0;
-        for (QWidget *item : items)
-            grid->addWidget(item, r, c++);
-        ++r;
+    // One row per line of controls, each as wide as its texts; headings and
+    // warnings wrap, so the window stays narrower than the screen.
+    for (QComboBox *c : {Combo1, Combo2, Combo3, Combo4, Combo5, Combo6, Combo7, Combo9, Combo10, Combo11, Combo12,
+                         Combo13, Combo14}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(12);
+    }
+    auto *rows = new QVBoxLayout(w);
+    auto wrapped = [&](QLabel *l) {
+        l->setWordWrap(true);
+        rows->addWidget(l);
     };
-    grid->addWidget(label(w, QStringLiteral("************ MAKE A BACKUP COPY OF YOUR DATABASE BEFORE RUNNING ANY OF THESE ************"), "red"), r++, 0, 1, 8);
-    grid->addWidget(label(w, QStringLiteral("** THESE functions are provided AS IS - NO WARRANTY ON THESE FUNCTIONS - MAKE A BACKUP **"), "red"), r++, 0, 1, 8);
-    grid->addWidget(line(w), r++, 0, 1, 8);
-    grid->addWidget(heading(w, QStringLiteral("Make all my ID numbers the same length so printing and sorting works better")), r, 0, 1, 5);
-    grid->addWidget(Command3, r, 5);
-    grid->addWidget(Command2, r++, 6);
-    grid->addWidget(heading(w, QStringLiteral("Add 0 or 00 to track numbers so that they sort better")), r, 0, 1, 5);
-    grid->addWidget(Command7, r, 5);
-    grid->addWidget(Command8, r++, 6);
-    grid->addWidget(line(w), r++, 0, 1, 8);
-    grid->addWidget(heading(w, QStringLiteral("Copy data from one category to another (TEXT and TEXT/NUMBERS only for now)")), r++, 0, 1, 8);
+    auto row = [&](std::initializer_list<QWidget *> items) {
+        auto *h = new QHBoxLayout;
+        for (QWidget *item : items)
+            h->addWidget(item);
+        h->addStretch(1);
+        rows->addLayout(h);
+    };
+    wrapped(label(w, QStringLiteral("************ MAKE A BACKUP COPY OF YOUR DATABASE BEFORE RUNNING ANY OF THESE ************"), "red"));
+    wrapped(label(w, QStringLiteral("** THESE functions are provided AS IS - NO WARRANTY ON THESE FUNCTIONS - MAKE A BACKUP **"), "red"));
+    rows->addWidget(line(w));
+    row({heading(w, QStringLiteral("Make all my ID numbers the same length so printing and sorting works better")),
+         Command3, Command2});
+    row({heading(w, QStringLiteral("Add 0 or 00 to track numbers so that they sort better")), Command7, Command8});
+    rows->addWidget(line(w));
+    wrapped(heading(w, QStringLiteral("Copy data from one category to another (TEXT and TEXT/NUMBERS only for now)")));
     row({label(w, QStringLiteral("Take Data from")), Combo1, label(w, QStringLiteral("and")), Combo5, Combo2, cmdCopy1});
-    grid->addWidget(line(w), r++, 0, 1, 8);
-    grid->addWidget(heading(w, QStringLiteral("Copy PART of the data from one category to another (with restrictions) TEXT and TEXT/NUMBERS for now")), r++, 0, 1, 8);
+    rows->addWidget(line(w));
+    wrapped(heading(w, QStringLiteral("Copy PART of the data from one category to another (with restrictions) TEXT and TEXT/NUMBERS for now")));
     row({label(w, QStringLiteral("Take Data from")), Combo3, label(w, QStringLiteral("and copy the data into")), Combo4});
     row({label(w, QStringLiteral("cut the new data off at a maximum length of ")), txtMax});
     row({label(w, QStringLiteral("Cut the data off at the first character matching this ")), txtCut1,
          label(w, QStringLiteral("OR")), txtcut2, cmdCopy2});
-    grid->addWidget(line(w), r++, 0, 1, 8);
-    row({label(w, QStringLiteral("Remove Duplicates within the database")), cmdRemDups,
-         label(w, QStringLiteral("Remove spaces at front and back of titles and artists")), Command9});
-    grid->addWidget(line(w), r++, 0, 1, 8);
+    rows->addWidget(line(w));
+    row({label(w, QStringLiteral("Remove Duplicates within the database")), cmdRemDups});
+    row({label(w, QStringLiteral("Remove spaces at front and back of titles and artists")), Command9});
+    rows->addWidget(line(w));
     row({label(w, QStringLiteral("Search for")), txtSearch, label(w, QStringLiteral("Within")), Combo6,
          label(w, QStringLiteral("Change to")), txtReplace, cmdGo1});
-    grid->addWidget(line(w), r++, 0, 1, 8);
+    rows->addWidget(line(w));
     row({label(w, QStringLiteral("Search for")), txts3, label(w, QStringLiteral("Then Change the data within")), Combo13});
     row({label(w, QStringLiteral("Within")), Combo11, label(w, QStringLiteral("to")), txts3b, cmdGO99});
-    grid->addWidget(line(w), r++, 0, 1, 8);
+    rows->addWidget(line(w));
     row({heading(w, QStringLiteral("Change all words in this category")), Combo7, label(w, QStringLiteral("to")), Combo14,
          cmdUpperLower});
-    grid->addWidget(line(w), r++, 0, 1, 8);
+    rows->addWidget(line(w));
     row({label(w, QStringLiteral("DELETE ")), Combo10, label(w, QStringLiteral("OUT OF")), Combo9, Command4});
     row({label(w, QStringLiteral("DELETE ")), txtD, label(w, QStringLiteral("OUT OF")), Combo12, Command6});
-    resize(10500 / 15, 7050 / 15);
+    rows->addStretch(1);
 
     // Tab walks the rows from top to bottom, left to right, as they are seen.
     const QList<QWidget *> tabOrder{Command3, Command2, Command7, Command8, Combo1, Combo5, Combo2, cmdCopy1,

@@ -11,6 +11,8 @@
 #include "platform/ui/Forms.h"
 #include "reports/frmRep.h"
 #include "reports/frmSimplePrint.h"
+#include "reports/frmxdji.h"
+#include "reports/frmxwedj.h"
 
 #include <QAction>
 
@@ -25,6 +27,20 @@ void ReportsMenu::wire(MenuWiring &m)
     m.on("mnuFileSimpleCDSleeve", [this] { cmdPrintGrid_Click(); });
     m.on("mnuPrintCDSleeveLayout", [this] { cmdPrintGrid_Click(); });
     m.on("mnuPrintSimpleGrid", [this] { cmdPrintGrid_Click(); });
+    m.on("mnuExportWeDJ", [this] { mnuExportWeDJ_Click(); });
+    m.on("mnuExpDJWEDJ", [this] { mnuExpDJWEDJ_Click(); });
+}
+
+void ReportsMenu::mnuExportWeDJ_Click()
+{
+    Forms::show<frmxwedj>();
+    m_main.hideWindow();
+}
+
+void ReportsMenu::mnuExpDJWEDJ_Click()
+{
+    Forms::show<frmxdji>();
+    m_main.hideWindow();
 }
 
 void ReportsMenu::mnuReportsScreen_Click()

@@ -5,9 +5,9 @@
 // layouts (Print/Export menu, File's detailed reports, the Print/Export
 // button), the quick print and the CD sleeve lists, the WeDJ and DJ
 // Intelligence exports. The report layout entries show the layout list
-// (frmRep) and the quick print entries the quick print (frmSimplePrint), and
-// hide the main window; the DJ exports are not part of the program yet and
-// get the main window's "not available" answer.
+// (frmRep), the quick print entries the quick print (frmSimplePrint) and the
+// DJ export entries their export windows (frmxwedj, frmxdji), and hide the
+// main window.
 
 #include "platform/ui/MenuWiring.h"
 
@@ -26,6 +26,8 @@ public:
 
     void mnuReportsScreen_Click();
     void cmdPrintGrid_Click();
+    void mnuExportWeDJ_Click();
+    void mnuExpDJWEDJ_Click();
 
     // Shows the quick print on the main window's current results, loading
     // it first (the hand-over of the grid's album paper list, which keeps

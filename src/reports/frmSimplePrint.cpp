@@ -13,8 +13,10 @@
 #include "platform/grid/DBGrid.h"
 #include "app/shared/MainWindowLink.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,30 +33,38 @@ const QString DragTip = QStringLiteral(
     "(more open)");
 const QString RightClickTip = QStringLiteral("Right-mouse click to move columns to the left or right by one location");
 
-QPushButton *button(QWidget *parent, QPushButton *&member, const char *name, const char *text, int x, int y,
-                    int w = 90)
+QPushButton *button(QWidget *parent, QPushButton *&member, const char *name, const char *text)
 {
     member = new QPushButton(QString::fromUtf8(text), parent);
     member->setObjectName(QString::fromUtf8(name));
-    member->setGeometry(x, y, w, 26);
     return member;
 }
 
-QComboBox *combo(QWidget *parent, QComboBox *&member, const char *name, int x, int y)
+QComboBox *combo(QWidget *parent, QComboBox *&member, const char *name)
 {
     member = new QComboBox(parent);
     member->setObjectName(QString::fromUtf8(name));
     member->setEditable(false);
-    member->setGeometry(x, y, 180, 26);
+    member->setMinimumWidth(180);
+    member->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return member;
 }
 
-QLabel *label(QWidget *parent, QLabel *&member, const char *name, const char *text, int x, int y)
+QLabel *label(QWidget *parent, QLabel *&member, const char *name, const char *text)
 {
     member = new QLabel(QString::fromUtf8(text), parent);
     member->setObjectName(QString::fromUtf8(name));
-    member->setGeometry(x, y, 220, 20);
     return member;
+}
+
+// A row of controls, each as wide as its text, the rest of the row empty.
+QHBoxLayout *row(std::initializer_list<QWidget *> items)
+{
+    auto *h = new QHBoxLayout;
+    for (QWidget *item : items)
+        h->addWidget(item);
+    h->addStretch(1);
+    return h;
 }
 
 } // namespace
@@ -81,39 +91,55 @@ void frmSimplePrint::build()
     Data2->setObjectName(QStringLiteral("Data2"));
     Data2->setConnect(QStringLiteral("Access 2000;"));
 
-    // The caption half above the grid, the data half below it.
-    label(b, lblhow, "lblhow", "Add/Edit Caption (optional)", 10, 8);
-    combo(b, Combo2, "Combo2", 10, 30);
-    button(b, cmdAddTitle, "cmdAddTitle", "Add", 200, 30, 60);
+    // The caption half above the grid, the data half below it; every row
+    // as wide as its texts, the grid taking the room that is left.
+    label(b, lblhow, "lblhow", "Add/Edit Caption (optional)");
+    combo(b, Combo2, "Combo2");
+    button(b, cmdAddTitle, "cmdAddTitle", "Add");
     cmdAddTitle->setToolTip(QStringLiteral("Click to ADD this to the TITLE"));
-    button(b, cmdClearTitle, "cmdClearTitle", "Clear", 270, 30, 60);
-    button(b, cmdAlign, "cmdAlign", "Align", 200, 60, 60);
+    button(b, cmdClearTitle, "cmdClearTitle", "Clear");
+    button(b, cmdAlign, "cmdAlign", "Align");
     cmdAlign->setToolTip(QStringLiteral("Align text in the caption"));
-    button(b, cmdChangeCfont, "cmdChangeCfont", "Font", 270, 60, 60);
+    button(b, cmdChangeCfont, "cmdChangeCfont", "Font");
 
     grid1 = new DBGrid(b);
     grid1->setObjectName(QStringLiteral("grid1"));
-    grid1->setGeometry(10, 95, 880, 400);
     grid1->setDataSource(Data1);
     // A printout's grid: its cells are laid out, never edited.
     grid1->setAllowUpdate(false);
     grid1->setAllowDelete(false);
 
-    label(b, Label1, "Label1", "Edit Data Section", 10, 505);
-    combo(b, Combo3, "Combo3", 10, 530);
-    button(b, cmdAddField, "cmdAddField", "Add", 200, 530, 70);
-    combo(b, Combo1, "Combo1", 290, 530);
-    button(b, cmdRem, "cmdRem", "Remove", 480, 530, 70);
+    label(b, Label1, "Label1", "Edit Data Section");
+    combo(b, Combo3, "Combo3");
+    button(b, cmdAddField, "cmdAddField", "Add");
+    combo(b, Combo1, "Combo1");
+    button(b, cmdRem, "cmdRem", "Remove");
     cmdRem->setToolTip(QStringLiteral("ONLY removes the category from the report (not the database)"));
     chkwraptext = new QCheckBox(QStringLiteral("Print ALL data in each column"), b);
     chkwraptext->setObjectName(QStringLiteral("chkwraptext"));
-    chkwraptext->setGeometry(570, 530, 250, 26);
     chkwraptext->setToolTip(QStringLiteral("When you want ALL the data per column to print and not get cut off.  "
                                            "Wraps data to the next line as many lines as needed."));
-    button(b, cmdFont, "cmdFont", "Font", 10, 570, 70);
-    button(b, cmdSaveThis, "cmdSaveThis", "Save the layout", 90, 570, 130);
-    button(b, cmdRemove, "cmdRemove", "Remove all layout formatting", 230, 570, 210);
-    button(b, cmdPrint, "cmdPrint", "PRINT", 780, 570, 100);
+    button(b, cmdFont, "cmdFont", "Font");
+    button(b, cmdSaveThis, "cmdSaveThis", "Save the layout");
+    button(b, cmdRemove, "cmdRemove", "Remove all layout formatting");
+    button(b, cmdPrint, "cmdPrint", "PRINT");
+
+    auto *all = new QVBoxLayout(b);
+    all->addWidget(lblhow);
+    auto *caption = new QGridLayout;
+    caption->addWidget(Combo2, 0, 0);
+    caption->addWidget(cmdAddTitle, 0, 1);
+    caption->addWidget(cmdClearTitle, 0, 2);
+    caption->addWidget(cmdAlign, 1, 1);
+    caption->addWidget(cmdChangeCfont, 1, 2);
+    caption->setColumnStretch(3, 1);
+    all->addLayout(caption);
+    all->addWidget(grid1, 1);
+    all->addWidget(Label1);
+    all->addLayout(row({Combo3, cmdAddField, Combo1, cmdRem, chkwraptext}));
+    auto *commands = row({cmdFont, cmdSaveThis, cmdRemove});
+    commands->addWidget(cmdPrint);
+    all->addLayout(commands);
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
     connect(cmdAddField, &QPushButton::clicked, this, &frmSimplePrint::cmdAddField_Click);

@@ -2,7 +2,6 @@
 #include "reports/frmcrep.h"
 
 #include "app/shared/AppState.h"
-#include "app/shared/NotAvailable.h"
 #include "app/shared/MakerInfo.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Numbers.h"
@@ -22,6 +21,9 @@
 #include "reports/ReportQuery.h"
 #include "reports/ReportSave.h"
 #include "reports/frmRep.h"
+#include "reports/frmxdji.h"
+#include "reports/frmxwedj.h"
+#include "reports/DjExportSpec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,12 +46,6 @@ namespace {
 
 const QString kNewReportCaption = QStringLiteral("Create/Edit/Print Reports     NEW REPORT");
 const QString kYes = QStringLiteral("YES");
-
-// An item a later version of the program fills in.
-void notYet(QAction *action)
-{
-    QObject::connect(action, &QAction::triggered, action, [action] { notAvailable(action->text()); });
-}
 
 void fill(QComboBox *box, const QStringList &items, int selected)
 {
@@ -240,8 +236,10 @@ void frmcrep::buildMenus()
     mnuFile = menu("&File", "mnuFile");
     mnufileexit = item(mnuFile, QStringLiteral("E&xit this screen"), "mnufileexit");
     mnuExport = menu("&Export", "mnuExport");
-    mnuExportDJI = item(mnuExport, QStringLiteral("Export to DJ Intelligence format"), "mnuExportDJI");
-    mnuExportWeDJ = item(mnuExport, QStringLiteral("Export to WeDJ format"), "mnuExportWeDJ");
+    mnuExportDJI = item(mnuExport, QStringLiteral("Export to ") + djsites::djiName() + QStringLiteral(" format"),
+                        "mnuExportDJI");
+    mnuExportWeDJ = item(mnuExport, QStringLiteral("Export to ") + djsites::wedjName() + QStringLiteral(" format"),
+                         "mnuExportWeDJ");
     mnuFileExcel = item(mnuExport, QStringLiteral("Export to Excel Format "), "mnuFileExcel");
     mnuFileExportText2 =
         item(mnuExport, QStringLiteral("Export report results to a | delimited text file"), "mnuFileExportText2");
@@ -276,8 +274,8 @@ void frmcrep::buildMenus()
     connect(mnuHelpWedj, &QAction::triggered, this, &frmcrep::mnuHelpWedj_Click);
     connect(mnuHelpDJIExport, &QAction::triggered, this, &frmcrep::mnuHelpDJIExport_Click);
     connect(mnuHelpTopHits, &QAction::triggered, this, &frmcrep::mnuHelpTopHits_Click);
-    for (QAction *a : {mnuExportDJI, mnuExportWeDJ})
-        notYet(a);
+    connect(mnuExportDJI, &QAction::triggered, this, &frmcrep::mnuExportDJI_Click);
+    connect(mnuExportWeDJ, &QAction::triggered, this, &frmcrep::mnuExportWeDJ_Click);
 }
 
 // --- opening a layout ---
@@ -435,6 +433,39 @@ void frmcrep::Form_KeyDown(int &keyCode, int shift)
     (void)shift;
     if (keyCode == 112) // F1
         mnuHelpCreate_Click();
+}
+
+// --- the DJ service exports ---
+
+void frmcrep::mnuExportDJI_Click()
+{
+    handOff([] { Forms::show<frmxdji>(); });
+}
+
+void frmcrep::mnuExportWeDJ_Click()
+{
+    handOff([] { Forms::show<frmxwedj>(); });
+}
+
+void frmcrep::handOff(void (*showExport)())
+{
+    FormGuard alive(this);
+    // A report never previewed hands over every song; a previewed one runs
+    // again, which makes its query the current one.
+    const QString source = Data1->recordSource();
+    if (source.isEmpty() || source.compare(QStringLiteral("select * from music"), Qt::CaseInsensitive) == 0) {
+        Data1->setRecordSource(QStringLiteral("Select * from MUSIC"));
+        Data1->refresh();
+    } else {
+        cmdProcess_Click();
+    }
+    if (!alive)
+        return;
+    doEvents();
+    if (!alive)
+        return;
+    showExport();
+    Forms::hide(this);
 }
 
 void frmcrep::mnufileexit_Click()

@@ -165,6 +165,10 @@ public slots:
     void mnuEXPText_Click();
     void mnuSpecialCountAlbums_Click();
     void mnuHelpCreate_Click();
+    // The DJ service exports: the designer's rows handed to the export
+    // window, the designer hidden until that window closes.
+    void mnuExportDJI_Click();
+    void mnuExportWeDJ_Click();
     void mnuHelpWedj_Click();
     void mnuHelpDJIExport_Click();
     void mnuHelpTopHits_Click();
@@ -181,6 +185,7 @@ private:
     void moveChosen(void (*move)(reports::ChosenCategories &), const QString &failure);
     QList<reports::ColumnFormat> gridColumns() const;
     void showLayoutList();
+    void handOff(void (*showExport)());
     // The multi-column printout's pages (ReportPrintCommands.cpp).
     struct ColumnPrintout;
     bool outputColumnPage(ColumnPrintout &run);

@@ -8,6 +8,7 @@
 #include "app/shared/MakerInfo.h"
 #include "platform/core/KeyCodes.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/OpenableFiles.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCursor>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -58,24 +58,6 @@ dao::Recordset &currentSet(dao::DataControl *control)
 QString f4FilePath()
 {
     return programFile(state().dbfile + QStringLiteral("_pfld.txt"));
-}
-
-bool isOpenableSongFile(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        return false;
-    if (info.isExecutable())
-        return false;
-    // Types the system would run rather than play or show.
-    static const QStringList programs{
-        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
-        QStringLiteral("pif"), QStringLiteral("scr"), QStringLiteral("msi"), QStringLiteral("vbs"),
-        QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"), QStringLiteral("wsf"),
-        QStringLiteral("wsh"), QStringLiteral("ps1"), QStringLiteral("lnk"), QStringLiteral("hta"),
-        QStringLiteral("cpl"), QStringLiteral("jar"), QStringLiteral("sh"),  QStringLiteral("desktop"),
-        QStringLiteral("app"), QStringLiteral("reg"), QStringLiteral("url")};
-    return !programs.contains(info.suffix().toLower());
 }
 
 GridEvents::GridEvents(GridEventArea area) : a(std::move(area)) {}
@@ -255,11 +237,9 @@ void GridEvents::openFile(Step &at, QString &path)
     textfile::checkReadable(path);
     doEvents();
     at = 530;
-    if (!isOpenableSongFile(path)) {
+    if (!openable::mayOpen(path)) {
         setHourglass(false);
-        say(QStringLiteral("Sorry, ") + path
-            + QStringLiteral(" is not a song or document file, so it will not be opened. Only an existing file that "
-                             "is not a program can be opened or played with the F4 key."));
+        say(openable::refusal(path, QStringLiteral("F4")));
         return;
     }
     services().shell->open(path);

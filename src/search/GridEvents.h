@@ -58,10 +58,6 @@ struct GridEventArea {
 // the program folder.
 QString f4FilePath();
 
-// True when path may be handed to the system to open: an existing regular
-// file that is not a program or script. Paths come from imported listings.
-bool isOpenableSongFile(const QString &path);
-
 class GridEvents {
 public:
     explicit GridEvents(GridEventArea area);

@@ -20,6 +20,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <utility>
+
 namespace corvane::search {
 
 namespace {
@@ -82,6 +84,16 @@ SearchBoxes MusicSearch::readBoxes() const
 
 void MusicSearch::searchit()
 {
+    search(/*wholeValue=*/false);
+}
+
+void MusicSearch::searchWholeValue()
+{
+    search(/*wholeValue=*/true);
+}
+
+void MusicSearch::search(bool wholeValue)
+{
     AppState &st = state();
     Step at;
     try {
@@ -91,7 +103,9 @@ void MusicSearch::searchit()
             a.cmdrenum->setVisible(true);
         at = 20;
         a.main->DBGrid1().setCaption(a.main->gridCaption());
-        const SearchPlan plan = planSearch(st, readBoxes());
+        SearchBoxes boxes = readBoxes();
+        boxes.wholeValue = wholeValue;
+        const SearchPlan plan = planSearch(st, boxes);
         a.txtC->setText(plan.box1);
         a.txtC2->setText(plan.box2);
         at = 25;
@@ -141,6 +155,7 @@ void MusicSearch::searchit()
             return;
         case SearchPlan::Next::Bind:
             at = 1000;
+            m_emptyBoxSearch = plan.box1.isEmpty();
             bind();
             return;
         }
@@ -174,6 +189,7 @@ void MusicSearch::numbersongs()
 {
     ++m_countFor; // a count line still to come for an earlier result is not written
     Step at;
+    const bool emptyBoxSearch = std::exchange(m_emptyBoxSearch, false);
     try {
         at = 100;
         dao::Recordset *rs = a.main->frmData().recordset();
@@ -181,7 +197,7 @@ void MusicSearch::numbersongs()
             return; // nothing bound: whoever bound it reported why
         if (rs->bof() && rs->eof()) {
             a.lblNumberSongs->setText(countLine(0));
-            if (a.txtC->text().isEmpty()) {
+            if (emptyBoxSearch && a.txtC->text().isEmpty()) {
                 // List every song that has a value in the category instead.
                 a.txtC->setText(QStringLiteral("*"));
                 searchit();

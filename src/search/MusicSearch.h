@@ -80,6 +80,8 @@ public:
 
     // Builds the query from the search area and binds it to the grid.
     void searchit();
+    // The same with box 1 taken whole (SearchBoxes::wholeValue).
+    void searchWholeValue();
     // The count line after every change of the result set. A large sorted
     // result whose rows are still being read in the background leaves the
     // line empty and has it written from the event loop once it is whole:
@@ -102,6 +104,7 @@ public:
 private:
     int boxKeyPress(QLineEdit *box, int key);
     SearchBoxes readBoxes() const;
+    void search(bool wholeValue);
     void bind();
     void checkBoxColumns();
     void countWhenWhole(const dao::Recordset *rs);
@@ -109,6 +112,11 @@ private:
 
     SearchArea a;
     bool m_listedAll = false; // the grid shows every field since "List ALL data"
+    // The result being counted is this search's own with box 1 empty, the
+    // one result the count retries with "*". Any other empty result (the
+    // custom search, a range, a sort) stays empty: a retry would list every
+    // song under a search that matched none.
+    bool m_emptyBoxSearch = false;
     // The count line waiting for a sorted result to be whole: written only
     // while m_countFor is what it was when the wait began (a new count or a
     // new result raises it); its timer goes with m_pending.

@@ -94,7 +94,9 @@ TextSearchPlan buildTextSearch(const TextSearchInput &in)
     TextSearchPlan plan;
     QString q = in.selectlist + kFromMusic + QStringLiteral(" WHERE ") + dao::bracket(in.category);
     const QString v = valueOfRuleText(in.value);
-    if (in.value.contains(QLatin1Char('*')))
+    if (in.wholeValue && !in.value.isEmpty())
+        q += QStringLiteral(" = ") + dao::quoteText(v);
+    else if (in.value.contains(QLatin1Char('*')))
         q += QStringLiteral(" LIKE ") + dao::quoteText(v);
     else if (!in.value.isEmpty())
         q += QStringLiteral(" LIKE ") + dao::quoteText(QLatin1Char('*') + v + QLatin1Char('*'));
@@ -202,6 +204,7 @@ SearchPlan planSearch(const AppState &st, const SearchBoxes &boxes)
         in.category = p.category;
         in.memo = kind == SearchKind::Memo;
         in.value = box1.text;
+        in.wholeValue = boxes.wholeValue;
         in.secondCategory = boxes.secondCategory;
         in.secondOperator = boxes.secondOperator;
         in.secondValue = box2.text;

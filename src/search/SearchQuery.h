@@ -56,6 +56,7 @@ struct TextSearchInput {
     QString category;        // the search category's name
     bool memo = false;       // a Memo category sorts only by a chosen sort option
     QString value;           // box 1 after trimming and the apostrophe rule
+    bool wholeValue = false; // the category equals the value (no "contains", no pattern)
     QString secondCategory;  // Combo2's text, "." for none
     QString secondOperator;  // Combo3's text: "contains" or "="
     QString secondValue;     // box 2 after trimming and the apostrophe rule
@@ -102,6 +103,9 @@ struct SearchBoxes {
     QString secondCategory; // Combo2, "." for none
     QString secondOperator; // Combo3: "contains" or "="
     QString sort1, sort2;   // Combo4 and Combo5
+    // Box 1 taken whole: a text category equal to it, its "*", "?" and "#"
+    // plain characters (the commands that list one album by its ID).
+    bool wholeValue = false;
 };
 
 struct SearchPlan {

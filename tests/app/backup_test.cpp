@@ -47,12 +47,24 @@ TEST_F(BackupTest, LoadShowsNeverAndOffersRestoreWithoutALastBackupFile)
     EXPECT_FALSE(w->mnubackup->menuAction()->isVisible());
 }
 
-TEST_F(BackupTest, LoadShowsTheRecordedDateUpToTheCommaAndHidesRestore)
+TEST_F(BackupTest, LoadShowsTheRecordedDateInTheUsersFormatAndHidesRestore)
 {
-    env.write("music.bkp", "02/01/2026,later\r\n");
-    Backup *w = open();
-    EXPECT_EQ(w->lblbackup->text(), "Last Date you backed up the database was 02/01/2026");
-    EXPECT_FALSE(w->mnuRestore->menuAction()->isVisible());
+    struct Case {
+        QByteArray file;
+        const char *shown;
+    } cases[] = {
+        {"02/01/2026,later\r\n", "02/01/2026"},
+        {"2026-02-01\r\n", "02/01/2026"},
+        {"sometime\r\n", "sometime"}, // no date: shown as it stands
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.constData());
+        env.write("music.bkp", c.file);
+        Backup *w = open();
+        EXPECT_EQ(w->lblbackup->text(), QStringLiteral("Last Date you backed up the database was ") + c.shown);
+        EXPECT_FALSE(w->mnuRestore->menuAction()->isVisible());
+        Forms::destroyAll();
+    }
 }
 
 TEST_F(BackupTest, BackupIntoTheCatalogueFolderUnderTheProposedName)
@@ -65,7 +77,7 @@ TEST_F(BackupTest, BackupIntoTheCatalogueFolderUnderTheProposedName)
     const QString target = env.path("data/data_backup_music.mdb 20260305_140709.mdb");
     EXPECT_EQ(songCount(target), 3);
     EXPECT_TRUE(QDir(env.path("backup")).exists());
-    EXPECT_EQ(env.read("music.bkp"), "03/05/2026\r\n");
+    EXPECT_EQ(env.read("music.bkp"), "2026-03-05\r\n");
     EXPECT_EQ(w->lblbackup->text(), "Last Date you backed up the database was 03/05/2026");
     EXPECT_TRUE(env.dialogs.messages().contains("Backup created -> " + QDir::toNativeSeparators(target)));
     EXPECT_EQ(env.shell.opened, QStringList{env.path("data")});
@@ -122,7 +134,7 @@ TEST_F(BackupTest, BackupToAnotherLocationProposesADatedName)
     EXPECT_EQ(asked.defaultExt, "mdb");
     EXPECT_EQ(songCount(chosen), 3);
     EXPECT_EQ(env.dialogs.lastMessage(), "Backup complete to file named " + QDir::toNativeSeparators(chosen));
-    EXPECT_EQ(env.read("music.bkp"), "03/05/2026\r\n");
+    EXPECT_EQ(env.read("music.bkp"), "2026-03-05\r\n");
     // The dialog keeps the last choice for its next use.
     EXPECT_EQ(w->dia1.fileName, chosen);
 }
@@ -157,7 +169,7 @@ TEST_F(BackupTest, RemovableDriveBackupCopiesTheCatalogueThere)
     w->mnubacktofloppy_Click();
     EXPECT_EQ(songCount(drivePath("music.mdb")), 3);
     EXPECT_EQ(env.dialogs.lastMessage(), "saved as " + QDir::toNativeSeparators(drivePath("music.mdb")));
-    EXPECT_EQ(env.read("music.bkp"), "03/05/2026\r\n");
+    EXPECT_EQ(env.read("music.bkp"), "2026-03-05\r\n");
 }
 
 TEST_F(BackupTest, WithoutARemovableDriveTheFloppyCommandsSaySo)
@@ -361,7 +373,7 @@ TEST_F(BackupTest, CdInstructionsRecordTheDateAndOpenTheProgramFolder)
     Backup *w = open();
     env.dialogs.answer(Answer::Yes, "Do have XP or Vista or Windows 7 AND a CD BURNER?");
     w->cmdBCD->click();
-    EXPECT_EQ(env.read("music.bkp"), "03/05/2026\r\n");
+    EXPECT_EQ(env.read("music.bkp"), "2026-03-05\r\n");
     EXPECT_EQ(env.shell.opened, QStringList{env.folder()});
 }
 

@@ -74,12 +74,38 @@ TEST(LastBackupFile, WritesOneCrLfLineAndReadsTheFirstItemBack)
     EXPECT_EQ(file.path(), QDir(dir.path()).filePath("club.bkp"));
     EXPECT_FALSE(file.read().has_value());
 
-    file.write("03/07/2026");
-    EXPECT_EQ(readAll(file.path()), "03/07/2026\r\n");
-    EXPECT_EQ(file.read().value_or("none"), "03/07/2026");
+    file.write(QDate(2026, 3, 7));
+    EXPECT_EQ(readAll(file.path()), "2026-03-07\r\n");
+    EXPECT_EQ(file.read().value_or("none"), "2026-03-07");
 
-    file.write("03/08/2026");
-    EXPECT_EQ(readAll(file.path()), "03/08/2026\r\n");
+    file.write(QDate(2026, 3, 8));
+    EXPECT_EQ(readAll(file.path()), "2026-03-08\r\n");
+}
+
+TEST(LastBackupFile, TheDayReadsInTheUsersFormatOrTheIsoFormWhateverTheSettings)
+{
+    QTemporaryDir dir;
+    LastBackupFile file(dir.path(), "music");
+    file.write(QDate(2026, 12, 1));
+    // What the program writes reads back under any date settings.
+    for (const char *pattern : {"MM/DD/YYYY", "DD.MM.YYYY", "YYYY-MM-DD", "D/M/YYYY", ""})
+        EXPECT_EQ(file.day(QString::fromLatin1(pattern)), QDate(2026, 12, 1)) << pattern;
+
+    struct Case {
+        QByteArray content;
+        const char *pattern;
+        std::optional<QDate> day;
+    } cases[] = {
+        {"12/01/2026 10:00:00 AM\r\n", "MM/DD/YYYY", QDate(2026, 12, 1)},
+        {"1.12.2026\r\n", "DD.MM.YYYY", QDate(2026, 12, 1)},
+        {"25.12.2026\r\n", "MM/DD/YYYY", std::nullopt}, // another locale's date: no date here
+        {"yesterday\r\n", "MM/DD/YYYY", std::nullopt},
+        {"10:00:00\r\n", "MM/DD/YYYY", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        writeFile(file.path(), c.content);
+        EXPECT_EQ(file.day(QString::fromLatin1(c.pattern)), c.day) << c.content.constData();
+    }
 }
 
 TEST(LastBackupFile, FirstItemEndsAtACommaOrTheLineEnd)
@@ -107,5 +133,5 @@ TEST(LastBackupFile, WriteIntoMissingFolderFails)
 {
     QTemporaryDir dir;
     LastBackupFile file(dir.filePath("gone"), "music");
-    EXPECT_THROW(file.write("x"), Error);
+    EXPECT_THROW(file.write(QDate(2026, 3, 7)), Error);
 }

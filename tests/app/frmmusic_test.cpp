@@ -2,6 +2,7 @@
 #include "app/DemoCatalogue.h"
 #include "app/frmMusic.h"
 #include "app/shared/AppState.h"
+#include "app/shared/MainWindowLink.h"
 #include "app/shared/PlaylistLogin.h"
 #include "editing/frmAddField.h"
 #include "platform/core/LockDigest.h"
@@ -146,8 +147,8 @@ TEST_F(MainWindow, WindowSizeComesBackFromTheSizeFile)
 
     env.write(QStringLiteral("winset.txt"), "12000\r\n9000\r\n");
     w = show();
-    EXPECT_EQ(w->frameGeometry().width() * 15, 12000);
-    EXPECT_EQ(w->frameGeometry().height() * 15, 9000);
+    EXPECT_EQ(w->width() * 15, 12000);
+    EXPECT_EQ(w->height() * 15, 9000);
     ASSERT_TRUE(Forms::unload(w));
     const QStringList lines = QString::fromUtf8(env.read(QStringLiteral("winset.txt"))).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.value(0), QStringLiteral("12000"));
@@ -173,6 +174,10 @@ TEST_F(MainWindow, BackupReminderOncePerRun)
         {"11/16/2026 9:00:00 AM\r\n", "It has been over 30 days"},
         {"11/17/2026 9:00:00 AM\r\n", nullptr},
         {nullptr, "It is suggested to do regular backups"},
+        {"2026-11-16\r\n", "It has been over 30 days"},
+        {"2026-12-01\r\n", nullptr},
+        // written under other date settings: the suggestion, not an error report
+        {"17.11.2026 09:00:00\r\n", "It is suggested to do regular backups"},
     };
     for (const Case &c : cases) {
         Forms::destroyAll();
@@ -350,8 +355,43 @@ TEST_F(MainWindow, NarrowWindowIsWidenedAndTheGridFollowsTheSize)
     EXPECT_GE(w->frameGeometry().width() * 15, 3075);
     w->resize(900, 700);
     env.processEvents();
-    EXPECT_EQ(w->DBGrid1->width(), (w->frameGeometry().width() * 15 - 400) / 15);
-    EXPECT_EQ(w->DBGrid1->height(), (w->frameGeometry().height() * 15 - 2700) / 15);
+    const QSize grid = w->DBGrid1->size();
+    w->resize(1000, 760);
+    env.processEvents();
+    EXPECT_EQ(w->DBGrid1->size(), grid + QSize(100, 60));
+    EXPECT_LE(w->DBGrid1->geometry().right(), w->centralWidget()->width());
+}
+
+TEST_F(MainWindow, TheSizeSavedAtExitIsTheSizeRestoredAtEveryStart)
+{
+    env.write(QStringLiteral("winset.txt"), "15000\r\n10500\r\n1500\r\n");
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        Forms::destroyAll();
+        resetKeptState();
+        frmMusic *w = show();
+        ASSERT_NE(w, nullptr);
+        // What the file holds is the window the user sees inside its frame.
+        EXPECT_EQ(w->size(), QSize(1000, 700));
+        EXPECT_EQ(w->geometry().top(), 100);
+        ASSERT_TRUE(Forms::unload(w));
+        EXPECT_EQ(env.read(QStringLiteral("winset.txt")), QByteArray("15000\r\n10500\r\n1500\r\n"));
+    }
+}
+
+TEST_F(MainWindow, AWindowKeepsItsPlaceWhileHidden)
+{
+    frmMusic *w = show();
+    w->move(40, 30);
+    env.processEvents();
+    const QRect before = w->frameGeometry();
+    for (int round = 0; round < 3; ++round) {
+        w->link().hideWindow();
+        env.processEvents();
+        w->link().showWindow();
+        env.processEvents();
+        EXPECT_EQ(w->frameGeometry(), before) << round;
+    }
 }
 
 TEST_F(MainWindow, AnotherCatalogueOpensWithoutTheRestrictionsOfThePreviousOne)

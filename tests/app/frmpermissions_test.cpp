@@ -2,14 +2,18 @@
 #include "app/frmMusic.h"
 #include "app/frmPermissions.h"
 #include "app/shared/AppState.h"
+#include "platform/core/LockDigest.h"
 #include "support/TestEnvironment.h"
 #include "support/forms/MainWindowFixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace corvane;
 using corvane::test::CorvaneTest;
@@ -154,4 +158,45 @@ TEST_F(frmPermissionsTest, ExitShowsTheMainWindowAgain)
     env.processEvents();
     EXPECT_FALSE(Forms::isLoaded<frmPermissions>());
     EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(frmPermissionsTest, WhileTheControlsAreLockedOnlyTheLockPasswordOpensTheWindow)
+{
+    frmMusic *main = Forms::show<frmMusic>();
+    ASSERT_NE(main, nullptr);
+    QAction *item = main->menuItem(QStringLiteral("mnuSetupPermissions"));
+    const QString prompt = QStringLiteral("Enter the password of the lock");
+    struct Case {
+        const char *name;
+        bool locked;
+        std::optional<QString> typed; // nothing: Cancel
+        bool opens;
+        const char *message;
+    } cases[] = {
+        {"not locked", false, std::nullopt, true, ""},
+        {"cancel", true, std::nullopt, false, ""},
+        {"wrong password", true, QStringLiteral("guess"), false, "SORRY, password did not match."},
+        {"empty password", true, QString(), false, "SORRY, password did not match."},
+        {"the password", true, QStringLiteral(" secret "), true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMusic::kept().lockword = c.locked ? lockdigest::protect(QStringLiteral("secret")) : QString();
+        env.dialogs.clear();
+        if (c.locked) {
+            if (c.typed)
+                env.dialogs.input(*c.typed, prompt);
+            else
+                env.dialogs.cancelInput(prompt);
+        }
+        item->trigger();
+        env.processEvents();
+        EXPECT_EQ(Forms::isLoaded<frmPermissions>(), c.opens);
+        EXPECT_EQ(env.dialogs.messages().join(QLatin1Char('|')), QString::fromLatin1(c.message));
+        Forms::unload<frmPermissions>();
+        env.processEvents();
+        main = Forms::show<frmMusic>();
+        ASSERT_NE(main, nullptr);
+        item = main->menuItem(QStringLiteral("mnuSetupPermissions"));
+    }
 }

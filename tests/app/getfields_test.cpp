@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/getfields.h"
 #include "app/shared/AppState.h"
+#include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
@@ -247,20 +248,6 @@ TEST_F(GetFields, EmptyFolderSettingBecomesTheProgramFolder)
     EXPECT_EQ(state().dbbase, QStringLiteral("music"));
 }
 
-TEST_F(GetFields, MoreThanAHundredCategoriesStopAtTheHundredth)
-{
-    QList<dao::FieldInfo> many{fld("ID", dao::dbText, 15)};
-    for (int i = 2; i <= 101; ++i)
-        many << fld(QStringLiteral("c%1").arg(i), dao::dbText, 10);
-    makeCatalogue(many);
-    order("ID\r\n");
-    expectReport();
-    EXPECT_EQ(getfields().next, CategoryReadResult::Next::GoOn);
-    EXPECT_EQ(state().fieldcount, 100);
-    EXPECT_EQ(state().errobject->number(), 9);
-    EXPECT_EQ(state().errline, 111);
-}
-
 TEST_F(GetFields, CatalogueNameTooShortForItsExtensionIsReported)
 {
     state().dbfile = QStringLiteral("a.m");
@@ -268,4 +255,33 @@ TEST_F(GetFields, CatalogueNameTooShortForItsExtensionIsReported)
     EXPECT_EQ(getfields().next, CategoryReadResult::Next::GoOn);
     EXPECT_EQ(state().errline, 60);
     EXPECT_EQ(state().errlocation, QStringLiteral("frmmusic.getfields"));
+}
+
+TEST_F(GetFields, ACatalogueWithMoreThanAHundredCategoriesOpensWithTheFirstHundred)
+{
+    QList<dao::FieldInfo> fields;
+    for (int i = 1; i <= AppState::kMaxCategories + 5; ++i)
+        fields << fld(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), dao::dbText, 20);
+    fields[AppState::kMaxCategories + 2] = fld("ID", dao::dbText, 15); // past the list: no "missing ID"
+    makeCatalogue(fields);
+    const CategoryReadResult r = getfields();
+    EXPECT_EQ(r.next, CategoryReadResult::Next::DefaultOrder);
+    const AppState &s = state();
+    ASSERT_EQ(s.fieldcount, AppState::kMaxCategories);
+    EXPECT_EQ(s.fieldname[AppState::kMaxCategories], QStringLiteral("C100"));
+    EXPECT_EQ(env.dialogs.messages(),
+              QStringList{QStringLiteral("This catalogue has 105 categories. The program uses the first 100 of them; "
+                                         "the other 5 stay in the catalogue unchanged but cannot be searched, shown "
+                                         "or edited here.")});
+    // The order file lists the hundred; the next opening reads it, says
+    // nothing again this run, and selects them.
+    EXPECT_EQ(textfile::readItems(env.path(QStringLiteral("music_fieldord.txt"))).size(), AppState::kMaxCategories);
+    env.dialogs.clear();
+    EXPECT_EQ(getfields().next, CategoryReadResult::Next::GoOn);
+    EXPECT_TRUE(env.dialogs.messages().isEmpty());
+    EXPECT_TRUE(s.selectlist.startsWith(QStringLiteral("SELECT [C001],[C002]")));
+    EXPECT_TRUE(s.selectlist.endsWith(QStringLiteral(",[C100]")));
+    // The songs are there to be listed with them.
+    auto db = dao::Database::open(env.path(QStringLiteral("music.mdb")));
+    EXPECT_NO_THROW(db->openRecordset(s.selectlist + QStringLiteral(" FROM MUSIC")));
 }

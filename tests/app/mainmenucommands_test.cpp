@@ -84,6 +84,9 @@ TEST_F(MainMenuTest, PrinterChoiceIsKeptAndCancelChangesNothing)
     env.dialogs.printer(QStringLiteral("Office Laser"));
     mainmenu::choosePrinter();
     EXPECT_EQ(DBGridPrintInfo::chosenPrinter(), QStringLiteral("Office Laser"));
+    ASSERT_FALSE(env.dialogs.shown().isEmpty());
+    EXPECT_EQ(env.dialogs.shown().back().kind, QStringLiteral("printer"));
+    EXPECT_EQ(env.dialogs.shown().back().title, QStringLiteral("Select the printer for all reports to print on"));
     env.dialogs.cancelPrinter();
     mainmenu::choosePrinter();
     EXPECT_EQ(DBGridPrintInfo::chosenPrinter(), QStringLiteral("Office Laser"));

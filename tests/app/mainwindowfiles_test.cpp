@@ -65,5 +65,11 @@ TEST(BackupReminderRule, OverdueFromThirtyOneDays)
     EXPECT_EQ(backupReminder(std::nullopt, today, us), BackupReminder::Suggest);
     EXPECT_EQ(backupReminder(QStringLiteral("16.11.2026"), today, QStringLiteral("DD.MM.YYYY")),
               BackupReminder::Overdue);
-    EXPECT_THROW(backupReminder(QStringLiteral("yesterday"), today, us), Error);
+    EXPECT_EQ(backupReminder(QStringLiteral("2026-11-16"), today, us), BackupReminder::Overdue);
+    EXPECT_EQ(backupReminder(QStringLiteral("2026-12-01"), today, QStringLiteral("DD.MM.YYYY")),
+              BackupReminder::Nothing);
+    // A date this computer's settings cannot read, or none at all, is no
+    // backup the reminder knows of: the suggestion, never an error.
+    EXPECT_EQ(backupReminder(QStringLiteral("25.12.2026"), today, us), BackupReminder::Suggest);
+    EXPECT_EQ(backupReminder(QStringLiteral("yesterday"), today, us), BackupReminder::Suggest);
 }

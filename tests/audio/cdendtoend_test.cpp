@@ -36,7 +36,7 @@ TEST(CDEndToEnd, ListChangesFromTheDiscNamesToTheDatabaseTitles)
     entry.genre = QStringLiteral("Electronic");
     server.add(entry);
     env.settings.values = {
-        {"CddbServer", "127.0.0.1"}, {"CddbPort", QString::number(server.port())}, {"CddbTimeout", "2"}};
+        {"CddbServer", "127.0.0.1"}, {"CddbPort", QString::number(server.port())}, {"CddbTimeout", "5"}};
 
     cd::CdDriveControl control;
     CDWindowController controller(control);

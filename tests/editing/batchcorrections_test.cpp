@@ -360,6 +360,25 @@ TEST_F(BatchTest, ConditionalChangeSetsTheOtherCategoryWhereTheTextIs)
     EXPECT_EQ(column(QStringLiteral("Artist")), (QStringList{"New", "b", "c"}));
 }
 
+TEST_F(BatchTest, ConditionalChangeLetsPatternCharactersOfTheSearchTextMatchAsPatterns)
+{
+    // "Why?" is a pattern: "Why" and one more character, anywhere.
+    songs({{"1", "Why? Because", "a", "1", {}, {}},
+           {"2", "Why Not", "b", "2", {}, {}},
+           {"3", "Tell Me Why", "c", "3", {}, {}},
+           {"4", "Who", "d", "4", {}, {}},
+           {"5", "Love 4 Sale", "e", "5", {}, {}}});
+    bool focus = false;
+    ops().conditionalChange(QStringLiteral("Why?"), QStringLiteral("Song Title"), QStringLiteral("Artist"),
+                            QStringLiteral("Asked"), focus);
+    EXPECT_EQ(column(QStringLiteral("Artist")), (QStringList{"Asked", "Asked", "c", "d", "e"}));
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("DONE!"));
+    // "#" stands for a digit, "*" for any text.
+    ops().conditionalChange(QStringLiteral("Love # S*e"), QStringLiteral("Song Title"), QStringLiteral("Artist"),
+                            QStringLiteral("Digit"), focus);
+    EXPECT_EQ(column(QStringLiteral("Artist")), (QStringList{"Asked", "Asked", "c", "d", "Digit"}));
+}
+
 TEST_F(BatchTest, DeletingOneCategoryOutOfAnother)
 {
     songs({{"1", "Night Train - Live", "Live", "1", {}, {}},

@@ -82,6 +82,25 @@ TEST_F(CategoryEditorTest, AddTakesASafetyCopyFirst)
     EXPECT_EQ(editor.names(), (QStringList{"ID", "location"}));
 }
 
+TEST_F(CategoryEditorTest, AddIsRefusedOnceTheTableHoldsAHundredCategories)
+{
+    QList<dao::FieldInfo> fields{fld("ID", dao::dbText, 15)};
+    for (int i = 2; i < AppState::kMaxCategories; ++i)
+        fields << fld(QStringLiteral("C%1").arg(i), dao::dbText, 10);
+    makeCatalogue(fields);
+    env.dialogs.answer(Answer::Yes, QStringLiteral("location category"));
+    EXPECT_EQ(editor.addCategory(), CategoryEditor::Result::Added); // the hundredth
+    ASSERT_EQ(music().fields.size(), AppState::kMaxCategories);
+
+    env.clock.advance(1);
+    EXPECT_EQ(editor.addCategory(), CategoryEditor::Result::Done);
+    EXPECT_EQ(env.dialogs.lastMessage(), categoryListFullMessage());
+    EXPECT_TRUE(categoryListFullMessage().startsWith(QStringLiteral("This catalogue already has 100 categories")));
+    EXPECT_EQ(music().fields.size(), AppState::kMaxCategories);
+    // Refused before anything was asked or copied.
+    EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("backup/music_20261216_140510_.bak"))));
+}
+
 TEST_F(CategoryEditorTest, ShortcutsAndTypedKinds)
 {
     makeCatalogue({fld("ID", dao::dbText, 15)});

@@ -192,6 +192,40 @@ TEST_F(QuestionChooserTest, SimpleAndDetailedSwitchTwiceWithoutLosingTheDetailed
     EXPECT_EQ(env.read("music_addnew.txt"), "ID\r\n");
 }
 
+TEST_F(QuestionChooserTest, SimpleAfterAnEditedSimpleSetReplacesTheKeptSetOnlyOnYes)
+{
+    const QByteArray detailed = "ID\r\nArtist\r\nSong_Title\r\nAlbum Title\r\nBPM\r\n";
+    const QByteArray simple = "Artist\r\nSong_Title\r\nID\r\n";
+    const QByteArray edited = "Artist\r\nSong_Title\r\nID\r\nBPM\r\n";
+    env.write("addnew.txt", detailed);
+    env.write("add2.txt", simple);
+    frmAdd *add = Forms::show<frmAdd>();
+    add->mnuEditSimple->trigger();
+    ASSERT_EQ(env.read("addnew.bak"), detailed);
+
+    // The simple set edited by hand, then Simple again: No keeps everything.
+    env.write("addnew.txt", edited);
+    env.dialogs.answer(Answer::No, "Replace addnew.bak with the list of questions now in addnew.txt?");
+    add->mnuEditSimple->trigger();
+    EXPECT_EQ(env.dialogs.lastMessage(), "addnew.bak was kept as it is. Nothing was changed.");
+    EXPECT_EQ(env.read("addnew.bak"), detailed);
+    EXPECT_EQ(env.read("addnew.txt"), edited);
+
+    // Yes replaces it, as asked.
+    env.dialogs.answer(Answer::Yes, "addnew.bak already holds");
+    add->mnuEditSimple->trigger();
+    EXPECT_EQ(env.dialogs.lastMessage(), "Done!");
+    EXPECT_EQ(env.read("addnew.bak"), edited);
+    EXPECT_EQ(env.read("addnew.txt"), simple);
+
+    // A kept set that is the one in addnew.txt is no loss: no question.
+    env.write("addnew.txt", detailed);
+    env.write("addnew.bak", detailed);
+    add->mnuEditSimple->trigger();
+    EXPECT_EQ(env.dialogs.lastMessage(), "Done!");
+    EXPECT_EQ(env.read("addnew.bak"), detailed);
+}
+
 TEST_F(QuestionChooserTest, DetailedBeforeAnySimpleAndSimpleWithoutItsSetChangeNothing)
 {
     env.write("addnew.txt", "ID\r\n");

@@ -313,14 +313,7 @@ TEST_F(Designer, MenusAndExitGoesBack)
     for (QAction *a : w->menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus, (QStringList{"&File", "&Export", "&Printing multi-column", "Special Reports", "&Help"}));
-    // The two service exports come with a later version.
-    env.dialogs.clear();
-    w->mnuExportDJI->trigger();
-    w->mnuExportWeDJ->trigger();
-    EXPECT_EQ(env.dialogs.messages().size(), 2);
-    for (const QString &m : env.dialogs.messages())
-        EXPECT_TRUE(m.endsWith(" is not available in this version of the program yet.")) << m.toStdString();
-
+    // (The two service exports: djexportwindows_test.cpp.)
     w->mnufileexit->trigger();
     env.processEvents();
     EXPECT_FALSE(Forms::isLoaded<frmcrep>());

@@ -233,3 +233,43 @@ TEST_F(CustomWindow, EmptyDescriptionSavesNothingButSearches)
 }
 
 } // namespace
+
+namespace {
+
+// The BPM boxes read as numbers the way the program always read them: the
+// digits up to the first other character, no number giving 0; a lower
+// bound of 0 means no BPM limit at all.
+TEST_F(CustomWindow, BpmBoxesWithLettersSearchByTheNumberTheyStartWith)
+{
+    struct Case {
+        const char *from, *to;
+        const char *condition; // what the query ends with; "" for no BPM limit
+        const char *betweenSql;
+    } cases[] = {
+        {"1x0", "abc", " WHERE [BPM] between 1 and 0", "BPM BETWEEN 1 AND 0"},
+        {"abc", "1x0", "", ""},
+        {"abc", "abc", "", ""},
+        {"120abc", "13 0 bpm", " WHERE [BPM] between 120 and 130", "BPM BETWEEN 120 AND 130"},
+        {"1x0", "200", " WHERE [BPM] between 1 and 200", "BPM BETWEEN 1 AND 200"},
+    };
+    frmMusic *w = show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " / " + c.to);
+        frmCustom *f = open(w);
+        ASSERT_NE(f, nullptr);
+        f->Text3->setText(QString::fromLatin1(c.from));
+        f->Text4->setText(QString::fromLatin1(c.to));
+        f->Command1->click();
+        env.processEvents();
+        EXPECT_EQ(state().sql[0], QStringLiteral("select * from music ") + QString::fromLatin1(c.condition));
+        const QString where = QString::fromLatin1(c.betweenSql);
+        EXPECT_EQ(int(shown(w).size()), rowCount(catalogue(), where)) << w->lblNumberSongs->text().toStdString();
+        if (where.isEmpty()) {
+            EXPECT_EQ(int(shown(w).size()), demo::demoSongCount());
+        } else if (where.endsWith(QLatin1String("AND 0"))) {
+            EXPECT_EQ(w->lblNumberSongs->text(), QStringLiteral("ZERO SONGS"));
+        }
+    }
+}
+
+} // namespace

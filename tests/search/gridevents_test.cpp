@@ -113,8 +113,8 @@ TEST_F(GridEventsTest, F4AsksForTheCategoryOnceAndThenOpensOnlyRealSongFiles)
 
 TEST_F(GridEventsTest, F4RefusesMissingEmptyAndProgramFiles)
 {
-    const QString script = songFile(QStringLiteral("tune.sh"));
-    const QString exe = songFile(QStringLiteral("tune.exe"));
+    const QString script = songFile(QStringLiteral("tune.py"));
+    const QString exe = songFile(QStringLiteral("tune.AppImage"));
     const QString executable = songFile(QStringLiteral("tune.mp3"));
     QFile(executable).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString missing = env.path(QStringLiteral("gone.mp3"));

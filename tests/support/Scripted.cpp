@@ -348,11 +348,11 @@ bool ScriptedDialogs::chooseColor(QColor &color)
     return true;
 }
 
-bool ScriptedDialogs::choosePrinter(QString &printerName)
+bool ScriptedDialogs::choosePrinter(QString &printerName, const QString &title)
 {
-    m_shown.append({QStringLiteral("printer"), printerName, {}, Buttons::OKCancel, {}});
+    m_shown.append({QStringLiteral("printer"), title, title, Buttons::OKCancel, printerName});
     Entry e;
-    if (!take(QStringLiteral("printer"), printerName, e) || e.cancel)
+    if (!take(QStringLiteral("printer"), title, e) || e.cancel)
         return false;
     printerName = e.text;
     return true;

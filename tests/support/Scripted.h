@@ -45,7 +45,7 @@ struct Shown {
     QString text;      // prompt, or the dialog's title / name
     QString title;
     Buttons buttons = Buttons::OK;
-    QString preset;    // input boxes: the preset answer
+    QString preset;    // input boxes: the preset answer; printer: the printer chosen before
 };
 
 class ScriptedDialogs final : public DialogService {
@@ -95,7 +95,7 @@ public:
     QString chooseFolder(const QString &title, const QString &initialDir) override;
     bool chooseFont(FontChoice &font, bool withColor) override;
     bool chooseColor(QColor &color) override;
-    bool choosePrinter(QString &printerName) override;
+    bool choosePrinter(QString &printerName, const QString &title) override;
     int execDialog(QDialog *dialog, const QString &name) override;
     void showModal(QWidget *window, const QString &name) override;
 

@@ -19,6 +19,10 @@
 namespace corvane {
 
 struct AppState {
+    // The category list holds at most this many categories: the first ones
+    // of MUSIC in table order.
+    static constexpr int kMaxCategories = 100;
+
     std::array<QString, 201> ini{};   // slots 0..200; 31 catalogue file, 32 migration date, 99 folder
     QString dbfile;                   // "music.mdb"
     QString dbbase;                   // "music"
@@ -30,10 +34,11 @@ struct AppState {
     QString dbpassword;               // catalogue password typed by the user
     std::array<QString, 5> sql{};     // 0 grid query, 3 last search w/o ORDER BY, 4 show name
     QString perms;                    // "-R-" "-U-" "-B-" "-Z-" "-A-" "-D-"; empty: every right
-    std::array<QString, 101> fieldname{};
-    std::array<QString, 101> fieldsize{};
-    std::array<QString, 101> fieldtype{};
+    std::array<QString, kMaxCategories + 1> fieldname{};
+    std::array<QString, kMaxCategories + 1> fieldsize{};
+    std::array<QString, kMaxCategories + 1> fieldtype{};
     int fieldcount = 0;
+    QString categoryLimitTold;        // the catalogue whose categories past the list were told this run
     QString selectlist;               // "SELECT [ID],[Song_Title],..."
 
     // The error being reported (filled by each error trap before errorhandler).
@@ -52,6 +57,11 @@ struct AppState {
     // Program-folder path of a per-catalogue file: dbbase + suffix.
     QString catalogFile(const QString &suffix) const;
 };
+
+// What the program says when a catalogue has more categories than the list
+// holds, and when the category editor refuses a category past it.
+QString categoriesPastTheListMessage(int categories);
+QString categoryListFullMessage();
 
 AppState &state();
 // Fresh state, nobody logged into the playlist (tests).

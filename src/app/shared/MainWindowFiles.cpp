@@ -101,8 +101,8 @@ BackupReminder backupReminder(const std::optional<QString> &lastBackup, const QD
     if (!lastBackup)
         return BackupReminder::Suggest;
     const auto when = datetext::parseDateTime(*lastBackup, shortDatePattern);
-    if (!when || !when->date().isValid())
-        throw runtimeError(err::TypeMismatch);
+    if (!when || !when->date().isValid() || when->date() == datetext::zeroDate())
+        return BackupReminder::Suggest;
     return when->date().daysTo(today) > 30 ? BackupReminder::Overdue : BackupReminder::Nothing;
 }
 

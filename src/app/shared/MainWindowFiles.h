@@ -36,7 +36,8 @@ std::optional<QString> firstItem(const QString &path);
 // Every item of a text file; empty when it is missing.
 QStringList items(const QString &path);
 
-// Window size, in twips, as the window size file keeps it.
+// Window size, in twips, as the window size file keeps it: the inside of
+// the main window (no frame), its width, height and top.
 struct WindowSize {
     bool maximized = false;
     int width = 0;
@@ -58,9 +59,10 @@ QStringList winsetLines(const WindowSize &size);
 // What the once-per-run backup check shows.
 enum class BackupReminder { Nothing, Overdue, Suggest };
 
-// lastBackup: the first item of the last-backup file, nullopt when missing.
-// Overdue when 31 or more days lie between that date and today. Throws
-// error 13 (type mismatch) when the text is no date.
+// lastBackup: the first item of the last-backup file, nullopt when missing,
+// read in the user's short date pattern or in the ISO form. Overdue when 31
+// or more days lie between that date and today. A text that is no date in
+// either form (written under other date settings) counts as no backup.
 BackupReminder backupReminder(const std::optional<QString> &lastBackup, const QDate &today,
                               const QString &shortDatePattern);
 

@@ -54,6 +54,9 @@ public:
     virtual void selectSearchCategory(const QString &category) = 0;
     virtual void setSearchText(const QString &box1) = 0;
     virtual void searchit() = 0;
+    // searchit() with box 1 taken whole: a text category equal to it, with
+    // no pattern characters (the songs of one album, by its exact ID).
+    virtual void searchWholeValue() = 0;
     // The Search button (Command4_Click): the grid shown with its caption,
     // then searchit().
     virtual void searchButton() = 0;

@@ -5,8 +5,6 @@
 
 namespace corvane::maker {
 
-namespace {
-
 QString setting(const char *key, const char *fallback)
 {
     const QString def = QString::fromUtf8(fallback);
@@ -27,8 +25,6 @@ QString address(const char *key, const char *fallback)
         v.chop(1);
     return v;
 }
-
-} // namespace
 
 QString webSite()
 {

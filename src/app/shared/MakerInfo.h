@@ -25,4 +25,10 @@ QString supportHours();     // "SupportHours": when the support telephone is ans
 // "MakerNotice" with "%1" standing for the four-digit year.
 QString notice(int year);
 
+// Any other such setting, for the addresses of outside services the program
+// names: the value kept under key, the fallback when never set; an address
+// in the same https form as the maker's.
+QString setting(const char *key, const char *fallback);
+QString address(const char *key, const char *fallback);
+
 } // namespace corvane::maker

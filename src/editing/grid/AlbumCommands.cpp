@@ -169,24 +169,10 @@ void AlbumCommands::listAlbumForPrint()
         const QString album = id.toString();
         a.main->setSearchText(album);
         selectIdCategory();
-        a.main->searchit();
+        // The paper list is for this album alone: the ID equal to the song's
+        // (CD1 must not bring CD10 to CD19, nor CD*1 bring CD11).
+        a.main->searchWholeValue();
         doEvents();
-
-        // The search finds IDs that contain the text; the paper list is for
-        // this album alone (CD1 must not bring CD10 to CD19).
-        const QString contains = dao::bracket(kId) + QStringLiteral(" LIKE ") + dao::quoteText(QLatin1Char('*') + album + QLatin1Char('*'));
-        const QString equals = dao::bracket(kId) + QStringLiteral(" = ") + dao::quoteText(album);
-        dao::DataControl &data = a.main->frmData();
-        QString q = data.recordSource();
-        if (q.contains(contains)) {
-            q.replace(contains, equals);
-            AppState &s = state();
-            s.sql[0].replace(contains, equals);
-            s.sql[3].replace(contains, equals);
-            data.setRecordSource(q);
-            data.refresh();
-            a.main->numbersongs();
-        }
         if (!a.showQuickPrint || !a.showQuickPrint())
             say(QStringLiteral("The quick print is not available yet. The songs of album ") + album
                 + QStringLiteral(" are listed in the grid."));

@@ -25,8 +25,8 @@ QStringList readTableCategories()
     db->close();
     QStringList names;
     for (const dao::FieldInfo &f : def.fields) {
-        if (s.fieldcount >= 100)
-            throw Error(9, QStringLiteral("Subscript out of range"));
+        if (s.fieldcount >= AppState::kMaxCategories)
+            break; // as the catalogue reader lists them
         const int i = ++s.fieldcount;
         s.fieldname[i] = f.name;
         s.fieldsize[i] = QString::number(f.size);

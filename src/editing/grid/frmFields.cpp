@@ -8,6 +8,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -18,11 +19,10 @@ namespace corvane {
 
 namespace {
 
-QPushButton *button(QWidget *parent, QPushButton *&member, const char *name, const char *text, int x, int y)
+QPushButton *button(QWidget *parent, QPushButton *&member, const char *name, const char *text)
 {
     member = new QPushButton(QString::fromUtf8(text), parent);
     member->setObjectName(QString::fromUtf8(name));
-    member->setGeometry(x, y, 130, 28);
     return member;
 }
 
@@ -37,24 +37,42 @@ frmFields::frmFields()
 {
     setObjectName(QStringLiteral("frmFields"));
     setWindowTitle(QStringLiteral("Database Fields/Categories to use in the program Search and Reports Sections"));
-    resize(560, 460);
     QWidget *b = body();
     List1 = new QListWidget(b);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(10, 10, 190, 300);
     List2 = new QListWidget(b);
     List2->setObjectName(QStringLiteral("List2"));
-    List2->setGeometry(350, 10, 190, 300);
-    button(b, cmdAdd, "cmdAdd", "Add >>>>", 210, 20);
-    button(b, cmdRemove, "cmdRemove", "<<Remove", 210, 60);
-    button(b, cmdUp, "cmdUp", "Move Up", 210, 120);
-    button(b, cmdDown, "cmdDown", "Move Down", 210, 160);
-    button(b, cmdClear, "cmdClear", "Clear All Above", 350, 315);
-    button(b, cmdExit, "cmdExit", "Save and Exit", 210, 260);
+    button(b, cmdAdd, "cmdAdd", "Add >>>>");
+    button(b, cmdRemove, "cmdRemove", "<<Remove");
+    button(b, cmdUp, "cmdUp", "Move Up");
+    button(b, cmdDown, "cmdDown", "Move Down");
+    button(b, cmdClear, "cmdClear", "Clear All Above");
+    button(b, cmdExit, "cmdExit", "Save and Exit");
     Label1 = new QLabel(b);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(10, 350, 530, 80);
     Label1->setWordWrap(true);
+
+    // The categories on the left, the chosen ones on the right, the
+    // commands between them; the instructions below.
+    auto *commands = new QVBoxLayout;
+    commands->addWidget(cmdAdd);
+    commands->addWidget(cmdRemove);
+    commands->addSpacing(cmdAdd->sizeHint().height());
+    commands->addWidget(cmdUp);
+    commands->addWidget(cmdDown);
+    commands->addStretch(1);
+    commands->addWidget(cmdExit);
+    auto *chosen = new QVBoxLayout;
+    chosen->addWidget(List2, 1);
+    chosen->addWidget(cmdClear, 0, Qt::AlignLeft);
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(List1, 1);
+    lists->addLayout(commands);
+    lists->addLayout(chosen, 1);
+    auto *all = new QVBoxLayout(b);
+    all->addLayout(lists, 1);
+    all->addWidget(Label1);
+    resize(600, 480);
     Label1->setText(QStringLiteral(
         "Select the item in the box on the left (list of database fields) and press Add button to add it to the right "
         "side in the ORDER that you want it to display in the SEARCH GRID.  Click the Remove button to remove an item "

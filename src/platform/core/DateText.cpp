@@ -28,6 +28,12 @@ bool isPatternLetter(QChar c)
 
 QList<Token> tokens(const QString &pattern)
 {
+    // Long runs write a date on every row in one pattern: keep the last.
+    thread_local QString lastPattern;
+    thread_local QList<Token> last;
+    thread_local bool known = false;
+    if (known && pattern == lastPattern)
+        return last;
     QList<Token> out;
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern.at(i);
@@ -44,6 +50,9 @@ QList<Token> tokens(const QString &pattern)
             ++i;
         }
     }
+    lastPattern = pattern;
+    last = out;
+    known = true;
     return out;
 }
 
@@ -229,16 +238,16 @@ QString shortDate(const QDate &date, const QString &pattern)
                 out += t.count == 3 ? name.left(3) : name;
             } else {
                 out += t.count == 1 ? QString::number(date.day())
-                                    : QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+                                    : QString::number(date.day()).rightJustified(2, u'0');
             }
         } else if (t.kind == u'M') {
             if (t.count >= 3)
                 out += monthName(date.month(), t.count >= 4);
             else
                 out += t.count == 1 ? QString::number(date.month())
-                                    : QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+                                    : QString::number(date.month()).rightJustified(2, u'0');
         } else {
-            out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            out += QString::number(date.year()).rightJustified(4, u'0');
         }
     }
     return out;

@@ -71,8 +71,9 @@ public:
     // Returns false when cancelled; otherwise font holds the choice.
     virtual bool chooseFont(FontChoice &font, bool withColor) = 0;
     virtual bool chooseColor(QColor &color) = 0;
-    // Printer setup; false when cancelled. printerName is in/out.
-    virtual bool choosePrinter(QString &printerName) = 0;
+    // Printer setup under the given title; false when cancelled. printerName
+    // is in/out.
+    virtual bool choosePrinter(QString &printerName, const QString &title) = 0;
     // Runs a modal dialog of our own (print preview, page setup). The real
     // service runs exec(); the scripted one answers per its script. `name`
     // identifies it to scripts (the dialog's objectName).

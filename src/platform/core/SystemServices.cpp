@@ -38,12 +38,20 @@ bool writableFolder(const QString &folder)
 }
 } // namespace
 
-QString resolveProgramFolder(const QString &executableFolder)
+namespace {
+QString homeFolder()
 {
     const QString home = qEnvironmentVariable("CORVANE_HOME");
+    return home.isEmpty() ? QString() : QDir::cleanPath(QDir(home).absolutePath());
+}
+} // namespace
+
+QString resolveProgramFolder(const QString &executableFolder)
+{
+    const QString home = homeFolder();
     if (!home.isEmpty()) {
         QDir().mkpath(home);
-        return QDir::cleanPath(QDir(home).absolutePath());
+        return home;
     }
     if (writableFolder(executableFolder))
         return QDir::cleanPath(executableFolder);
@@ -53,6 +61,21 @@ QString resolveProgramFolder(const QString &executableFolder)
     const QString folder = QDir(data).filePath(QStringLiteral("CORVANE"));
     QDir().mkpath(folder);
     return QDir::cleanPath(folder);
+}
+
+QString settingsStoreFile()
+{
+    const QString home = homeFolder();
+    return home.isEmpty() ? QString() : QDir(home).filePath(QStringLiteral("corvane-settings.ini"));
+}
+
+std::shared_ptr<SettingsStore> openSettingsStore()
+{
+    const QString file = settingsStoreFile();
+    if (file.isEmpty())
+        return std::make_shared<QSettingsStore>();
+    QDir().mkpath(QFileInfo(file).path());
+    return std::make_shared<QSettingsStore>(file);
 }
 
 namespace {

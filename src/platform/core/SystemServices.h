@@ -34,6 +34,15 @@ public:
 // folder (created when missing).
 QString resolveProgramFolder(const QString &executableFolder);
 
+// The settings store of a run. A program folder named by CORVANE_HOME is an
+// installation of its own: its store is the INI file settingsStoreFile()
+// inside it, so a run there never reads the current catalogue another
+// folder chose. Without CORVANE_HOME, the per-user store.
+std::shared_ptr<SettingsStore> openSettingsStore();
+// That INI file ("corvane-settings.ini" in CORVANE_HOME); empty when
+// CORVANE_HOME is not set.
+QString settingsStoreFile();
+
 // The per-user folder of what only this user may read: CORVANE in the
 // user's configuration folder (~/.config/CORVANE), else ".corvane" in the
 // home folder when the first is the program folder or lies inside it

@@ -94,24 +94,37 @@ QString fromWindows1252(const QByteArray &bytes)
     return out;
 }
 
-QByteArray toWindows1252(const QString &text)
+namespace {
+
+// Writes text in Windows-1252 at out (room for text.size() bytes); returns
+// the end of what it wrote.
+char *put1252(const QString &text, char *out)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+    const qsizetype n = text.size();
+    const QChar *in = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.append(static_cast<char>(c));
+            *out++ = static_cast<char>(c);
             continue;
         }
         char mapped = '?';
         for (int k = 0; k < 32; ++k)
             if (kHigh1252[k] == c)
                 mapped = static_cast<char>(0x80 + k);
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i + 1 < n && in[i + 1].isLowSurrogate())
             ++i;
-        out.append(mapped);
+        *out++ = mapped;
     }
+    return out;
+}
+
+} // namespace
+
+QByteArray toWindows1252(const QString &text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    out.truncate(put1252(text, out.data()) - out.data());
     return out;
 }
 
@@ -222,6 +235,63 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     errno = 0;
     if (!f.commit())
         throw writeError(path, f, errno);
+}
+
+struct StreamWriter::File {
+    explicit File(const QString &path) : save(path) { }
+    QSaveFile save;
+};
+
+StreamWriter::StreamWriter(const QString &path, Encoding encoding) : m_path(path), m_encoding(encoding)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        throw openError(path, true);
+    m_file = std::make_unique<File>(path);
+    errno = 0;
+    if (!m_file->save.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw createError(path, errno);
+}
+
+// A file never committed is thrown away with its QSaveFile.
+StreamWriter::~StreamWriter() = default;
+
+void StreamWriter::writeLine(const QString &line)
+{
+    if (m_encoding == Encoding::Windows1252) {
+        const qsizetype start = m_block.size();
+        m_block.resize(start + line.size() + 2);
+        char *end = put1252(line, m_block.data() + start);
+        *end++ = '\r';
+        *end++ = '\n';
+        m_block.truncate(end - m_block.data());
+    } else {
+        m_block += encode(line, m_encoding);
+        m_block += "\r\n";
+    }
+    if (m_block.size() >= 256 * 1024)
+        flush();
+}
+
+void StreamWriter::flush()
+{
+    if (m_block.isEmpty())
+        return;
+    errno = 0;
+    if (m_file->save.write(m_block) != m_block.size()) {
+        const int why = errno;
+        const Error e = writeError(m_path, m_file->save, why);
+        m_file->save.cancelWriting();
+        throw e;
+    }
+    m_block.truncate(0); // keeps its room for the next block
+}
+
+void StreamWriter::commit()
+{
+    flush();
+    errno = 0;
+    if (!m_file->save.commit())
+        throw writeError(m_path, m_file->save, errno);
 }
 
 void writeText(const QString &path, const QString &text, Encoding encoding)

@@ -29,6 +29,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace corvane::textfile {
 
 enum class Encoding { Utf8, Windows1252 };
@@ -75,6 +77,31 @@ Error openError(const QString &path, bool forWriting);
 // For code that writes files itself; open such files Unbuffered, so a
 // failure shows at the write that meets it.
 bool isDiskFull(const QFileDevice &f, int savedErrno);
+
+// A whole-file write that comes line by line (an export of many rows): the
+// lines gather in memory a block at a time and go to a temporary file; the
+// file takes the place of the old one only at commit(), so a run that fails
+// or is abandoned (destroyed without commit) leaves the earlier file as it
+// was. Failures are thrown with the numbers above.
+class StreamWriter {
+public:
+    StreamWriter(const QString &path, Encoding encoding);
+    ~StreamWriter();
+    StreamWriter(const StreamWriter &) = delete;
+    StreamWriter &operator=(const StreamWriter &) = delete;
+
+    // Writes line followed by CR LF.
+    void writeLine(const QString &line);
+    void commit();
+
+private:
+    void flush();
+    struct File;
+    std::unique_ptr<File> m_file;
+    QString m_path;
+    Encoding m_encoding;
+    QByteArray m_block;
+};
 
 // Reads a text item by item, as the program's settings files are read.
 class ItemReader {

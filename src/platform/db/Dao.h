@@ -365,6 +365,13 @@ public:
     // row past the first screen would wait for it. Everything answers as it
     // would have with the whole result read at once.
     virtual bool completing() const { return false; }
+
+    // Reads the rows from the current one to the last in order, handing
+    // each row's values (field order, as value() gives them) to f, which
+    // returns false to stop; a long result read once from start to end goes
+    // much faster this way than row by row. The current record afterwards
+    // is the row f stopped at, or EOF. Nothing is read at BOF or EOF.
+    virtual void readRows(const std::function<bool(const QVariantList &values)> &f);
 };
 
 // A data control as the windows use it (frmData, data3, Data1, ...). Set

@@ -164,28 +164,27 @@ double toDayNumber(const QDateTime &dt)
 
 QDateTime fromStorage(const QString &text)
 {
-    // What toStorage writes, read digit by digit.
-    if (text.size() == 19) {
-        int v[6] = {};
-        static constexpr int kAt[6] = {0, 5, 8, 11, 14, 17};
-        static constexpr int kDigits[6] = {4, 2, 2, 2, 2, 2};
-        bool digits = text.at(4) == u'-' && text.at(7) == u'-' && text.at(10) == u' ' && text.at(13) == u':'
-                      && text.at(16) == u':';
-        for (int f = 0; f < 6 && digits; ++f) {
-            for (int i = 0; i < kDigits[f] && digits; ++i) {
-                const QChar c = text.at(kAt[f] + i);
-                digits = c >= u'0' && c <= u'9';
-                v[f] = v[f] * 10 + (c.unicode() - u'0');
-            }
-        }
-        if (digits) {
-            const QDate d(v[0], v[1], v[2]);
-            const QTime t(v[3], v[4], v[5]);
-            if (d.isValid() && t.isValid())
-                return make(d, t);
-        }
-    }
     if (text.size() >= 10 && text.at(4) == QLatin1Char('-')) {
+        // What toStorage writes (or its date alone), read digit by digit: a
+        // long walk reads a date on every row.
+        const auto number = [&text](int from, int digits) {
+            int v = 0;
+            for (int i = from; i < from + digits; ++i) {
+                const char16_t c = text.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                v = v * 10 + (c - u'0');
+            }
+            return v;
+        };
+        if ((text.size() == 10 || (text.size() == 19 && text.at(10) == u' ' && text.at(13) == u':'
+                                   && text.at(16) == u':'))
+            && text.at(7) == u'-') {
+            const QDate day(number(0, 4), number(5, 2), number(8, 2));
+            const QTime time = text.size() == 10 ? QTime(0, 0) : QTime(number(11, 2), number(14, 2), number(17, 2));
+            if (day.isValid() && time.isValid() && number(0, 4) >= 0)
+                return make(day, time);
+        }
         QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         QTime t(0, 0);
         if (text.size() >= 19)

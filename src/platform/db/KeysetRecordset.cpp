@@ -221,6 +221,48 @@ const QVariantList &KeysetRecordset::rowAt(size_t at, qint64 id) const
     return *it;
 }
 
+// An unsorted keyset holds its ids in ascending order: one statement walks
+// the same rows in the same order, and each row it meets is matched to the
+// next id, so the rows are exactly those a walk with moveNext would read.
+void KeysetRecordset::readRows(const std::function<bool(const QVariantList &values)> &f)
+{
+    Connection &c = conn();
+    if (!m_spec.orderBy.isEmpty() || m_editMode != dbEditNone || m_onDeleted || bof() || eof()) {
+        Recordset::readRows(f);
+        return;
+    }
+    loadAll();
+    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ?1%3 ORDER BY rowid")
+                            .arg(m_spec.items.join(QStringLiteral(", ")), quoteId(m_spec.table),
+                                 m_spec.where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_spec.where));
+    Statement s = c.prepare(sql, Context::Query);
+    s.bind(1, m_keys[size_t(m_pos)]);
+    s.bindParameters(m_spec.parameters);
+    const int n = int(m_spec.fields.size());
+    QVariantList values(n);
+    bool more = s.step();
+    for (size_t at = size_t(m_pos); at < m_keys.size(); ++at) {
+        const qint64 key = m_keys[at];
+        while (more && s.int64(0) < key)
+            more = s.step();
+        m_pos = long(at);
+        m_visitedMax = qMax(m_visitedMax, int(at) + 1);
+        if (more && s.int64(0) == key) {
+            for (int k = 0; k < n; ++k)
+                values[k] = convert(k, s.value(k + 1));
+            more = s.step();
+        } else {
+            // Gone or changed since the keyset was read: as a move there reads it.
+            const QVariantList &raw = rowAt(at, key);
+            for (int k = 0; k < n; ++k)
+                values[k] = convert(k, raw.value(k));
+        }
+        if (!f(values))
+            return;
+    }
+    m_pos = long(m_keys.size());
+}
+
 bool KeysetRecordset::bof() const
 {
     conn();

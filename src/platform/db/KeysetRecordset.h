@@ -81,6 +81,7 @@ public:
     void close() override;
     QString source() const override { return m_spec.source; }
     bool completing() const override;
+    void readRows(const std::function<bool(const QVariantList &values)> &f) override;
 
 private:
     Connection &conn() const;

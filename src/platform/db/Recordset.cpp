@@ -75,3 +75,21 @@ std::unique_ptr<Recordset> makeRecordset(const std::shared_ptr<DatabaseImpl> &db
 }
 
 } // namespace dao::detail
+
+namespace dao {
+
+void Recordset::readRows(const std::function<bool(const QVariantList &values)> &f)
+{
+    if (bof() || eof())
+        return;
+    QVariantList values(fieldCount());
+    while (!eof()) {
+        for (int k = 0; k < values.size(); ++k)
+            values[k] = value(k);
+        if (!f(values))
+            return;
+        moveNext();
+    }
+}
+
+} // namespace dao

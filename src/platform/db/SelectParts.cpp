@@ -72,6 +72,7 @@ SelectParts readSelectParts(const QString &jet)
         }
         depth += t[k].kind == Token::Open ? 1 : t[k].kind == Token::Close ? -1 : 0;
     }
+    parts.fromAt = spans[fromAt].begin;
     parts.from = text(fromAt + 1, clauses.end(fromAt));
     if (clauses.where != n)
         parts.where = text(clauses.where + 1, clauses.end(clauses.where));
@@ -79,8 +80,10 @@ SelectParts readSelectParts(const QString &jet)
         parts.groupBy = text(clauses.group + 2, clauses.end(clauses.group));
     if (clauses.having != n)
         parts.having = text(clauses.having + 1, clauses.end(clauses.having));
-    if (clauses.order != n)
+    if (clauses.order != n) {
+        parts.orderAt = spans[clauses.order].begin;
         parts.orderBy = text(clauses.order + 2, n);
+    }
     return parts;
 }
 

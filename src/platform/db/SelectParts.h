@@ -25,6 +25,12 @@ struct SelectParts {
     QString groupBy;
     QString having;
     QString orderBy;     // the sort list; empty when none
+    // Where the FROM and ORDER keywords begin in the text read (character
+    // offsets); orderAt is -1 when the query has no sort. A window that
+    // keeps a query's table and condition as written but drops its select
+    // list and its sort takes the text between the two.
+    int fromAt = -1;
+    int orderAt = -1;
 
     // "WHERE " and the condition, "ORDER BY " and the sort list; empty
     // when the query has none.

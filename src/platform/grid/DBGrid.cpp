@@ -342,8 +342,11 @@ void DBGrid::applyMarquee()
 void DBGrid::applyEditTriggers()
 {
     if (m_allowUpdate) {
+        // Typing or a double click opens the cell's editor; a second single
+        // click on the current cell only selects it, so a right click there
+        // finds the grid and its pop-up.
         m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                                | QAbstractItemView::AnyKeyPressed);
     } else {
         m_view->cancelEdit();
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -25,6 +25,31 @@ void GridView::cancelEdit()
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+void GridView::watchEditor(QWidget *editor)
+{
+    editor->setContextMenuPolicy(Qt::NoContextMenu);
+    editor->installEventFilter(this);
+}
+
+bool GridView::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *editor = qobject_cast<QWidget *>(watched);
+    if (editor && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && editor->parentWidget() == viewport()) {
+        // A right click on the cell being edited is a right click on the
+        // grid: what was typed is stored as when the cell is left, then the
+        // grid's own pop-up comes, never the editor's menu.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint inGrid = editor->mapTo(&m_grid, mouse->position().toPoint());
+        const int shift = vbShift(mouse->modifiers());
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        emit m_grid.mouseDown(DBGrid::RightButton, shift, pixelsToTwips(inGrid.x()), pixelsToTwips(inGrid.y()));
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
 void GridView::keyPressEvent(QKeyEvent *event)
 {
     int keyCode = vbKeyCode(event->key());
@@ -105,6 +130,15 @@ void GridView::currentChanged(const QModelIndex &current, const QModelIndex &pre
 }
 
 GridDelegate::GridDelegate(DBGrid &grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor)
+        m_grid.m_view->watchEditor(editor);
+    return editor;
+}
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {

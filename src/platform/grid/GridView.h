@@ -19,7 +19,12 @@ public:
     // Closes an open cell editor without storing what it holds.
     void cancelEdit();
 
+    // The cell editor's right button is the grid's: the editor keeps no menu
+    // of its own (its delegate hands every editor here).
+    void watchEditor(QWidget *editor);
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -37,6 +42,9 @@ class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     GridDelegate(DBGrid &grid, QObject *parent);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

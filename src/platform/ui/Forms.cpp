@@ -8,7 +8,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QWindow>
 
+#include <algorithm>
 #include <map>
 
 namespace corvane {
@@ -27,6 +31,16 @@ Registry &registry()
     static Registry r;
     return r;
 }
+
+std::map<QString, WindowClass> &windowClassList()
+{
+    static std::map<QString, WindowClass> classes;
+    return classes;
+}
+
+// Room for the frame a window manager adds around a window that has not
+// been shown yet (its own frame is known only once it is).
+const QMargins kUnknownFrame(8, 32, 8, 8);
 
 void forget(Form *form)
 {
@@ -56,9 +70,39 @@ Form::~Form()
 
 QWidget *Form::body()
 {
-    if (!centralWidget())
+    if (!centralWidget()) {
         setCentralWidget(new QWidget(this));
+        centralWidget()->installEventFilter(this);
+    }
     return centralWidget();
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    // The controls asked for other room (a text changed): once the layout
+    // has done its work, the window grows when it must.
+    if (watched == centralWidget() && event->type() == QEvent::LayoutRequest && isVisible())
+        QMetaObject::invokeMethod(this, &Form::growToFit, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form::growToFit()
+{
+    QWidget *inside = centralWidget();
+    QLayout *layout = inside ? inside->layout() : nullptr;
+    if (!layout || !isVisible() || isMaximized() || isFullScreen() || !screen())
+        return;
+    int needed = layout->totalMinimumSize().height();
+    if (layout->hasHeightForWidth())
+        needed = std::max(needed, layout->totalHeightForWidth(inside->width()));
+    const int missing = needed - inside->height();
+    if (missing <= 0)
+        return;
+    const QRect area = screen()->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    resize(width(), std::min(height() + missing, area.height() - frame));
+    if (frameGeometry().bottom() > area.bottom())
+        move(frameGeometry().left(), std::max(area.top(), area.bottom() + 1 - frameGeometry().height()));
 }
 
 void Form::closeEvent(QCloseEvent *event)
@@ -69,6 +113,24 @@ void Form::closeEvent(QCloseEvent *event)
         Forms::unload(this, vbFormControlMenu);
     else if (!m_loaded)
         hide();
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        QMetaObject::invokeMethod(this, &Form::growToFit, Qt::QueuedConnection);
+}
+
+void Form::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    // A window hidden by the program comes back where it was: its place is
+    // made explicit, so a window manager maps it there again instead of
+    // placing it anew beside the windows shown meanwhile.
+    if (!event->spontaneous())
+        if (QWindow *w = windowHandle())
+            w->setFramePosition(w->framePosition());
 }
 
 void Form::resizeEvent(QResizeEvent *event)
@@ -160,6 +222,48 @@ void Forms::activate(Form *form)
     form->Form_Activate();
 }
 
+void Forms::place(Form *form)
+{
+    if (form->m_placed || form->isVisible())
+        return;
+    form->m_placed = true;
+    // Its layout sets the smallest size that shows every control whole.
+    form->ensurePolished();
+    if (QLayout *layout = form->layout())
+        layout->activate();
+    if (!form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
+    form->resize(form->size().expandedTo(form->minimumSize()));
+    const Form *anchor = Forms::active();
+    if (anchor && (anchor == form || !anchor->isVisible()))
+        anchor = nullptr;
+    QScreen *screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = form->frameGeometry() != form->geometry()
+                               ? QMargins(form->geometry().left() - form->frameGeometry().left(),
+                                          form->geometry().top() - form->frameGeometry().top(),
+                                          form->frameGeometry().right() - form->geometry().right(),
+                                          form->frameGeometry().bottom() - form->geometry().bottom())
+                               : kUnknownFrame;
+    // Larger than the screen: made to fit; its layout lets the user resize it.
+    const QSize room = area.marginsRemoved(frame).size();
+    if (form->width() > room.width() || form->height() > room.height())
+        form->resize(form->size().boundedTo(room).expandedTo(form->minimumSize().boundedTo(room)));
+    const QSize outer = form->size().grownBy(frame);
+    QPoint at;
+    if (form->testAttribute(Qt::WA_Moved))
+        at = form->frameGeometry().topLeft(); // where its load put it
+    else if (anchor)
+        at = anchor->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+    else
+        at = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    form->move(at);
+}
+
 void Forms::show(Form *form)
 {
     if (!form)
@@ -167,6 +271,7 @@ void Forms::show(Form *form)
     load(form);
     if (form->m_unloaded)
         return;
+    place(form);
     form->show();
     form->raise();
     form->activateWindow();
@@ -185,6 +290,7 @@ void Forms::showModal(Form *form)
     const Qt::WindowModality before = form->windowModality();
     if (!form->isVisible())
         form->setWindowModality(Qt::ApplicationModal);
+    place(form);
     if (registry().active != form)
         activate(form);
     if (alive)
@@ -228,6 +334,23 @@ bool Forms::unload(Form *form, int mode)
         registry().lastUnloaded();
     return true;
 }
+
+QList<WindowClass> Forms::windowClasses()
+{
+    QList<WindowClass> out;
+    for (const auto &[name, c] : windowClassList())
+        out.append(c);
+    return out;
+}
+
+namespace detail {
+bool registerWindowClass(const char *className, Form *(*show)())
+{
+    const QString name = QString::fromLatin1(className).section(u':', -1);
+    windowClassList()[name] = WindowClass{name, show};
+    return true;
+}
+} // namespace detail
 
 bool Forms::isLoaded(const Form *form)
 {

@@ -32,6 +32,16 @@
 //                                window that is still running stays safe)
 //   Forms::reload(w)             runs Form_Load again on a loaded window
 //   Forms::isLoaded(w) / isLoaded<T>()
+//   Forms::windowClasses()       every window class the program reaches
+//                                through the calls above (one entry per
+//                                class, found by the compiler: a class joins
+//                                as soon as any code names it in them)
+//
+// A window shown for the first time opens wholly on its screen: where its
+// load put it, else centred over the window that was active, else centred
+// on the screen; a window larger than the screen is made to fit (its
+// layout then lets the user resize it). A window keeps its place while it
+// is hidden.
 //
 // The close box unloads the window (mode vbFormControlMenu); it is refused
 // when a query-unload or unload cancels. The program ends only through the
@@ -67,6 +77,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
@@ -115,8 +126,17 @@ public:
     // The central widget that holds the controls (created on first use).
     QWidget *body();
 
+    // Grows the window, within its screen, until its layout has the room to
+    // show every control whole: a text set later (a longer help line) makes
+    // its row taller rather than cut. Runs by itself when a shown window's
+    // controls ask for more room, and once each time it is shown.
+    void growToFit();
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
@@ -127,6 +147,7 @@ private:
     bool m_loading = false;
     bool m_unloaded = false;
     bool m_unloading = false;
+    bool m_placed = false; // placed on its screen at its first showing
 };
 
 // True while the guarded window is still loaded.
@@ -137,6 +158,21 @@ public:
 
 private:
     QPointer<Form> m_form;
+};
+
+namespace detail {
+// Adds a window class to Forms::windowClasses(); returns true.
+bool registerWindowClass(const char *className, Form *(*show)());
+// One entry per window class, made when the program is built: naming a
+// class in Forms::find<T> (which every other call of the registry uses)
+// defines it.
+template <class T> struct WindowClassEntry;
+} // namespace detail
+
+// A window class of the program and how to show its default instance.
+struct WindowClass {
+    QString name;          // the class name ("frmMusic")
+    Form *(*show)();       // Forms::show<T>()
 };
 
 class Forms {
@@ -150,7 +186,11 @@ public:
         load(f);
         return f->isUnloaded() ? nullptr : f;
     }
-    template <class T> static T *find() { return static_cast<T *>(defaultInstance(typeid(T))); }
+    template <class T> static T *find()
+    {
+        (void)detail::WindowClassEntry<T>::registered;
+        return static_cast<T *>(defaultInstance(typeid(T)));
+    }
     template <class T> static bool isLoaded() { return find<T>() != nullptr; }
     // Loads without showing (the same as get).
     template <class T> static T *load() { return get<T>(); }
@@ -191,6 +231,10 @@ public:
     // The window the program last activated, if still loaded.
     static Form *active();
 
+    // Every window class the program reaches through the registry, in
+    // class-name order.
+    static QList<WindowClass> windowClasses();
+
     // Runs after an unload leaves no window loaded.
     static void setLastUnloadedHandler(std::function<void()> handler);
     // Destroys every window at once without running its events (tests,
@@ -201,12 +245,26 @@ private:
     static void setDefault(std::type_index type, Form *form);
     static Form *defaultInstance(std::type_index type);
     static void activate(Form *form);
+    static void place(Form *form);
     friend class Form;
 };
 
 namespace detail {
 std::shared_ptr<void> &keptSlot(std::type_index type);
+
+template <class T> bool registerIfShowable()
+{
+    // A base class of windows, named only to find its windows, is none.
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        return registerWindowClass(T::staticMetaObject.className(), []() -> Form * { return Forms::show<T>(); });
+    else
+        return false;
 }
+
+template <class T> struct WindowClassEntry {
+    static inline const bool registered = registerIfShowable<T>();
+};
+} // namespace detail
 
 // The one run-long instance of a window's kept values.
 template <class T> T &keptState()

@@ -210,12 +210,14 @@ bool QtDialogs::chooseColor(QColor &color)
     return true;
 }
 
-bool QtDialogs::choosePrinter(QString &printerName)
+bool QtDialogs::choosePrinter(QString &printerName, const QString &title)
 {
     QPrinter printer;
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
     QPrintDialog dlg(&printer, parentWindow());
+    if (!title.isEmpty())
+        dlg.setWindowTitle(title);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     printerName = printer.printerName();
@@ -269,7 +271,7 @@ void installRealServices(const QString &executableFolder)
     s.shell = std::make_shared<DesktopShell>();
     s.clock = std::make_shared<SystemClock>();
     s.programEnd = std::make_shared<ExitProgramEnd>();
-    s.settings = std::make_shared<QSettingsStore>();
+    s.settings = openSettingsStore();
     s.installFolder = executableFolder;
     s.programFolder = resolveProgramFolder(executableFolder);
     s.userFolder = resolveUserFolder(s.programFolder);

@@ -21,7 +21,7 @@ public:
     QString chooseFolder(const QString &title, const QString &initialDir) override;
     bool chooseFont(FontChoice &font, bool withColor) override;
     bool chooseColor(QColor &color) override;
-    bool choosePrinter(QString &printerName) override;
+    bool choosePrinter(QString &printerName, const QString &title) override;
     int execDialog(QDialog *dialog, const QString &name) override;
     void showModal(QWidget *window, const QString &name) override;
 };

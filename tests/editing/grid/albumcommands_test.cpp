@@ -119,23 +119,47 @@ TEST_F(AlbumCommands, AlbumPrintListsExactlyTheSongsOfTheAlbum)
 {
     {
         auto db = dao::Database::open(catalogue());
-        db->execute(QStringLiteral("INSERT INTO MUSIC (ID, Song_Title) VALUES ('DJ01', 'Short Id')"));
+        for (const char *row : {"('DJ01', 'Short Id')", "('CD*1', 'Star One')", "('CD*1', 'Star Two')",
+                                "('CD11', 'Eleven')", "('CD?1', 'Query One')", "('O''Neil 1', 'Apostrophe')",
+                                "('O''Neil 10', 'Apostrophe Ten')"})
+            db->execute(QStringLiteral("INSERT INTO MUSIC (ID, Song_Title) VALUES ") + QString::fromUtf8(row));
     }
-    search(QStringLiteral("Song_Title"), QStringLiteral("Short Id"));
-    pick(0, QStringLiteral("Song_Title"));
-    w->menuItem(QStringLiteral("mnuRCPrintLabel"))->trigger();
-    env.processEvents();
-    EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("ID"));
-    EXPECT_EQ(w->txtC->text(), QStringLiteral("DJ01"));
-    EXPECT_EQ(w->DBGrid1->rowCount(), 1); // not DJ010 to DJ013
-    // the quick print opens on that album; the main window stays on screen
-    const frmSimplePrint *print = Forms::find<frmSimplePrint>();
-    ASSERT_NE(print, nullptr);
-    EXPECT_TRUE(print->isVisible());
-    EXPECT_EQ(print->grid1->rowCount(), 1);
-    EXPECT_TRUE(w->isVisible());
-    for (const QString &m : env.dialogs.messages())
-        EXPECT_FALSE(m.contains(QStringLiteral("quick print"))) << m.toStdString();
+    struct Case {
+        const char *title;
+        const char *album;
+        QStringList songs;
+    } cases[] = {
+        {"Short Id", "DJ01", {"Short Id"}}, // not DJ010 to DJ013
+        {"Star One", "CD*1", {"Star One", "Star Two"}},
+        {"Query One", "CD?1", {"Query One"}},
+        {"Apostrophe", "O'Neil 1", {"Apostrophe"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        search(QStringLiteral("Song_Title"), QString::fromUtf8(c.title));
+        pick(0, QStringLiteral("Song_Title"));
+        w->menuItem(QStringLiteral("mnuRCPrintLabel"))->trigger();
+        env.processEvents();
+        EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("ID"));
+        EXPECT_EQ(w->txtC->text(), QString::fromUtf8(c.album));
+        QStringList listed = shown(w);
+        listed.sort();
+        EXPECT_EQ(listed, c.songs);
+        EXPECT_EQ(w->lblNumberSongs->text(), QLatin1Char(' ') + QString::number(c.songs.size()) + " matched");
+        // the album's ID whole, in the engine's quoting (the quick print
+        // then holds its own query in sql[0])
+        const QString whole = QStringLiteral("WHERE [ID] = '%1' ").arg(QString::fromUtf8(c.album).replace("'", "''"));
+        EXPECT_TRUE(w->frmData->recordSource().contains(whole)) << w->frmData->recordSource().toStdString();
+        // the quick print opens on that album; the main window stays on screen
+        const frmSimplePrint *print = Forms::find<frmSimplePrint>();
+        ASSERT_NE(print, nullptr);
+        EXPECT_TRUE(print->isVisible());
+        EXPECT_EQ(print->grid1->rowCount(), c.songs.size());
+        EXPECT_TRUE(w->isVisible());
+        for (const QString &m : env.dialogs.messages())
+            EXPECT_FALSE(m.contains(QStringLiteral("quick print"))) << m.toStdString();
+        Forms::unload(Forms::find<frmSimplePrint>());
+    }
 }
 
 TEST_F(AlbumCommands, AlbumPrintOfASongWithoutIdWritesTheErrorLine)

@@ -145,4 +145,18 @@ TEST_F(Chooser, AfterALoadErrorTheWindowCanBeLeftWithoutSaving)
     EXPECT_EQ(env.read(QStringLiteral("music_fieldord.txt")), QByteArray("ID\r\nArtist\r\nSong_Title\r\n"));
 }
 
+TEST_F(Chooser, ACatalogueWithMoreThanAHundredCategoriesOffersTheFirstHundred)
+{
+    auto db = dao::Database::open(env.path(QStringLiteral("music.mdb")));
+    const int before = int(db->tableDef(QStringLiteral("MUSIC")).fields.size());
+    for (int i = before + 1; i <= AppState::kMaxCategories + 3; ++i)
+        db->appendField(QStringLiteral("MUSIC"), fld(QStringLiteral("Extra%1").arg(i), dao::dbText, 10));
+    db->close();
+    frmFields *f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->List1->count(), AppState::kMaxCategories);
+    EXPECT_EQ(state().fieldcount, AppState::kMaxCategories);
+    EXPECT_EQ(f->List1->item(AppState::kMaxCategories - 1)->text(), QStringLiteral("Extra100"));
+}
+
 } // namespace

@@ -125,7 +125,11 @@ TEST(CddbLookup, QueryThenReadOfTheFirstMatch)
             server.add(e);
         server.setSilent(c.reach == Reach::Silent);
 
-        cd::CddbServer where{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("/~cddb/cddb.cgi"), 1};
+        // The database library counts its timeout in whole seconds of the
+        // clock: one second can run out at once on a busy machine, so only
+        // the server that never answers gets so short a one.
+        const int timeout = c.reach == Reach::Silent ? 1 : 5;
+        cd::CddbServer where{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("/~cddb/cddb.cgi"), timeout};
         cd::CddbProxy proxy;
         if (c.reach == Reach::ClosedPort)
             where.port = CddbTestServer::closedPort();

@@ -28,7 +28,7 @@ protected:
         cue = writeCueImage(dir.path(), QStringLiteral("disc"), kDisc);
         qputenv(cd::kImageVariable, cue.toUtf8());
         env.settings.values = {
-            {"CddbServer", "127.0.0.1"}, {"CddbPort", QString::number(server.port())}, {"CddbTimeout", "1"}};
+            {"CddbServer", "127.0.0.1"}, {"CddbPort", QString::number(server.port())}, {"CddbTimeout", "5"}};
         control.start();
         image = control.driveCount() - 1;
     }
@@ -119,6 +119,7 @@ TEST_F(CdDriveControlTest, AlbumLookupAnswersLaterOnTheWindowThread)
 TEST_F(CdDriveControlTest, LookupThatFailsAnswersZeroAndNeverBlocksTheWindow)
 {
     server.setSilent(true);
+    env.settings.values["CddbTimeout"] = "1";
     QSignalSpy answers(&control, &cd::CdControl::albumInfoAnswered);
     QElapsedTimer clock;
     clock.start();

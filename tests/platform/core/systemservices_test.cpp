@@ -90,3 +90,26 @@ TEST(SettingsStore, KeepsValuesUnderSettingsAndGivesTheDefaultForMissingOnes)
     QSettings raw(file, QSettings::IniFormat);
     EXPECT_EQ(raw.value("Settings/Name").toString(), "CORVANE");
 }
+
+TEST(SettingsStore, EachProgramFolderNamedByTheHomeVariableKeepsItsOwnStore)
+{
+    QTemporaryDir tmp;
+    const QString a = QDir(tmp.path()).filePath("a");
+    const QString b = QDir(tmp.path()).filePath("b");
+    {
+        EnvVar h("CORVANE_HOME", a.toUtf8());
+        EXPECT_EQ(settingsStoreFile(), QDir(a).filePath("corvane-settings.ini"));
+        openSettingsStore()->set("CurrentDatabaseName", "other.mdb");
+        EXPECT_EQ(openSettingsStore()->get("CurrentDatabaseName"), "other.mdb");
+    }
+    {
+        // A fresh folder starts with nothing of the first one's choices.
+        EnvVar h("CORVANE_HOME", b.toUtf8());
+        EXPECT_EQ(openSettingsStore()->get("CurrentDatabaseName"), "");
+    }
+    QSettings raw(QDir(a).filePath("corvane-settings.ini"), QSettings::IniFormat);
+    EXPECT_EQ(raw.value("Settings/CurrentDatabaseName").toString(), "other.mdb");
+
+    EnvVar none("CORVANE_HOME", QByteArray());
+    EXPECT_TRUE(settingsStoreFile().isEmpty());
+}

@@ -148,6 +148,21 @@ TEST(JetDate, LiteralsAreReadAsJetReadsThem)
     EXPECT_EQ(dao::jetdate::fromStorage(dao::jetdate::toStorage(at(1999, 12, 31, 23, 59, 58))),
               at(1999, 12, 31, 23, 59, 58));
     EXPECT_EQ(dao::jetdate::fromDayNumber(37681.5), at(2003, 3, 1, 12));
+    // The stored form as written, and texts that only look like it.
+    const struct {
+        const char *stored;
+        QDateTime expected;
+    } stored[] = {
+        {"2005-03-14", at(2005, 3, 14)},
+        {"2005-03-14 21:05:07", at(2005, 3, 14, 21, 5, 7)},
+        {"0100-01-01 00:00:00", at(100, 1, 1)},
+        {"2005-02-30", QDateTime()},
+        {"2005-03-14 25:00:00", QDateTime()},
+        {"2005-03-1x", QDateTime()},
+        {"-005-03-14", QDateTime()},
+    };
+    for (const auto &c : stored)
+        EXPECT_EQ(dao::jetdate::fromStorage(QString::fromLatin1(c.stored)), c.expected) << c.stored;
 }
 
 TEST(JetDate, StoredTextIsWrittenAndReadBackExactly)

@@ -823,3 +823,60 @@ TEST_F(DBGridEventsTest, TypingInACellStoresItOnlyWhileUpdatesAreAllowed)
         EXPECT_EQ(stored(QStringLiteral("Title"), QStringLiteral("A01")).toString(), c.expected);
     }
 }
+
+namespace {
+
+TEST_F(DBGridEventsTest, RightClickOnTheCellBeingEditedIsTheGridsAndStoresWhatWasTyped)
+{
+    QList<int> downs;
+    QObject::connect(&grid, &DBGrid::mouseDown, [&](int b, int, double, double) { downs << b; });
+    grid.setRow(1);
+    grid.setCol(2);
+    QTest::keyClick(view(), Qt::Key_F2);
+    QWidget *editor = view()->indexWidget(view()->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->contextMenuPolicy(), Qt::NoContextMenu);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("The Sign Remix"));
+    downs.clear();
+
+    QTest::mousePress(editor, Qt::RightButton, {}, QPoint(3, 3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(downs, QList<int>{DBGrid::RightButton});
+    EXPECT_EQ(view()->indexWidget(view()->currentIndex()), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(stored(QStringLiteral("Title"), QStringLiteral("A02")).toString(), QStringLiteral("The Sign Remix"));
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(grid.col(), 2);
+}
+
+TEST_F(DBGridEventsTest, OnlyTypingOrADoubleClickOpensTheCellEditor)
+{
+    // The grid has the focus, as the user's grid has when clicked.
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    view()->setFocus();
+    grid.setRow(0);
+    grid.setCol(1);
+    const QPoint cell = view()->visualRect(view()->currentIndex()).center();
+    // Single clicks on the current cell, slower than a double click: it
+    // stays selected, no editor opens.
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cell);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        EXPECT_EQ(QApplication::focusWidget(), view()) << click;
+        EXPECT_EQ(view()->indexWidget(view()->currentIndex()), nullptr) << click;
+    }
+
+    QTest::keyClick(view(), Qt::Key_B);
+    QWidget *editor = view()->indexWidget(view()->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view()->indexWidget(view()->currentIndex()), nullptr);
+
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_NE(view()->indexWidget(view()->currentIndex()), nullptr);
+}
+
+} // namespace

@@ -50,6 +50,7 @@ public:
         if (onSearchit)
             onSearchit();
     }
+    void searchWholeValue() override { searchit(); }
     void searchButton() override { searchit(); }
     void listAllData() override { }
     QString gridCaption() const override { return caption; }

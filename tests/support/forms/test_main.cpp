@@ -9,14 +9,26 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     using namespace corvane;
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // Headless, on one screen of 1280x1024 at 96 dpi with window frames, the
+    // desktop the windows are made to fit.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    QTemporaryFile screens(QDir::temp().filePath(QStringLiteral("corvane-screens-XXXXXX.json")));
+    if (platform.isEmpty() || platform == "offscreen") {
+        screens.open();
+        screens.write(R"({"windowFrameMargins": true,
+                          "screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1280, "height": 1024,
+                                       "logicalDpi": 96}]})");
+        screens.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
     QApplication app(argc, argv);
 #ifdef CORVANE_ACCESS_READER_PROGRAM
     // The tests run from their own folder, not beside the reader.

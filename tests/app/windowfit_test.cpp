@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every window of the program, opened as a user opens it over the main
+// window: it opens wholly on its screen, and every label, button and check
+// box shows its whole text, at the desktop's usual font and at a large one.
+//
+// The windows come from the registry of window classes (Forms::
+// windowClasses()), which lists every class the program opens through
+// Forms: a new window joins this walk by itself. A window that needs more
+// than the demo catalogue to open gets it from the table of preparations
+// below.
+
+#include "support/forms/MainWindowFixture.h"
+
+#include "audio/FDiscID.h"
+#include "platform/ui/Forms.h"
+#include "support/FakeCdControl.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <functional>
+#include <map>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+// What a window needs before it opens, beyond the main window on the demo
+// catalogue with a search done, and what brings it to the state with its
+// longest texts once it is open.
+struct Preparation {
+    std::function<void(TestEnvironment &)> before;
+    std::function<void(Form *)> after;
+};
+
+const std::map<QString, Preparation> &preparations()
+{
+    static const std::map<QString, Preparation> table{
+        // The entry window asks its first question with its instructions.
+        {QStringLiteral("frmAdd"),
+         {[](TestEnvironment &env) {
+              env.write(QStringLiteral("addnew.txt"), "ID\r\nArtist\r\nSong_Title\r\nAlbum Title\r\nBPM\r\n");
+          },
+          [](Form *window) {
+              if (auto *start = window->findChild<QPushButton *>(QStringLiteral("cmdAddNewSongs")))
+                  start->click();
+          }}},
+        // The CD window needs its category matching and a drive with a disc.
+        {QStringLiteral("FDiscID"),
+         {[](TestEnvironment &env) {
+              env.write(QStringLiteral("music_cdimport.txt"), "ARTIST=Artist\r\nDISCID=ID\r\n");
+              FDiscID::setControlFactory([] {
+                  auto control = std::make_unique<FakeCdControl>();
+                  control->drives = {{QStringLiteral("/dev/sr0"), QStringLiteral("PIONEER DVD-RW"), fakeDisc(12)}};
+                  return control;
+              });
+          },
+          {}}},
+    };
+    return table;
+}
+
+QString plainText(QString text)
+{
+    // "&&" is an ampersand; a single one marks the mnemonic and takes no room.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// Why the widget does not show its whole text, or nothing when it does.
+QString cutText(QWidget *w)
+{
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return {};
+        if (label->wordWrap()) {
+            const int needed = label->heightForWidth(label->width());
+            if (needed > label->height())
+                return QStringLiteral("needs %1 px of height, has %2").arg(needed).arg(label->height());
+            return {};
+        }
+        const QSize needed = label->minimumSizeHint();
+        if (needed.width() > label->width() || needed.height() > label->height())
+            return QStringLiteral("needs %1x%2, has %3x%4")
+                .arg(needed.width())
+                .arg(needed.height())
+                .arg(label->width())
+                .arg(label->height());
+        return {};
+    }
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    if (!button || button->text().isEmpty())
+        return {};
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.rect = button->rect();
+    opt.text = button->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox *>(button))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<QRadioButton *>(button))
+        contents = QStyle::SE_RadioButtonContents;
+    const QRect room = button->style()->subElementRect(contents, &opt, button);
+    const QFontMetrics fm(button->font());
+    const QRect needed = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextShowMnemonic, plainText(button->text()));
+    if (needed.width() > room.width() || fm.height() > room.height())
+        return QStringLiteral("text needs %1x%2, has %3x%4")
+            .arg(needed.width())
+            .arg(fm.height())
+            .arg(room.width())
+            .arg(room.height());
+    return {};
+}
+
+// Every fault of the window as it stands.
+QStringList faults(Form *window)
+{
+    QStringList out;
+    const QScreen *screen = window->screen();
+    const QRect area = screen->availableGeometry();
+    if (!area.contains(window->frameGeometry()))
+        out << QStringLiteral("the window (%1,%2 %3x%4) is not wholly on the screen (%5x%6)")
+                   .arg(window->frameGeometry().x())
+                   .arg(window->frameGeometry().y())
+                   .arg(window->frameGeometry().width())
+                   .arg(window->frameGeometry().height())
+                   .arg(area.width())
+                   .arg(area.height());
+    if (window->minimumSize().width() > area.width() || window->minimumSize().height() > area.height())
+        out << QStringLiteral("the window cannot be made smaller than the screen");
+    const QList<QWidget *> children = window->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        if (!w->isVisibleTo(window) || !(qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)))
+            continue;
+        const QString why = cutText(w);
+        if (!why.isEmpty()) {
+            const QString text = qobject_cast<QLabel *>(w) ? qobject_cast<QLabel *>(w)->text()
+                                                            : qobject_cast<QAbstractButton *>(w)->text();
+            out << QStringLiteral("%1 \"%2\": %3").arg(w->objectName(), text.left(60), why);
+        }
+    }
+    return out;
+}
+
+class WindowFit : public MainWindowGrid {
+protected:
+    void SetUp() override
+    {
+        env.settings.values[QStringLiteral("Email")] = QStringLiteral("dj@example.org");
+        env.dialogs.answerTheRestSafely();
+        m_font = QApplication::font();
+    }
+    void TearDown() override
+    {
+        QApplication::setFont(m_font);
+        FDiscID::setControlFactory({});
+    }
+
+    // Opens the window over the main window, as its menu item would, and
+    // gives its faults; a window that does not open gives none.
+    QStringList open(const WindowClass &c)
+    {
+        Forms::destroyAll();
+        resetKeptState();
+        const auto prepared = preparations().find(c.name);
+        if (prepared != preparations().end() && prepared->second.before)
+            prepared->second.before(env);
+        frmMusic *w = show();
+        if (!w)
+            return {QStringLiteral("the main window did not open")};
+        search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
+        Form *window = nullptr;
+        env.endsProgram([&] { window = c.show(); });
+        env.processEvents();
+        if (!window || !Forms::isLoaded(window))
+            return {QStringLiteral("the window did not open")};
+        if (prepared != preparations().end() && prepared->second.after) {
+            env.endsProgram([&] { prepared->second.after(window); });
+            env.processEvents();
+            if (!Forms::isLoaded(window))
+                return {QStringLiteral("the window closed")};
+        }
+        return faults(window);
+    }
+
+    QFont m_font;
+};
+
+TEST_F(WindowFit, EveryWindowOpensOnTheScreenWithEveryTextWhole)
+{
+    const QList<WindowClass> classes = Forms::windowClasses();
+    // The registry finds the windows by itself; these are some it must.
+    QStringList names;
+    for (const WindowClass &c : classes)
+        names << c.name;
+    for (const char *known : {"frmMusic", "Welcome", "frmAdd", "frmCustom", "Backup", "frmPermissions"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(known))) << known;
+
+    QFont large = m_font;
+    large.setPointSizeF(12);
+    for (const QFont &font : {m_font, large}) {
+        QApplication::setFont(font);
+        for (const WindowClass &c : classes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 pt").arg(c.name).arg(font.pointSizeF()).toStdString());
+            const QStringList found = open(c);
+            EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+} // namespace
