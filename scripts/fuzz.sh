@@ -15,7 +15,7 @@ bash scripts/setup.sh
 
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-20}
-TARGETS=${FUZZ_TARGETS:-"access access_copy text_table text_import dbf grid_layout text_items dates cddb_entry tags report_layout simple_print playlists tophits_listing promo_listing"}
+TARGETS=${FUZZ_TARGETS:-"access access_copy text_table text_import mms_listing dbf grid_layout text_items dates cddb_entry tags report_layout simple_print playlists tophits_listing promo_listing"}
 JOBS=${FUZZ_JOBS:-$(nproc)}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 LAUNCHER=()

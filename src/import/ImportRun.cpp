@@ -169,9 +169,16 @@ void ImportRun::nextEntryLoop()
         m_item = m_source.itemOf(m_entryText);
         m_window.setHelp(m_config.searchingText + m_item);
 
-        newIdentifier();
-        if (m_config.duplicateCheck && m_choices.skipDuplicates && isDuplicate())
-            continue;
+        const bool checkDuplicates = m_config.duplicateCheck && m_choices.skipDuplicates;
+        if (m_config.duplicateOfItem) {
+            if (checkDuplicates && isDuplicate(m_item))
+                continue;
+            newIdentifier();
+        } else {
+            newIdentifier();
+            if (checkDuplicates && isDuplicate(m_newId))
+                continue;
+        }
         importRows();
     }
 }
@@ -195,7 +202,7 @@ void ImportRun::newIdentifier()
 // "=" compares texts (letter case ignored). The catalogue's IDs are read once
 // per run into a folded set (no index is ever written into the catalogue),
 // and the rows this run saves join it, as they would join the run's dynaset.
-bool ImportRun::isDuplicate()
+bool ImportRun::isDuplicate(const QString &id)
 {
     const ImportRunConfig::Lines &L = m_config.lines;
     m_at = L.dupPrepare;
@@ -224,12 +231,12 @@ bool ImportRun::isDuplicate()
         m_idsRead = true;
     }
     m_at = L.dupTest;
-    if (!m_ids.contains(dao::jettext::foldedText(trimBlanks(m_newId))))
+    if (!m_ids.contains(dao::jettext::foldedText(trimBlanks(id))))
         return false;
     m_at = L.dupPrompt;
     if (m_duplicateAnswer.toUpper() != QLatin1String("D")) {
         commitWrites();
-        m_duplicateAnswer = ask(m_config.duplicatePrompt + m_newId + m_config.duplicatePromptTail);
+        m_duplicateAnswer = ask(m_config.duplicatePrompt + id + m_config.duplicatePromptTail);
     }
     return true;
 }

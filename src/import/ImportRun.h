@@ -201,6 +201,10 @@ struct ImportRunConfig {
     // ID# when the catalogue has no ID.
     bool duplicateCheck = true;
     bool duplicateOnIdHash = true;
+    // The check looks for the item as listed, before the new identifier is
+    // asked (a skipped item asks none), instead of for the identifier the
+    // rows will get.
+    bool duplicateOfItem = false;
     QString duplicatePrompt = QStringLiteral("item is in the database already = ");
     QString duplicatePromptTail = QStringLiteral(
         "   press ENTER to continue or type D and press ENTER if you don't want to be asked again during this import");
@@ -315,7 +319,7 @@ private:
     bool confirmed();
     void nextEntryLoop();
     void newIdentifier();
-    bool isDuplicate();
+    bool isDuplicate(const QString &id);
     void importRows();
     void planKeys();
     void applyKeys();

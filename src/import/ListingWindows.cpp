@@ -84,7 +84,36 @@ QHash<QString, ListingWindowKind> kinds()
         .webPath = QStringLiteral("/tm/"),
         .loadError = QStringLiteral("frmTM.frm_load ERROR   program error   error$="),
     };
-    return {{rpm.window, rpm}, {promo.window, promo}, {tm.window, tm}};
+    // The further importers' windows (MMS, ERG, X-Mix) share one shape.
+    auto further = [](const char *window, const char *caption, const char *menuItem, const char *reader,
+                      const char *mapping, const char *webPath) {
+        ListingWindowKind k;
+        k.window = QLatin1String(window);
+        k.caption = QLatin1String(caption);
+        k.mainMenuItem = QLatin1String(menuItem);
+        k.readerCaption = QLatin1String(reader);
+        k.mappingWindow = QLatin1String(mapping);
+        k.setupCaption = QStringLiteral("Setup categories to import");
+        k.hasFileLabel = false;
+        k.list2Label = QStringLiteral("Items you have selected");
+        k.helpText = QStringLiteral("HELP LABEL");
+        k.askCaption = kAskStart + QStringLiteral("ID#'s in the import file");
+        k.fileMenu = QStringLiteral("mnuFile");
+        k.exitItem = QStringLiteral("mnuExit");
+        k.exitCaption = QStringLiteral("E&xit");
+        k.webPath = QLatin1String(webPath);
+        k.loadError = k.window + QStringLiteral(".frm_load ERROR   program error   error$=");
+        return k;
+    };
+    const ListingWindowKind mms = further("frmMMS", "IMPORT MMS Database Information", "Import MMS DJ Series",
+                                          "Search for MMS Files", "frmmmsi", "/mms/");
+    const ListingWindowKind erg = further("frmERG", "IMPORT ERG Database Information", "Import ERG DJ Database",
+                                          "Open ERG data file", "frmergi", "/erg");
+    const ListingWindowKind xmix = further("frmxmix", "IMPORT XMIX Database Information",
+                                           "Import X-Mix Remix/Radio Series", "Search for xmix Files", "frmxmixi",
+                                           "/xmix");
+    return {{rpm.window, rpm}, {promo.window, promo}, {tm.window, tm},
+            {mms.window, mms}, {erg.window, erg},     {xmix.window, xmix}};
 }
 
 } // namespace

@@ -38,7 +38,8 @@ struct ListingWindowKind {
 };
 
 // The members: frmRPM (Top Hits U.S.A.), frmPromo (Promo Only), frmTM (TM
-// Century). Throws for another name.
+// Century), frmMMS, frmERG and frmxmix (MMS, ERG, X-Mix). Throws for another
+// name.
 const ListingWindowKind &listingWindow(const QString &window);
 
 // The texts every member shares.

@@ -4,8 +4,8 @@
 // The main window's items of the further imports: the text import wizard
 // and the import of another catalogue database open their windows (after
 // the permission check; the text import warns about backups first) and hide
-// the main window. The MMS, ERG and X-Mix listings are not part of the
-// program yet: their items get the main window's "not available" answer.
+// the main window. The MMS, ERG and X-Mix listing imports open their windows
+// in the main window's place.
 
 #include "platform/ui/MenuWiring.h"
 
@@ -17,6 +17,9 @@ public:
 
     void mnuImportText_Click();
     void mnuImportMDBdatabase_Click();
+    void mnuImportMMS_Click();
+    void mnuImportERG_Click();
+    void mnuImportXmix_Click();
 };
 
 } // namespace corvane::importers

@@ -38,6 +38,7 @@ QString runtimeErrorText(int number)
     case 75: return QStringLiteral("Path/File access error");
     case 76: return QStringLiteral("Path not found");
     case 91: return QStringLiteral("Object variable or With block variable not set");
+    case 94: return QStringLiteral("Invalid use of Null");
     case 380: return QStringLiteral("Invalid property value");
     case 490: return QStringLiteral("Property cannot be set at run time");
     default: return QStringLiteral("Application-defined or object-defined error");

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "importers/ErgImport.h"
+
+#include "import/ImportSpecification.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/Trim.h"
+#include "platform/db/Dao.h"
+
+#include <cmath>
+
+namespace corvane::importers {
+
+namespace {
+
+bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr int kInvalidUseOfNull = 94;
+
+Error typeMismatch()
+{
+    return runtimeError(err::TypeMismatch);
+}
+
+Error invalidNull()
+{
+    return runtimeError(kInvalidUseOfNull);
+}
+
+// A value taken as a number: a number as it is, a text when it holds one
+// (blanks around it allowed); anything else is a type mismatch.
+double numberOf(const QVariant &v)
+{
+    if (isNumber(v))
+        return v.toDouble();
+    bool ok = false;
+    const double d = trimBlanks(v.toString()).toDouble(&ok);
+    if (!ok)
+        throw typeMismatch();
+    return d;
+}
+
+QString wholeNumber(double value, int digits)
+{
+    const long long n = std::llround(value);
+    const QString text = QString::number(n < 0 ? -n : n).rightJustified(digits, QLatin1Char('0'));
+    return n < 0 ? QStringLiteral("-") + text : text;
+}
+
+} // namespace
+
+ErgItem ergItemOf(const QVariant &series, const QVariant &cd)
+{
+    if (isNullValue(series) || isNullValue(cd))
+        throw invalidNull();
+    if (isNumber(series))
+        throw typeMismatch();
+    return {series.toString(), val(cd.toString())};
+}
+
+QString ergItemText(const ErgItem &item)
+{
+    return item.series + QStringLiteral("-") + wholeNumber(item.cd, 3);
+}
+
+ErgItem ergItemFromText(const QString &text)
+{
+    const qsizetype dash = text.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return {text, 0};
+    return {text.left(dash), std::trunc(val(text.mid(dash + 1)))};
+}
+
+ErgSource::ErgSource(dao::DataControl &data2, QString file, const QHash<QString, ErgItem> &items)
+    : m_data2(data2), m_file(std::move(file)), m_items(items)
+{
+}
+
+void ErgSource::open(ImportRun &run)
+{
+    (void)run;
+    m_data2.setDatabaseName(m_file);
+    m_data2.setRecordSource(QStringLiteral("Select * from [tracklist]"));
+    m_data2.refresh();
+    setDatabase(m_data2.database());
+}
+
+void ErgSource::close()
+{
+    ListingTableSource::close();
+    m_data2.close();
+}
+
+ListingTableSource::Rows ErgSource::rowsOf(const ImportRun &run) const
+{
+    const auto listed = m_items.constFind(run.item());
+    const ErgItem item = listed != m_items.cend() ? *listed : ergItemFromText(run.item());
+    return {QStringLiteral("SELECT * FROM [tracklist] WHERE [SERIES] = [ListedSeries] AND [CD] = [ListedCd]"),
+            {{QStringLiteral("ListedSeries"), item.series}, {QStringLiteral("ListedCd"), item.cd}}};
+}
+
+// Each key reads only its own columns; a Null value stores nothing.
+void ErgSource::store(const QString &key, ImportRun &run)
+{
+    run.at() = 301;
+    if (key == QLatin1String("ARTIST=")) {
+        if (!isNull(value(QStringLiteral("Artist"))))
+            run.store(trimmed(QStringLiteral("Artist")));
+        return;
+    }
+    if (key == QLatin1String("YEAR=")) {
+        run.at() = 305;
+        const QVariant year = value(QStringLiteral("Year"));
+        if (!isNull(year))
+            run.store(year.toString());
+        return;
+    }
+    if (key == QLatin1String("ALBUMTITLE=") || key == QLatin1String("DISCID=")) {
+        run.at() = key == QLatin1String("DISCID=") ? 340 : 315;
+        run.store(run.newId());
+        return;
+    }
+    if (key == QLatin1String("TYPEOFMUSIC=") || key == QLatin1String("SONGTITLE=")) {
+        run.at() = key == QLatin1String("SONGTITLE=") ? 330 : 320;
+        const QVariant v = value(key == QLatin1String("SONGTITLE=") ? QStringLiteral("title") : QStringLiteral("Category"));
+        if (!isNull(v))
+            run.store(v);
+        return;
+    }
+    if (key == QLatin1String("TRACK=")) {
+        run.at() = 352;
+        const QVariant track = value(QStringLiteral("Track"));
+        if (!isNull(track))
+            run.store(numText(numberOf(track)));
+        return;
+    }
+    if (key == QLatin1String("TIME=")) {
+        // Minutes and seconds: "3:05".
+        run.at() = 360;
+        const QVariant minutes = value(QStringLiteral("RUN_MIN"));
+        const QVariant seconds = value(QStringLiteral("RUN_SEC"));
+        if (!isNull(minutes) && !isNull(seconds))
+            run.store(numText(numberOf(minutes)) + QStringLiteral(":") + wholeNumber(val(seconds.toString()), 2));
+        return;
+    }
+    run.at() = 390;
+}
+
+ImportRunConfig ergRun()
+{
+    ImportRunConfig c = furtherListingRun(importspec::kErg, QStringLiteral("ERG"), false);
+    c.lines.newRow = c.lines.keys = c.lines.save = 215;
+    c.rowsText = [](const QString &item, const QString &newId) {
+        return newId == item ? QStringLiteral("IMPORTING ") + item
+                             : QStringLiteral("IMPORTING ") + item + QStringLiteral(" and re-naming it ") + newId;
+    };
+    return c;
+}
+
+} // namespace corvane::importers

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "importers/ListingTableSource.h"
+
+#include "platform/core/Numbers.h"
+#include "platform/core/Trim.h"
+#include "platform/db/Dao.h"
+
+namespace corvane::importers {
+
+namespace {
+
+constexpr int kRowsRead = 205;
+
+} // namespace
+
+ListingTableSource::ListingTableSource() = default;
+ListingTableSource::~ListingTableSource() = default;
+
+bool ListingTableSource::selectRows(ImportRun &run)
+{
+    const Rows rows = rowsOf(run);
+    run.at() = kRowsRead;
+    if (!m_db)
+        throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+    m_rows = m_db->openRecordset(rows.select, rows.parameters);
+    m_first = true;
+    return !(m_rows->bof() && m_rows->eof());
+}
+
+bool ListingTableSource::nextRow(ImportRun &run)
+{
+    (void)run;
+    if (!m_rows)
+        return false;
+    if (m_first) {
+        m_first = false;
+        if (m_rows->bof() && m_rows->eof())
+            return false;
+        m_rows->moveFirst();
+    } else {
+        m_rows->moveNext();
+    }
+    return !m_rows->eof();
+}
+
+void ListingTableSource::close()
+{
+    m_rows.reset();
+    m_db.reset();
+}
+
+QVariant ListingTableSource::value(const QString &column) const
+{
+    if (!m_rows)
+        throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+    return m_rows->value(column);
+}
+
+bool ListingTableSource::isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+QString ListingTableSource::trimmed(const QString &column) const
+{
+    return trimBlanks(value(column).toString());
+}
+
+QString widenedYear(const QString &year)
+{
+    QString y = year;
+    const double v = val(y);
+    if (v > 25 && v < 100)
+        y = QStringLiteral("19") + y;
+    const double w = val(y);
+    if (w > 0 && w < 26)
+        y = QStringLiteral("20") + y;
+    return y;
+}
+
+ImportRunConfig furtherListingRun(const QString &specSuffix, const QString &name, bool withBpm)
+{
+    ImportRunConfig c;
+    c.specSuffix = specSuffix;
+    c.keys = QStringList{QStringLiteral("ARTIST="), QStringLiteral("SONGTITLE=")};
+    if (withBpm)
+        c.keys << QStringLiteral("BPM=");
+    c.keys << QStringList{QStringLiteral("TYPEOFMUSIC="), QStringLiteral("DISCID="), QStringLiteral("TRACK="),
+                          QStringLiteral("TIME="),        QStringLiteral("YEAR="),   QStringLiteral("ENDING="),
+                          QStringLiteral("NOTES="),       QStringLiteral("INTRO="),  QStringLiteral("LABEL="),
+                          QStringLiteral("ALBUMTITLE=")};
+    c.duplicateOnIdHash = false;
+    c.duplicateOfItem = true;
+    c.lookupExactCase = true;
+    c.lookupPastEnd = true;
+    // A category the catalogue lacks is the engine's "item not found", as
+    // the probe past the last field reports it.
+    c.notFound = [](const QString &target, int, int) -> QString {
+        throw Error(dao::jeterr::ItemNotFound, QStringLiteral("Item not found in this collection. ") + target);
+    };
+    c.itemNotFound = [](const QString &item) {
+        return QStringLiteral("ITEM NOT FOUND ") + item + QStringLiteral("  in database   -  BYPASSING IT.");
+    };
+    c.doneMessage =
+        QStringLiteral("done.  Remember to click the button LIST ALL SONGS when you close this import window");
+    c.failures = {{dao::jeterr::ItemNotFound, -1, [](const ImportFailure &f) {
+                       return QStringList{QStringLiteral("field not found at line = ") + blankLed(f.line),
+                                          QStringLiteral("IMPORT TERMINATED")};
+                   }}};
+    c.programError = [name](const ImportFailure &f) {
+        return QStringLiteral("program error   ") + name + QStringLiteral(" IMPORT .cmd.import.click  error$=") +
+               f.error.description() + QStringLiteral(" code=") + blankLed(f.error.number()) +
+               QStringLiteral(" line=") + blankLed(f.line);
+    };
+    c.lines.newRow = 216;
+    c.lines.keys = 217;
+    c.lines.save = 218;
+    return c;
+}
+
+} // namespace corvane::importers

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The source of the MMS, ERG and X-Mix import runs: one table of a listing
+// database that the engine opened (a genuine Access file read through the
+// Access reader, or the MMS listing read into memory), whose rows of one
+// item are chosen by a SELECT with the item's values bound as parameters, so
+// an ID, a series or a CD number may hold any character. The values are read
+// by column name, letter case ignored; a column the table lacks is error
+// 3265 at the statement of the rule that reads it.
+//
+// The configurations of the three runs are here too: their texts, their
+// statement numbers and their failure table, as the listing import run
+// (import/ImportRun.h) takes them.
+
+#include "import/ImportRun.h"
+
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace dao {
+class Database;
+class Recordset;
+} // namespace dao
+
+namespace corvane::importers {
+
+class ListingTableSource : public ImportSource {
+public:
+    ListingTableSource();
+    ~ListingTableSource() override;
+    bool selectRows(ImportRun &run) override;
+    bool nextRow(ImportRun &run) override;
+    void close() override;
+
+    // A column of the current row; Null is an invalid QVariant.
+    QVariant value(const QString &column) const;
+    static bool isNull(const QVariant &v);
+    // A column as text without leading and trailing blanks.
+    QString trimmed(const QString &column) const;
+
+protected:
+    // The database the rows are chosen from (set by open()).
+    void setDatabase(std::shared_ptr<dao::Database> db) { m_db = std::move(db); }
+    // The SELECT of the rows of run.item() and its parameters.
+    struct Rows {
+        QString select;
+        QVariantMap parameters;
+    };
+    virtual Rows rowsOf(const ImportRun &run) const = 0;
+
+private:
+    std::shared_ptr<dao::Database> m_db;
+    std::unique_ptr<dao::Recordset> m_rows;
+    bool m_first = true;
+};
+
+// The store steps every run shares: the year widened to four digits (above
+// 25 and below 100 gets "19" before it, then above 0 and below 26 "20").
+QString widenedYear(const QString &year);
+
+// The run configuration of a further listing importer: `name` as its error
+// message names it ("MMS", "ERG", "xmix"); the keys it tests, in order.
+ImportRunConfig furtherListingRun(const QString &specSuffix, const QString &name, bool withBpm);
+
+} // namespace corvane::importers

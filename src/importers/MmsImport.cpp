@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "importers/MmsImport.h"
+
+#include "import/ImportSpecification.h"
+#include "importers/MmsListing.h"
+#include "platform/core/TextFile.h"
+
+namespace corvane::importers {
+
+void MmsSource::open(ImportRun &run)
+{
+    (void)run;
+    const QString path = mmsfolder() + mmsfile();
+    setDatabase(mmsSourceDatabase(readMmsListing(textfile::readBytes(path)), path));
+}
+
+ListingTableSource::Rows MmsSource::rowsOf(const ImportRun &run) const
+{
+    return {QStringLiteral("SELECT * FROM [music] WHERE [id] = [ListedId]"), {{QStringLiteral("ListedId"), run.item()}}};
+}
+
+// Each key reads only its own column; a Null value stores nothing.
+void MmsSource::store(const QString &key, ImportRun &run)
+{
+    struct Plain {
+        const char *key;
+        int line;
+        const char *column;
+    };
+    static const Plain plain[] = {{"TYPEOFMUSIC=", 320, "Category"},
+                                  {"SONGTITLE=", 330, "title"},
+                                  {"TRACK=", 352, "Track"},
+                                  {"TIME=", 360, "Time"}};
+    run.at() = 301;
+    if (key == QLatin1String("ARTIST=")) {
+        if (!isNull(value(QStringLiteral("Artist"))))
+            run.store(trimmed(QStringLiteral("Artist")));
+        return;
+    }
+    if (key == QLatin1String("YEAR=")) {
+        run.at() = 305;
+        const QVariant year = value(QStringLiteral("Year"));
+        if (!isNull(year))
+            run.store(widenedYear(year.toString()));
+        return;
+    }
+    if (key == QLatin1String("ALBUMTITLE=")) {
+        run.at() = 315;
+        if (!run.newId().isEmpty())
+            run.store(run.newId());
+        return;
+    }
+    if (key == QLatin1String("DISCID=")) {
+        run.at() = 340;
+        if (!isNull(value(QStringLiteral("id"))))
+            run.store(run.newId());
+        return;
+    }
+    for (const Plain &p : plain) {
+        if (key == QLatin1String(p.key)) {
+            run.at() = p.line;
+            const QVariant v = value(QLatin1String(p.column));
+            if (!isNull(v))
+                run.store(v);
+            return;
+        }
+    }
+}
+
+ImportRunConfig mmsRun()
+{
+    return furtherListingRun(importspec::kMms, QStringLiteral("MMS"), true);
+}
+
+} // namespace corvane::importers

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "importers/XmixImport.h"
+
+#include "import/ImportSpecification.h"
+#include "platform/core/Numbers.h"
+#include "platform/db/Dao.h"
+
+namespace corvane::importers {
+
+XmixSource::XmixSource(dao::DataControl &data2, QString file) : m_data2(data2), m_file(std::move(file)) {}
+
+void XmixSource::open(ImportRun &run)
+{
+    run.at() = 61;
+    m_data2.setDatabaseName(m_file);
+    m_data2.setRecordSource(QStringLiteral("Select * from music"));
+    m_data2.refresh();
+    setDatabase(m_data2.database());
+}
+
+void XmixSource::close()
+{
+    ListingTableSource::close();
+    m_data2.close();
+}
+
+ListingTableSource::Rows XmixSource::rowsOf(const ImportRun &run) const
+{
+    return {QStringLiteral("SELECT * FROM [music] WHERE [ID] = [ListedId]"), {{QStringLiteral("ListedId"), run.item()}}};
+}
+
+// Each key reads only its own columns; a Null value stores nothing.
+void XmixSource::store(const QString &key, ImportRun &run)
+{
+    struct Plain {
+        const char *key;
+        int line;
+        const char *column;
+    };
+    static const Plain plain[] = {{"SONGTITLE=", 330, "song title"}, {"TRACK=", 352, "Track"}, {"TIME=", 360, "Time"}};
+    run.at() = 301;
+    if (key == QLatin1String("ARTIST=")) {
+        if (!isNull(value(QStringLiteral("Artist"))))
+            run.store(trimmed(QStringLiteral("Artist")));
+        return;
+    }
+    if (key == QLatin1String("YEAR=")) {
+        run.at() = 305;
+        const QVariant year = value(QStringLiteral("Year"));
+        if (!isNull(year))
+            run.store(widenedYear(year.toString()));
+        return;
+    }
+    if (key == QLatin1String("BPM=")) {
+        run.at() = 310;
+        const QVariant bpm = value(QStringLiteral("bpm"));
+        if (!isNull(bpm))
+            run.store(val(bpm.toString()));
+        return;
+    }
+    if (key == QLatin1String("ALBUMTITLE=")) {
+        run.at() = 315;
+        if (run.newId().isEmpty())
+            return;
+        const QVariant album = value(QStringLiteral("Album Title"));
+        run.store(isNull(album) ? run.newId() : trimmed(QStringLiteral("Album Title")));
+        return;
+    }
+    if (key == QLatin1String("TYPEOFMUSIC=")) {
+        // The type of music, else the album title, else nothing.
+        run.at() = 320;
+        if (!isNull(value(QStringLiteral("type of music"))))
+            run.store(trimmed(QStringLiteral("type of music")));
+        else if (!isNull(value(QStringLiteral("Album Title"))))
+            run.store(trimmed(QStringLiteral("Album Title")));
+        return;
+    }
+    if (key == QLatin1String("DISCID=")) {
+        run.at() = 340;
+        if (!isNull(value(QStringLiteral("id"))))
+            run.store(run.newId());
+        return;
+    }
+    for (const Plain &p : plain) {
+        if (key == QLatin1String(p.key)) {
+            run.at() = p.line;
+            const QVariant v = value(QLatin1String(p.column));
+            if (!isNull(v))
+                run.store(v);
+            return;
+        }
+    }
+}
+
+ImportRunConfig xmixRun()
+{
+    return furtherListingRun(importspec::kXmix, QStringLiteral("xmix"), true);
+}
+
+} // namespace corvane::importers
