@@ -126,8 +126,7 @@ void ErgSource::store(const QString &key, ImportRun &run)
 {
     run.at() = 301;
     if (key == QLatin1String("ARTIST=")) {
-        if (!isNull(value(QStringLiteral("Artist"))))
-            run.store(trimmed(QStringLiteral("Artist")));
+        storeTrimmed(QStringLiteral("Artist"), run);
         return;
     }
     if (key == QLatin1String("YEAR=")) {

@@ -66,6 +66,26 @@ QString ListingTableSource::trimmed(const QString &column) const
     return trimBlanks(value(column).toString());
 }
 
+bool ListingTableSource::storePlain(const QString &key, ImportRun &run, std::span<const PlainKey> keys) const
+{
+    for (const PlainKey &p : keys) {
+        if (key == QLatin1String(p.key)) {
+            run.at() = p.line;
+            const QVariant v = value(QLatin1String(p.column));
+            if (!isNull(v))
+                run.store(v);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ListingTableSource::storeTrimmed(const QString &column, ImportRun &run) const
+{
+    if (!isNull(value(column)))
+        run.store(trimmed(column));
+}
+
 QString widenedYear(const QString &year)
 {
     QString y = year;

@@ -19,6 +19,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <span>
 
 namespace dao {
 class Database;
@@ -40,6 +41,18 @@ public:
     static bool isNull(const QVariant &v);
     // A column as text without leading and trailing blanks.
     QString trimmed(const QString &column) const;
+
+    // A key whose rule stores its column as read, at its statement.
+    struct PlainKey {
+        const char *key;
+        int line;
+        const char *column;
+    };
+    // Applies the rule of `key` when `keys` has it (a Null value stores
+    // nothing); false when it is not one of them.
+    bool storePlain(const QString &key, ImportRun &run, std::span<const PlainKey> keys) const;
+    // Stores the column trimmed, unless it is Null.
+    void storeTrimmed(const QString &column, ImportRun &run) const;
 
 protected:
     // The database the rows are chosen from (set by open()).

@@ -22,19 +22,13 @@ ListingTableSource::Rows MmsSource::rowsOf(const ImportRun &run) const
 // Each key reads only its own column; a Null value stores nothing.
 void MmsSource::store(const QString &key, ImportRun &run)
 {
-    struct Plain {
-        const char *key;
-        int line;
-        const char *column;
-    };
-    static const Plain plain[] = {{"TYPEOFMUSIC=", 320, "Category"},
+    static const PlainKey plain[] = {{"TYPEOFMUSIC=", 320, "Category"},
                                   {"SONGTITLE=", 330, "title"},
                                   {"TRACK=", 352, "Track"},
                                   {"TIME=", 360, "Time"}};
     run.at() = 301;
     if (key == QLatin1String("ARTIST=")) {
-        if (!isNull(value(QStringLiteral("Artist"))))
-            run.store(trimmed(QStringLiteral("Artist")));
+        storeTrimmed(QStringLiteral("Artist"), run);
         return;
     }
     if (key == QLatin1String("YEAR=")) {
@@ -56,15 +50,7 @@ void MmsSource::store(const QString &key, ImportRun &run)
             run.store(run.newId());
         return;
     }
-    for (const Plain &p : plain) {
-        if (key == QLatin1String(p.key)) {
-            run.at() = p.line;
-            const QVariant v = value(QLatin1String(p.column));
-            if (!isNull(v))
-                run.store(v);
-            return;
-        }
-    }
+    storePlain(key, run, plain);
 }
 
 ImportRunConfig mmsRun()

@@ -32,16 +32,10 @@ ListingTableSource::Rows XmixSource::rowsOf(const ImportRun &run) const
 // Each key reads only its own columns; a Null value stores nothing.
 void XmixSource::store(const QString &key, ImportRun &run)
 {
-    struct Plain {
-        const char *key;
-        int line;
-        const char *column;
-    };
-    static const Plain plain[] = {{"SONGTITLE=", 330, "song title"}, {"TRACK=", 352, "Track"}, {"TIME=", 360, "Time"}};
+    static const PlainKey plain[] = {{"SONGTITLE=", 330, "song title"}, {"TRACK=", 352, "Track"}, {"TIME=", 360, "Time"}};
     run.at() = 301;
     if (key == QLatin1String("ARTIST=")) {
-        if (!isNull(value(QStringLiteral("Artist"))))
-            run.store(trimmed(QStringLiteral("Artist")));
+        storeTrimmed(QStringLiteral("Artist"), run);
         return;
     }
     if (key == QLatin1String("YEAR=")) {
@@ -81,15 +75,7 @@ void XmixSource::store(const QString &key, ImportRun &run)
             run.store(run.newId());
         return;
     }
-    for (const Plain &p : plain) {
-        if (key == QLatin1String(p.key)) {
-            run.at() = p.line;
-            const QVariant v = value(QLatin1String(p.column));
-            if (!isNull(v))
-                run.store(v);
-            return;
-        }
-    }
+    storePlain(key, run, plain);
 }
 
 ImportRunConfig xmixRun()
