@@ -32,6 +32,7 @@ int main(int argc, char **argv)
     const bench::Args args = bench::parseArgs(app.arguments().mid(1));
     QTemporaryDir tmp;
     const QString folder = args.folder.isEmpty() ? tmp.path() : args.folder;
+    QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(QStringLiteral("music.mdb"));
     std::printf("WeDJ export benchmark: %d songs in %s\n", args.songs, qPrintable(folder));
     QFile::remove(file);
