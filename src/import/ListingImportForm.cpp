@@ -173,7 +173,11 @@ QAction *ListingImportForm::addItem(QMenu *menu, const char *name, const QString
 
 void ListingImportForm::Form_Load()
 {
-    Step at;
+    bindCatalogueAtLoad(0);
+}
+
+void ListingImportForm::bindCatalogueAtLoad(int line)
+{
     try {
         bindToCatalog(*Data1);
         Data1->setRecordSource(QStringLiteral("music"));
@@ -181,7 +185,7 @@ void ListingImportForm::Form_Load()
         cmdImport->hide();
     } catch (...) {
         const Error e = currentError();
-        say(m_kind.loadError + e.description() + QStringLiteral(" line#=") + blankLed(at.erl()));
+        say(m_kind.loadError + e.description() + QStringLiteral(" line#=") + blankLed(line));
     }
 }
 

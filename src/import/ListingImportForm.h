@@ -90,6 +90,10 @@ public:
     QAction *mnuExit = nullptr;
 
 protected:
+    // The window load's binding of Data1 to the catalogue ("music"), with
+    // cmdImport hidden; a failure is reported with the load's error words
+    // and `line`, the statement number the member gives the binding.
+    void bindCatalogueAtLoad(int line);
     // Shows the source's mapping window (the member names it).
     virtual void showMapping() = 0;
     // Runs an import over the chosen entries with the member's run and

@@ -5,6 +5,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
+#include "platform/db/Dao.h"
 
 #include <QLabel>
 
@@ -23,7 +24,9 @@ QString chooseListing(const QString &pattern, const QString &filter)
 void readerFailed(ListingImportForm &window, const QString &name, const Error &e, int line)
 {
     window.lblHelp->clear();
-    if (e.number() == err::FileNotFound) {
+    // A listing database that is not there is the engine's "could not find
+    // file"; the user is told the same as for a listing text that is not.
+    if (e.number() == err::FileNotFound || e.number() == dao::jeterr::FileNotFound) {
         say(QStringLiteral("FILE NOT FOUND or NO FILE SELECTED"));
         Forms::unload(&window);
         return;

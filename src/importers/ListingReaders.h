@@ -19,8 +19,9 @@ inline const QString kSelectHelp = QStringLiteral(
 // chosen, empty when cancelled.
 QString chooseListing(const QString &pattern, const QString &filter);
 
-// A read stopped by an error: the help line emptied; a missing file closes
-// the window (the main window shows again), any other error is reported as
+// A read stopped by an error: the help line emptied; a missing file (a
+// listing text or a listing database) closes the window (the main window
+// shows again), any other error is reported as
 // "PROGRAM ERROR   <name> IMPORT FORM   command2.click ...".
 void readerFailed(ListingImportForm &window, const QString &name, const Error &e, int line);
 

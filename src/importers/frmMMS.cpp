@@ -51,7 +51,7 @@ void frmMMS::Form_Load()
                       QStringLiteral("Do you want to CONNECT to the MMS web page at CORVANE and download the latest file?"),
                       QStringLiteral("/mms/")))
         return;
-    ListingImportForm::Form_Load();
+    bindCatalogueAtLoad(20);
 }
 
 void frmMMS::showMapping()

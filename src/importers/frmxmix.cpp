@@ -42,7 +42,7 @@ void frmxmix::Form_Load()
             QStringLiteral("Do you want to CONNECT to the xmix web page at CORVANE and download the latest file?"),
             QStringLiteral("/xmix/")))
         return;
-    ListingImportForm::Form_Load();
+    bindCatalogueAtLoad(20);
 }
 
 void frmxmix::showMapping()

@@ -285,3 +285,101 @@ TEST_F(ListingImportWindows, TheErgAndXmixReadersListTheListingsItems)
         env.processEvents();
     }
 }
+
+TEST_F(ListingImportWindows, ALoadThatCannotOpenTheCatalogueNamesTheBindingsStatement)
+{
+    struct Case {
+        int member;
+        const char *words;
+        const char *line;
+    };
+    const QString dbfile = state().dbfile;
+    for (const Case &c : {Case{0, "frmMMS.frm_load ERROR   program error   error$=", " line#= 20"},
+                          Case{1, "frmERG.frm_load ERROR   program error   error$=", " line#= 0"},
+                          Case{2, "frmxmix.frm_load ERROR   program error   error$=", " line#= 20"}}) {
+        const Member &m = members[c.member];
+        SCOPED_TRACE(m.item);
+        state().dbfile = QStringLiteral("gone.mdb");
+        env.dialogs.clear();
+        ListingImportForm *f = openImport(m);
+        state().dbfile = dbfile;
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QLatin1String(c.words)))
+            << env.dialogs.lastMessage().toStdString();
+        EXPECT_TRUE(env.dialogs.lastMessage().endsWith(QLatin1String(c.line)))
+            << env.dialogs.lastMessage().toStdString();
+        EXPECT_TRUE(f->isVisible());
+        f->close();
+        env.processEvents();
+    }
+}
+
+TEST_F(ListingImportWindows, AListingThatIsNotThereIsAMissingFileToTheReaderOnly)
+{
+    // The reader is told of a listing that is not there as of any missing
+    // file: the window closes and the main window comes back. A listing
+    // gone by the time the run opens it is a program error of the run, and
+    // never taken for a missing specification.
+    TestCatalogue(env.path("tracklist5.mdb"))
+        .table(QStringLiteral("tracklist"))
+        .fields({fld("SERIES", dao::dbText, 20), fld("CD", dao::dbLong), fld("Artist", dao::dbText, 50)})
+        .row({"DJ", 7, "B"})
+        .create()
+        ->close();
+    TestCatalogue(env.path("xmix5.mdb"))
+        .table(QStringLiteral("music"))
+        .fields({fld("ID", dao::dbText, 20), fld("Artist", dao::dbText, 50)})
+        .row({"X2", "A"})
+        .create()
+        ->close();
+    env.write("music_ERGimport.txt", "ARTIST=Artist\r\n");
+    env.write("music_xmiximport.txt", "ARTIST=Artist\r\n");
+    struct Case {
+        int member;
+        const char *missing;
+        const char *listing;
+        const char *runError;
+    };
+    for (const Case &c :
+         {Case{0, "gone.csv", nullptr, nullptr},
+          Case{1, "tracklist9.mdb", "tracklist5.mdb", "program error   ERG IMPORT .cmd.import.click  error$="},
+          Case{2, "xmix9.mdb", "xmix5.mdb", "program error   xmix IMPORT .cmd.import.click  error$="}}) {
+        const Member &m = members[c.member];
+        SCOPED_TRACE(m.item);
+        ListingImportForm *f = openImport(m);
+        ASSERT_NE(f, nullptr);
+        env.dialogs.clear();
+        env.dialogs.open(env.path(QLatin1String(c.missing)));
+        f->Command2->click();
+        env.processEvents();
+        EXPECT_EQ(env.dialogs.lastMessage(), "FILE NOT FOUND or NO FILE SELECTED");
+        EXPECT_EQ(m.importWindow(), nullptr);
+        EXPECT_TRUE(w->isVisible());
+        if (!c.listing)
+            continue;
+
+        f = openImport(m);
+        ASSERT_NE(f, nullptr);
+        env.dialogs.open(env.path(QLatin1String(c.listing)));
+        f->Command2->click();
+        ASSERT_EQ(f->List1->count(), 1);
+        f->List1->item(0)->setSelected(true);
+        f->Command1->click();
+        f->Data2->close();
+        ASSERT_TRUE(QFile::rename(env.path(QLatin1String(c.listing)), env.path(QLatin1String(c.missing))));
+        const int before = rowCount(catalogue());
+        env.dialogs.clear();
+        f->cmdImport->click(); // the listing is opened before the question
+        env.processEvents();
+        EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QLatin1String(c.runError)))
+            << env.dialogs.lastMessage().toStdString();
+        EXPECT_TRUE(env.dialogs.lastMessage().endsWith(c.member == 1 ? QLatin1String(" code= 3024 line= 60")
+                                                                     : QLatin1String(" code= 3024 line= 61")))
+            << env.dialogs.lastMessage().toStdString();
+        EXPECT_EQ(m.mapping(), nullptr);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(rowCount(catalogue()), before);
+        f->close();
+        env.processEvents();
+    }
+}
