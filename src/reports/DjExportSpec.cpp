@@ -7,8 +7,11 @@
 #include "platform/core/Trim.h"
 #include "platform/core/ValueText.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <iterator>
 
 namespace corvane::reports {
 
@@ -88,17 +91,47 @@ void writeExportSpec(const QString &path, const QList<QPair<QString, QString>> &
     textfile::writeLines(path, text);
 }
 
+namespace {
+
+// A text that goes out as it stands: no blank at either end, no TAB or line end.
+bool cleanText(const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    if (text.front() == u' ' || text.back() == u' ')
+        return false;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            return false;
+    }
+    return true;
+}
+
+// Whole numbers in plain decimal, as QString::number writes them.
+void appendNumber(QString &line, qint64 v)
+{
+    char16_t digits[24];
+    char16_t *end = digits + std::size(digits);
+    char16_t *at = end;
+    quint64 magnitude = v < 0 ? 0 - quint64(v) : quint64(v);
+    do {
+        *--at = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (v < 0)
+        *--at = u'-';
+    line.append(reinterpret_cast<const QChar *>(at), end - at);
+}
+
+} // namespace
+
 QString exportValue(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString) {
         // Most values are texts that need nothing done.
         const QString &text = *static_cast<const QString *>(value.constData());
-        bool clean = text.isEmpty() || (text.front() != u' ' && text.back() != u' ');
-        for (qsizetype i = 0; clean && i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            clean = c != u'\t' && c != u'\r' && c != u'\n';
-        }
-        if (clean)
+        if (cleanText(text))
             return text;
     }
     const int type = value.typeId();
@@ -112,6 +145,43 @@ QString exportValue(const QVariant &value)
     }
     text.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
     return trimBlanks(text);
+}
+
+void ExportValueWriter::append(QString &line, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (cleanText(text)) {
+            line += text;
+            return;
+        }
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        appendNumber(line, value.toLongLong());
+        return;
+    case QMetaType::QDateTime: {
+        // The text depends on the day and the time of day alone.
+        const QDateTime &at = *static_cast<const QDateTime *>(value.constData());
+        const qint64 day = at.date().toJulianDay();
+        if (!at.isValid() || day < 0 || day > 100'000'000)
+            break;
+        const qint64 key = day * 86'400'000 + at.time().msecsSinceStartOfDay();
+        auto it = m_dates.constFind(key);
+        if (it == m_dates.constEnd()) {
+            if (m_dates.size() >= 100'000)
+                m_dates.clear();
+            it = m_dates.insert(key, exportValue(value));
+        }
+        line += *it;
+        return;
+    }
+    default:
+        break;
+    }
+    line += exportValue(value);
 }
 
 void offerToOpen(const QString &file)

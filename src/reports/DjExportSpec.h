@@ -6,6 +6,7 @@
 // and "_djix.txt", which keep the category chosen for each column of the
 // service's format) and the text a song's value takes in the exported files.
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -61,6 +62,18 @@ void writeExportSpec(const QString &path, const QList<QPair<QString, QString>> &
 // "True"/"False"; Null gives the empty text. TAB, CR and LF become a blank
 // so a line keeps its fields, then blanks at both ends go.
 QString exportValue(const QVariant &value);
+
+// exportValue's text appended to a line, for a run that writes many songs:
+// texts and whole numbers go straight into the line, and a date is written
+// once and then taken from what it gave before (the user's date and time
+// formats stay as they are for the length of a run).
+class ExportValueWriter {
+public:
+    void append(QString &line, const QVariant &value);
+
+private:
+    QHash<qint64, QString> m_dates;
+};
 
 // The question that ends an export: the file just written, and whether to
 // open it; on Yes the file is opened with the system's handler.

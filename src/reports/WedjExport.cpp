@@ -133,16 +133,24 @@ WedjExport::Outcome WedjExport::write(const WedjChoice &choice)
     Hourglass busy;
     QElapsedTimer sinceShown;
     sinceShown.start();
-    std::array<QString, WedjColumns> values;
+    // One line, built in place and written, its room kept from song to song.
+    ExportValueWriter texts;
+    QString line;
+    line.reserve(256);
     long long i = 0;
     bool stopped = false;
     rs->readRows([&](const QVariantList &row) {
         ++i;
         step = 62;
-        for (int c = 0; c < WedjColumns; ++c)
-            values[c] = field[c] < 0 ? QString() : exportValue(row[field[c]]);
-        step = 64;
-        const QString line = wedjLine(values);
+        line.truncate(0);
+        for (int c = 0; c < WedjColumns; ++c) {
+            if (c > 0)
+                line += u'\t';
+            line += u'"';
+            if (field[c] >= 0)
+                texts.append(line, row[field[c]]);
+            line += u'"';
+        }
         step = 66;
         out.writeLine(line);
         step = 68;

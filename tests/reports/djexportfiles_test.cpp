@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace corvane;
 using namespace corvane::reports;
 using namespace corvane::test;
@@ -148,6 +150,44 @@ TEST_F(ExportText, ValuesInTheUsersFormsWithoutLineBreaksOrOuterBlanks)
     };
     for (const auto &c : cases)
         EXPECT_EQ(exportValue(c.value), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
+}
+
+TEST_F(ExportText, TheRunsWriterAppendsWhatEachValueGivesAlone)
+{
+    env.setDatePatterns("DD.MM.YYYY", "HH:mm:ss");
+    const QVariant values[] = {
+        QVariant(),
+        QStringLiteral(""),
+        QStringLiteral("Blue Band"),
+        QStringLiteral("  Blue Band  "),
+        QStringLiteral("a\tb\r\nc"),
+        QVariant(0),
+        QVariant(-7),
+        QVariant(std::numeric_limits<int>::max()),
+        QVariant(std::numeric_limits<qint64>::min()),
+        QVariant(std::numeric_limits<qint64>::max()),
+        QVariant(2.5),
+        QVariant(true),
+        QDateTime(QDate(2005, 3, 14), QTime(0, 0)),
+        QDateTime(QDate(2005, 3, 14), QTime(21, 5, 7)),
+        QDateTime(QDate(2005, 3, 14), QTime(21, 5, 8)),
+        QDateTime(QDate(1899, 12, 30), QTime(9, 30)),
+        QDateTime(QDate(-40, 1, 1), QTime(0, 0)),
+        QVariant(QDateTime()),
+    };
+    ExportValueWriter writer;
+    QString line = QStringLiteral("start");
+    QString expected = line;
+    // Twice over: the second time a date comes from what the first gave.
+    for (int round = 0; round < 2; ++round)
+        for (const QVariant &v : values) {
+            writer.append(line, v);
+            line += u'|';
+            expected += exportValue(v) + u'|';
+        }
+    EXPECT_EQ(line, expected);
+    EXPECT_TRUE(line.contains(QStringLiteral("|-9223372036854775808|9223372036854775807|")));
+    EXPECT_TRUE(line.contains(QStringLiteral("|14.03.2005|14.03.2005 21:05:07|14.03.2005 21:05:08|")));
 }
 
 TEST(WedjLine, TenQuotedFieldsNineTabsQuotesUnchanged)
