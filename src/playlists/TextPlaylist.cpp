@@ -8,6 +8,7 @@
 #include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane::playlists {
@@ -38,7 +39,9 @@ std::optional<int> widthFromAnswer(const QString &answer)
     if (answer.size() > 4)
         return std::nullopt;
     const double n = std::floor(val(answer));
-    if (n < 0)
+    // Four characters can still hold an exponent ("7D33", "1E9"): what no
+    // four digits give is asked again, like a negative width.
+    if (n < 0 || n > kMaxTextPlaylistWidth)
         return std::nullopt;
     return n == 0 ? 30 : int(n);
 }
@@ -46,7 +49,9 @@ std::optional<int> widthFromAnswer(const QString &answer)
 QString textPlaylistLine(const dao::Recordset &song, const TextPlaylistFields &fields, int fieldcount,
                          const QString &width)
 {
-    const double w = val(width);
+    // A width no answer gives (a settings file edited by hand) is held to
+    // the largest one, so a line never grows without end.
+    const double w = std::min(val(width), double(kMaxTextPlaylistWidth));
     QString line;
     for (const QString &wanted : fields) {
         if (wanted.isEmpty())

@@ -32,9 +32,12 @@ struct TextPlaylistSettings {
 // first 50 category names (more are left out). Throws 53 when it is missing.
 TextPlaylistSettings readTextPlaylistSettings();
 
+// The widest column four typed digits give.
+inline constexpr int kMaxTextPlaylistWidth = 9999;
+
 // The width answer of the settings questions: nothing when it must be asked
-// again (more than four characters, or a negative number); else the whole
-// part of its number, 30 for 0, no number or no answer.
+// again (more than four characters, a negative number, or one above the
+// widest); else the whole part of its number, 30 for 0, no number or no answer.
 std::optional<int> widthFromAnswer(const QString &answer);
 
 // The line for the song at the current row of song: for each chosen

@@ -19,7 +19,8 @@ TEST(TextPlaylistWidth, AnswersGiveAWholeWidthOrAreAskedAgain)
         const char *answer;
         int width; // 0: asked again
     } cases[] = {{"12345", 0}, {"-5", 0},  {"-1", 0},      {"0", 30},   {"abc", 30}, {"", 30},
-                 {"12.7", 12}, {"10", 10}, {"9999", 9999}, {"0.5", 30}, {"7x", 7}};
+                 {"12.7", 12}, {"10", 10}, {"9999", 9999}, {"0.5", 30}, {"7x", 7},
+                 {"7D33", 0},  {"1E9", 0},  {"9E3", 9000}};
     for (const auto &c : cases) {
         const std::optional<int> got = widthFromAnswer(QString::fromUtf8(c.answer));
         EXPECT_EQ(got.value_or(0), c.width) << c.answer;
