@@ -16,6 +16,7 @@
 #include "import/DataControlSource.h"
 #include "import/ImportRun.h"
 #include "import/TmCentury.h"
+#include "platform/core/ValueText.h"
 #include "platform/core/Progress.h"
 #include "platform/core/Services.h"
 #include "platform/core/TextFile.h"
@@ -73,7 +74,7 @@ public:
         if (column.isEmpty())
             return;
         const QVariant v = value(column);
-        if (!isNull(v))
+        if (!isNullValue(v))
             run.store(v);
     }
 

@@ -253,7 +253,7 @@ void BatchCorrections::fillWithZeros(dao::Recordset &rs, int field, double width
     walk.begin();
     while (walk.next(rs)) {
         QVariant v = rs.value(field);
-        if (isNull(v)) {
+        if (isNullValue(v)) {
             storeValue(rs, field, QStringLiteral("0"), walk.writes);
             progress().events();
             v = rs.value(field);

@@ -6,6 +6,7 @@
 // Stop are the long-run kit's: dao::BatchedWrites and corvane::Progress.
 
 #include "app/shared/ErrorReport.h"
+#include "platform/core/ValueText.h"
 #include "platform/core/Error.h"
 #include "platform/core/Progress.h"
 #include "platform/core/Runtime.h"
@@ -20,11 +21,6 @@ namespace corvane::batch {
 inline QString ask(const QString &prompt)
 {
     return services().dialogs->inputBox(prompt);
-}
-
-inline bool isNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
 }
 
 inline bool isEmptySet(const dao::Recordset *rs)

@@ -55,9 +55,4 @@ QVariant DataControlSource::value(const QString &field) const
     return rs->value(field);
 }
 
-bool DataControlSource::isNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
 } // namespace corvane

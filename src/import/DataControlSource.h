@@ -30,7 +30,6 @@ public:
     // A field of the current source row by name, letter case ignored; 3265
     // when the listing has no such field. Null is an invalid QVariant.
     QVariant value(const QString &field) const;
-    static bool isNull(const QVariant &v);
 
 protected:
     // The record source that selects the rows of run.item(); texts taken

@@ -3,6 +3,7 @@
 
 #include "app/shared/AppState.h"
 #include "app/shared/OpenCatalog.h"
+#include "platform/core/ValueText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Progress.h"
 #include "platform/core/Services.h"
@@ -13,11 +14,6 @@
 namespace corvane {
 
 namespace {
-
-bool isNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
 
 Error unknownName(const QString &name)
 {
@@ -225,7 +221,7 @@ bool ImportRun::isDuplicate(const QString &id)
                                        dao::bracket(m_idField) + QStringLiteral(" FROM [MUSIC]"));
         for (; !ids->eof(); ids->moveNext()) {
             const QVariant v = ids->value(0);
-            if (!isNull(v))
+            if (!isNullValue(v))
                 m_ids.insert(dao::jettext::foldedText(v.toString()));
         }
         m_idsRead = true;
@@ -364,7 +360,7 @@ void ImportRun::saveRow()
     m_writes.store(*m_rows);
     ++m_rowsAdded;
     m_progress.setCount(m_rowsAdded);
-    if (!isNull(id))
+    if (!isNullValue(id))
         m_ids.insert(dao::jettext::foldedText(id.toString()));
 }
 

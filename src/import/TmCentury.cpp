@@ -23,11 +23,6 @@ namespace {
 const QString kDbase = QStringLiteral("dBASE III;");
 const QString kNoFile = QStringLiteral("FILE NOT FOUND or NO FILE SELECTED");
 
-bool isNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
 Error invalidUseOfNull()
 {
     return Error(94, QStringLiteral("Invalid use of Null"));
@@ -49,7 +44,7 @@ namespace tmcentury {
 
 QString discText(const QVariant &disc)
 {
-    if (isNull(disc))
+    if (isNullValue(disc))
         throw invalidUseOfNull();
     return valueText(disc, ValueFormat::Program);
 }
@@ -360,7 +355,7 @@ void TmCenturySource::readDiscs(ImportRun &run)
         (void)rs->value(QStringLiteral("disc")); // 3265, as any read of a missing field
     for (; !rs->eof(); rs->moveNext()) {
         const QVariant v = rs->value(disc);
-        const bool null = isNull(v);
+        const bool null = isNullValue(v);
         m_discNull.append(null);
         m_discs.append(null ? QString() : valueText(v, ValueFormat::Program));
         run.progress().breathe();
@@ -429,7 +424,7 @@ void TmCenturySource::store(const QString &key, ImportRun &run)
     at = 301;
     const QVariant artist = value(QStringLiteral("Artist"));
     if (key == QLatin1String("ARTIST=")) {
-        run.store(cut(isNull(artist) ? QStringLiteral("BLANK") : trimBlanks(valueText(artist, ValueFormat::Program))));
+        run.store(cut(isNullValue(artist) ? QStringLiteral("BLANK") : trimBlanks(valueText(artist, ValueFormat::Program))));
         return;
     }
     for (const Rule &r : rules) {
@@ -443,7 +438,7 @@ void TmCenturySource::store(const QString &key, ImportRun &run)
         const QString text = valueText(v, ValueFormat::Program);
         switch (r.line) {
         case 305:
-            if (isNull(v))
+            if (isNullValue(v))
                 return;
             try {
                 at = 306;
@@ -456,26 +451,26 @@ void TmCenturySource::store(const QString &key, ImportRun &run)
             }
             return;
         case 310:
-            if (!isNull(v))
+            if (!isNullValue(v))
                 run.store(val(text));
             return;
         case 315:
             run.store(run.newId());
             return;
         case 320:
-            if (!isNull(v))
+            if (!isNullValue(v))
                 run.store(QStringLiteral("TM_") + text);
             return;
         case 330:
-            if (!isNull(v))
+            if (!isNullValue(v))
                 run.store(cut(text));
             return;
         case 340:
-            if (!isNull(v))
+            if (!isNullValue(v))
                 run.store(run.newId());
             return;
         case 370:
-            if (isNull(v))
+            if (isNullValue(v))
                 return;
             try {
                 run.store(v);
@@ -486,11 +481,11 @@ void TmCenturySource::store(const QString &key, ImportRun &run)
             }
             return;
         case 385:
-            if (!isNull(v))
+            if (!isNullValue(v))
                 run.store(isZero(v) ? QStringLiteral("YES") : QStringLiteral("NO"));
             return;
         default: // INTRO=, TRACK=, TIME=: the value as the table gives it
-            if (!isNull(v))
+            if (!isNullValue(v))
                 run.store(v);
             return;
         }

@@ -256,7 +256,7 @@ void TopHitsSource::storeAsRead(ImportRun &run, int line, const char *field)
 {
     run.at() = line;
     const QVariant v = value(QLatin1String(field));
-    if (!isNull(v))
+    if (!isNullValue(v))
         run.store(asRead(v));
 }
 
@@ -267,7 +267,7 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
     // stops every run here.
     at = 301;
     const QVariant first = value(QStringLiteral("First"));
-    const bool noFirst = isNull(first);
+    const bool noFirst = isNullValue(first);
     at = m_firstNameFirst ? (noFirst ? 302 : 301) : (noFirst ? 304 : 303);
     const QString artist = tophits::artistText(first, value(QStringLiteral("Artist")), m_firstNameFirst);
 
@@ -277,7 +277,7 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
     } else if (key == QLatin1String("YEAR=")) {
         at = 305;
         const QVariant yr = value(QStringLiteral("yr"));
-        if (isNull(yr))
+        if (isNullValue(yr))
             return;
         const QString year = tophits::widenedYear(textOf(yr));
         at = 306;
@@ -293,7 +293,7 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
     } else if (key == QLatin1String("BPM=")) {
         at = 310;
         const QVariant bpm = value(QStringLiteral("bpm"));
-        if (!isNull(bpm))
+        if (!isNullValue(bpm))
             run.store(numberValue(val(textOf(bpm))));
     } else if (key == QLatin1String("ALBUMTITLE=")) {
         at = 315;
@@ -307,13 +307,13 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
     } else if (key == QLatin1String("DISCID=")) {
         at = 340;
         const bool series = isSeriesTC(tophits::seriesOf(run.item()));
-        if (isNull(value(series ? QStringLiteral("DISC") : QStringLiteral("TRACK"))))
+        if (isNullValue(value(series ? QStringLiteral("DISC") : QStringLiteral("TRACK"))))
             return;
         run.store(textValue(run.newId()));
     } else if (key == QLatin1String("TRACK=")) {
         at = 350;
         const QVariant track = value(QStringLiteral("TRACK"));
-        if (isNull(track))
+        if (isNullValue(track))
             return;
         if (isSeriesTC(tophits::seriesOf(run.item()))) {
             run.store(asRead(track));
@@ -334,7 +334,7 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
     } else if (key == QLatin1String("NOTES=")) {
         at = 380;
         const QVariant edit = value(QStringLiteral("Edit"));
-        if (isNull(edit))
+        if (isNullValue(edit))
             return;
         const QString warning = textOf(value(QStringLiteral("Warning")));
         const QString notes = trimBlanks(

@@ -2,6 +2,7 @@
 #include "importers/ErgImport.h"
 
 #include "import/ImportSpecification.h"
+#include "platform/core/ValueText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Trim.h"
 #include "platform/db/Dao.h"
@@ -11,31 +12,6 @@
 namespace corvane::importers {
 
 namespace {
-
-bool isNullValue(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
 
 constexpr int kInvalidUseOfNull = 94;
 
@@ -53,7 +29,7 @@ Error invalidNull()
 // (blanks around it allowed); anything else is a type mismatch.
 double numberOf(const QVariant &v)
 {
-    if (isNumber(v))
+    if (isNumberValue(v))
         return v.toDouble();
     bool ok = false;
     const double d = trimBlanks(v.toString()).toDouble(&ok);
@@ -75,7 +51,7 @@ ErgItem ergItemOf(const QVariant &series, const QVariant &cd)
 {
     if (isNullValue(series) || isNullValue(cd))
         throw invalidNull();
-    if (isNumber(series))
+    if (isNumberValue(series))
         throw typeMismatch();
     return {series.toString(), val(cd.toString())};
 }
@@ -132,7 +108,7 @@ void ErgSource::store(const QString &key, ImportRun &run)
     if (key == QLatin1String("YEAR=")) {
         run.at() = 305;
         const QVariant year = value(QStringLiteral("Year"));
-        if (!isNull(year))
+        if (!isNullValue(year))
             run.store(year.toString());
         return;
     }
@@ -144,14 +120,14 @@ void ErgSource::store(const QString &key, ImportRun &run)
     if (key == QLatin1String("TYPEOFMUSIC=") || key == QLatin1String("SONGTITLE=")) {
         run.at() = key == QLatin1String("SONGTITLE=") ? 330 : 320;
         const QVariant v = value(key == QLatin1String("SONGTITLE=") ? QStringLiteral("title") : QStringLiteral("Category"));
-        if (!isNull(v))
+        if (!isNullValue(v))
             run.store(v);
         return;
     }
     if (key == QLatin1String("TRACK=")) {
         run.at() = 352;
         const QVariant track = value(QStringLiteral("Track"));
-        if (!isNull(track))
+        if (!isNullValue(track))
             run.store(numText(numberOf(track)));
         return;
     }
@@ -160,7 +136,7 @@ void ErgSource::store(const QString &key, ImportRun &run)
         run.at() = 360;
         const QVariant minutes = value(QStringLiteral("RUN_MIN"));
         const QVariant seconds = value(QStringLiteral("RUN_SEC"));
-        if (!isNull(minutes) && !isNull(seconds))
+        if (!isNullValue(minutes) && !isNullValue(seconds))
             run.store(numText(numberOf(minutes)) + QStringLiteral(":") + wholeNumber(val(seconds.toString()), 2));
         return;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importers/ListingTableSource.h"
 
+#include "platform/core/ValueText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Trim.h"
 #include "platform/db/Dao.h"
@@ -56,11 +57,6 @@ QVariant ListingTableSource::value(const QString &column) const
     return m_rows->value(column);
 }
 
-bool ListingTableSource::isNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
 QString ListingTableSource::trimmed(const QString &column) const
 {
     return trimBlanks(value(column).toString());
@@ -72,7 +68,7 @@ bool ListingTableSource::storePlain(const QString &key, ImportRun &run, std::spa
         if (key == QLatin1String(p.key)) {
             run.at() = p.line;
             const QVariant v = value(QLatin1String(p.column));
-            if (!isNull(v))
+            if (!isNullValue(v))
                 run.store(v);
             return true;
         }
@@ -82,7 +78,7 @@ bool ListingTableSource::storePlain(const QString &key, ImportRun &run, std::spa
 
 void ListingTableSource::storeTrimmed(const QString &column, ImportRun &run) const
 {
-    if (!isNull(value(column)))
+    if (!isNullValue(value(column)))
         run.store(trimmed(column));
 }
 

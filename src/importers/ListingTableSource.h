@@ -38,7 +38,6 @@ public:
 
     // A column of the current row; Null is an invalid QVariant.
     QVariant value(const QString &column) const;
-    static bool isNull(const QVariant &v);
     // A column as text without leading and trailing blanks.
     QString trimmed(const QString &column) const;
 

@@ -3,6 +3,7 @@
 
 #include "import/ImportSpecification.h"
 #include "importers/MmsListing.h"
+#include "platform/core/ValueText.h"
 #include "platform/core/TextFile.h"
 
 namespace corvane::importers {
@@ -34,7 +35,7 @@ void MmsSource::store(const QString &key, ImportRun &run)
     if (key == QLatin1String("YEAR=")) {
         run.at() = 305;
         const QVariant year = value(QStringLiteral("Year"));
-        if (!isNull(year))
+        if (!isNullValue(year))
             run.store(widenedYear(year.toString()));
         return;
     }
@@ -46,7 +47,7 @@ void MmsSource::store(const QString &key, ImportRun &run)
     }
     if (key == QLatin1String("DISCID=")) {
         run.at() = 340;
-        if (!isNull(value(QStringLiteral("id"))))
+        if (!isNullValue(value(QStringLiteral("id"))))
             run.store(run.newId());
         return;
     }

@@ -2,6 +2,7 @@
 #include "importers/XmixImport.h"
 
 #include "import/ImportSpecification.h"
+#include "platform/core/ValueText.h"
 #include "platform/core/Numbers.h"
 #include "platform/db/Dao.h"
 
@@ -41,14 +42,14 @@ void XmixSource::store(const QString &key, ImportRun &run)
     if (key == QLatin1String("YEAR=")) {
         run.at() = 305;
         const QVariant year = value(QStringLiteral("Year"));
-        if (!isNull(year))
+        if (!isNullValue(year))
             run.store(widenedYear(year.toString()));
         return;
     }
     if (key == QLatin1String("BPM=")) {
         run.at() = 310;
         const QVariant bpm = value(QStringLiteral("bpm"));
-        if (!isNull(bpm))
+        if (!isNullValue(bpm))
             run.store(val(bpm.toString()));
         return;
     }
@@ -57,21 +58,21 @@ void XmixSource::store(const QString &key, ImportRun &run)
         if (run.newId().isEmpty())
             return;
         const QVariant album = value(QStringLiteral("Album Title"));
-        run.store(isNull(album) ? run.newId() : trimmed(QStringLiteral("Album Title")));
+        run.store(isNullValue(album) ? run.newId() : trimmed(QStringLiteral("Album Title")));
         return;
     }
     if (key == QLatin1String("TYPEOFMUSIC=")) {
         // The type of music, else the album title, else nothing.
         run.at() = 320;
-        if (!isNull(value(QStringLiteral("type of music"))))
+        if (!isNullValue(value(QStringLiteral("type of music"))))
             run.store(trimmed(QStringLiteral("type of music")));
-        else if (!isNull(value(QStringLiteral("Album Title"))))
+        else if (!isNullValue(value(QStringLiteral("Album Title"))))
             run.store(trimmed(QStringLiteral("Album Title")));
         return;
     }
     if (key == QLatin1String("DISCID=")) {
         run.at() = 340;
-        if (!isNull(value(QStringLiteral("id"))))
+        if (!isNullValue(value(QStringLiteral("id"))))
             run.store(run.newId());
         return;
     }

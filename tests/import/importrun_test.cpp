@@ -7,6 +7,7 @@
 #include "ImportTestWindow.h"
 
 #include "app/shared/AppState.h"
+#include "platform/core/ValueText.h"
 #include "platform/core/Progress.h"
 #include "platform/core/Runtime.h"
 #include "platform/db/Dao.h"
@@ -80,7 +81,7 @@ public:
             if (key == QLatin1String(r.key)) {
                 run.at() = r.line;
                 const QVariant v = value(QLatin1String(r.column));
-                if (!isNull(v))
+                if (!isNullValue(v))
                     run.store(v);
                 return;
             }

@@ -95,7 +95,7 @@ void AlbumCommands::duplicateSong()
         at = 5;
         selectIdCategory();
         at = 6;
-        if (!hasAlbumId || batch::isNull(albumId))
+        if (!hasAlbumId || isNullValue(albumId))
             throw invalidUseOfNull();
         a.main->setSearchText(albumId.toString());
         at = 7;
@@ -164,7 +164,7 @@ void AlbumCommands::listAlbumForPrint()
         if (!rs)
             throw Error(91, QStringLiteral("Object variable or With block variable not set"));
         const QVariant id = rs->value(QStringLiteral("id"));
-        if (batch::isNull(id))
+        if (isNullValue(id))
             throw invalidUseOfNull();
         const QString album = id.toString();
         a.main->setSearchText(album);

@@ -28,4 +28,13 @@ enum class ValueFormat {
 
 QString valueText(const QVariant &value, ValueFormat format);
 
+// Null as a record's value: a value that is not there or is null.
+inline bool isNullValue(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+// A value of one of the number types (yes/no among them), not a text.
+bool isNumberValue(const QVariant &value);
+
 } // namespace corvane

@@ -25,32 +25,13 @@ namespace {
                          f.name);
 }
 
-bool isNumeric(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A number from a value as Jet converts one: numbers, booleans (-1/0), texts
 // that read as numbers (blanks around allowed).
 double number(const FieldInfo &f, const QVariant &v)
 {
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? -1 : 0;
-    if (isNumeric(v))
+    if (corvane::isNumberValue(v))
         return v.toDouble();
     if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
         return jetdate::toDayNumber(v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime());
@@ -177,7 +158,7 @@ QVariant toStorage(const FieldInfo &f, const QVariant &v)
             return jetdate::toStorage(v.toDate());
         if (v.typeId() == QMetaType::QTime)
             return jetdate::toStorage(jetdate::fromDayNumber(0).addSecs(QTime(0, 0).secsTo(v.toTime())));
-        if (isNumeric(v)) {
+        if (corvane::isNumberValue(v)) {
             const QDateTime d = jetdate::fromDayNumber(v.toDouble());
             if (!d.isValid())
                 overflow(f);
