@@ -77,16 +77,7 @@ ErgSource::ErgSource(dao::DataControl &data2, QString file, const QHash<QString,
 void ErgSource::open(ImportRun &run)
 {
     (void)run;
-    m_data2.setDatabaseName(m_file);
-    m_data2.setRecordSource(QStringLiteral("Select * from [tracklist]"));
-    m_data2.refresh();
-    setDatabase(m_data2.database());
-}
-
-void ErgSource::close()
-{
-    ListingTableSource::close();
-    m_data2.close();
+    openListing(m_data2, m_file, QStringLiteral("Select * from [tracklist]"));
 }
 
 ListingTableSource::Rows ErgSource::rowsOf(const ImportRun &run) const

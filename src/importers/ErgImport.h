@@ -42,7 +42,6 @@ public:
     ErgSource(dao::DataControl &data2, QString file, const QHash<QString, ErgItem> &items);
     void open(ImportRun &run) override;
     void store(const QString &key, ImportRun &run) override;
-    void close() override;
 
 protected:
     Rows rowsOf(const ImportRun &run) const override;

@@ -6,6 +6,8 @@
 #include "platform/core/Trim.h"
 #include "platform/db/Dao.h"
 
+#include <utility>
+
 namespace corvane::importers {
 
 namespace {
@@ -44,10 +46,21 @@ bool ListingTableSource::nextRow(ImportRun &run)
     return !m_rows->eof();
 }
 
+void ListingTableSource::openListing(dao::DataControl &data2, const QString &file, const QString &recordSource)
+{
+    m_listing = &data2;
+    data2.setDatabaseName(file);
+    data2.setRecordSource(recordSource);
+    data2.refresh();
+    setDatabase(data2.database());
+}
+
 void ListingTableSource::close()
 {
     m_rows.reset();
     m_db.reset();
+    if (m_listing)
+        std::exchange(m_listing, nullptr)->close();
 }
 
 QVariant ListingTableSource::value(const QString &column) const

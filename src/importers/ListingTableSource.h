@@ -22,6 +22,7 @@
 #include <span>
 
 namespace dao {
+class DataControl;
 class Database;
 class Recordset;
 } // namespace dao
@@ -56,6 +57,9 @@ public:
 protected:
     // The database the rows are chosen from (set by open()).
     void setDatabase(std::shared_ptr<dao::Database> db) { m_db = std::move(db); }
+    // Points data2 at a listing file's table and chooses the rows from its
+    // database; close() closes data2 again.
+    void openListing(dao::DataControl &data2, const QString &file, const QString &recordSource);
     // The SELECT of the rows of run.item() and its parameters.
     struct Rows {
         QString select;
@@ -65,6 +69,7 @@ protected:
 
 private:
     std::shared_ptr<dao::Database> m_db;
+    dao::DataControl *m_listing = nullptr;
     std::unique_ptr<dao::Recordset> m_rows;
     bool m_first = true;
 };

@@ -13,16 +13,7 @@ XmixSource::XmixSource(dao::DataControl &data2, QString file) : m_data2(data2), 
 void XmixSource::open(ImportRun &run)
 {
     run.at() = 61;
-    m_data2.setDatabaseName(m_file);
-    m_data2.setRecordSource(QStringLiteral("Select * from music"));
-    m_data2.refresh();
-    setDatabase(m_data2.database());
-}
-
-void XmixSource::close()
-{
-    ListingTableSource::close();
-    m_data2.close();
+    openListing(m_data2, m_file, QStringLiteral("Select * from music"));
 }
 
 ListingTableSource::Rows XmixSource::rowsOf(const ImportRun &run) const

@@ -25,7 +25,6 @@ public:
     XmixSource(dao::DataControl &data2, QString file);
     void open(ImportRun &run) override;
     void store(const QString &key, ImportRun &run) override;
-    void close() override;
 
 protected:
     Rows rowsOf(const ImportRun &run) const override;
