@@ -87,7 +87,7 @@ ListingImportForm::ListingImportForm(const QString &window) : m_kind(listingWind
     lists->addLayout(col1);
     auto *col2 = new QVBoxLayout;
     col2->addStretch();
-    col2->addWidget(label(fr1, "Label5", QStringLiteral("Add")));
+    col2->addWidget(label(fr1, "Label5", m_kind.addLabel));
     Command1 = button(fr1, "Command1", listingtext::kAdd);
     col2->addWidget(Command1);
     if (m_kind.hasClear) {

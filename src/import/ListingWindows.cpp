@@ -54,6 +54,7 @@ QHash<QString, ListingWindowKind> kinds()
         .hasDuplicateCheck = false,
         .list1Tooltip = QStringLiteral("dbl-click to add a selection or use SHIFT (select 1st one) and then scroll to "
                                        "last one and press SHIFT to select a range"),
+        .addLabel = QStringLiteral("Add>"),
         .list2Label = QStringLiteral("Items you have selected"),
         .helpText = QStringLiteral("Promo Only Import Screen"),
         .askCaption = kAskStart + QStringLiteral("Album Titles listed in the box above"),

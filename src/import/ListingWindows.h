@@ -26,6 +26,7 @@ struct ListingWindowKind {
     bool hasClear = true;
     bool hasDuplicateCheck = true;
     QString list1Tooltip;
+    QString addLabel = QStringLiteral("Add"); // Label5, beside Command1
     QString list2Label;
     QString helpText;        // lblHelp's design text
     QString askCaption;      // chkAsk

@@ -71,17 +71,18 @@ TEST_F(ListingWindows, EachOpensFromTheImportMenuWithItsOwnDifferences)
         std::function<Form *()> mapping;
         const char *caption;
         const char *help;
+        const char *add; // the label beside ">>"
         bool fileLabel, clear, duplicates, setupHides, exitRefreshes;
         QStringList extras; // controls only this member has
     };
     const QList<Case> cases = {
         {"mnuImportRPM", [] { return Forms::find<frmRPM>(); }, [] { return Forms::find<frmrpi>(); },
-         "IMPORT RPM Database", "HELP LABEL", true, true, true, true, true, {"chkartist"}},
+         "IMPORT RPM Database", "HELP LABEL", "Add", true, true, true, true, true, {"chkartist"}},
         {"mnuImportPromo", [] { return Forms::find<frmPromo>(); }, [] { return Forms::find<frmpmi>(); },
-         "IMPORT PROMO ONLY CD LISTINGS", "Promo Only Import Screen", false, false, false, false, false,
+         "IMPORT PROMO ONLY CD LISTINGS", "Promo Only Import Screen", "Add>", false, false, false, false, false,
          {"chkartist", "chkShortID", "Command3", "txtSystemID"}},
         {"mnuImportTM", [] { return Forms::find<frmTM>(); }, [] { return Forms::find<frmtmi>(); },
-         "IMPORT TM Century Database", "HELP LABEL", false, true, true, true, true, {"chkTM"}},
+         "IMPORT TM Century Database", "HELP LABEL", "Add", false, true, true, true, true, {"chkTM"}},
     };
     const QStringList allExtras = {"chkartist", "chkShortID", "Command3", "txtSystemID", "chkTM"};
     for (const Case &c : cases) {
@@ -93,6 +94,8 @@ TEST_F(ListingWindows, EachOpensFromTheImportMenuWithItsOwnDifferences)
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(f->windowTitle(), QLatin1String(c.caption));
         EXPECT_EQ(f->lblHelp->text(), QLatin1String(c.help));
+        ASSERT_NE(f->findChild<QLabel *>(QStringLiteral("Label5")), nullptr);
+        EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("Label5"))->text(), QLatin1String(c.add));
         EXPECT_FALSE(f->cmdImport->isVisible());
         EXPECT_EQ(f->List1->count() + f->List2->count(), 0);
         EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("lblfilename")) != nullptr, c.fileLabel);
