@@ -2,6 +2,7 @@
 #include "import/TmCentury.h"
 
 #include "import/ImportSpecification.h"
+#include "import/ListingYear.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Progress.h"
 #include "platform/core/Runtime.h"
@@ -90,22 +91,6 @@ QString finalId(const QString &newId, bool withTm)
     while (id.size() < 4)
         id.prepend(QLatin1Char('0'));
     return withTm ? QStringLiteral("TM") + id : id;
-}
-
-QString yearWithCentury(const QString &year)
-{
-    const QString t = year.trimmed();
-    bool digits = !t.isEmpty() && t.size() <= 2;
-    for (const QChar c : t)
-        digits = digits && c.isDigit() && c.unicode() < 128;
-    if (!digits)
-        return year;
-    const int v = t.toInt();
-    if (v >= 1 && v <= 25)
-        return QString::number(2000 + v);
-    if (v >= 26 && v <= 99)
-        return QString::number(1900 + v);
-    return year;
 }
 
 Series seriesAnswer(const QString &answer)
@@ -442,12 +427,12 @@ void TmCenturySource::store(const QString &key, ImportRun &run)
                 return;
             try {
                 at = 306;
-                run.store(tmcentury::yearWithCentury(text));
+                run.store(widenedYear(text));
             } catch (const Error &e) {
                 if (e.number() != dao::jeterr::DataTypeConversion)
                     throw;
                 at = 307;
-                run.store(val(tmcentury::yearWithCentury(text)));
+                run.store(val(widenedYear(text)));
             }
             return;
         case 310:

@@ -66,9 +66,6 @@ private:
 // The identifier the rows get: "0"s in front up to four characters, then
 // "TM" in front when asked (ab -> 00ab, 7G -> 007G or TM007G).
 QString finalId(const QString &newId, bool withTm);
-// The year text with its century: a whole number 1-25 gives 20nn, 26-99
-// gives 19nn (5 and 05 give 2005, 98 gives 1998); anything else stays.
-QString yearWithCentury(const QString &year);
 
 // The series question's answer: "A", "B", "C", "G" or "" (every disc);
 // "E" ends the search; nothing else is taken.

@@ -120,24 +120,6 @@ QString artistText(const QVariant &first, const QVariant &artist, bool firstName
     return trimBlanks(firstNameFirst ? f + QLatin1Char(' ') + a : a + QLatin1Char('-') + f);
 }
 
-QString widenedYear(const QString &year)
-{
-    const QString t = trimBlanks(year);
-    if (t.isEmpty())
-        return year;
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9')
-            return year;
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    if (!ok)
-        return year;
-    if (n >= 1 && n <= 25)
-        return QString::number(2000 + n);
-    if (n >= 26 && n <= 99)
-        return QString::number(1900 + n);
-    return year;
-}
 
 bool sameTrack(const QVariant &track, const QString &entryTrack)
 {

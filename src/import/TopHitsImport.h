@@ -35,6 +35,7 @@
 // zero-length texts.
 
 #include "import/DataControlSource.h"
+#include "import/ListingYear.h"
 
 #include <QString>
 #include <QVariant>
@@ -71,9 +72,9 @@ QString seriesOf(const QString &entry);
 // ("B-A"); a Null or empty part is left out with its separator.
 QString artistText(const QVariant &first, const QVariant &artist, bool firstNameFirst);
 
-// A year as the listing gives it, widened: a whole number from 1 to 25
-// becomes 2000 and more, 26 to 99 1900 and more; anything else stays.
-QString widenedYear(const QString &year);
+// A year as the listing gives it, widened by the rule of every listing
+// import (import/ListingYear.h).
+using corvane::widenedYear;
 
 // True when a row's TRACK is the track an entry names (the text after the
 // entry's disc).

@@ -95,18 +95,6 @@ void ListingTableSource::storeTrimmed(const QString &column, ImportRun &run) con
         run.store(trimmed(column));
 }
 
-QString widenedYear(const QString &year)
-{
-    QString y = year;
-    const double v = val(y);
-    if (v > 25 && v < 100)
-        y = QStringLiteral("19") + y;
-    const double w = val(y);
-    if (w > 0 && w < 26)
-        y = QStringLiteral("20") + y;
-    return y;
-}
-
 ImportRunConfig furtherListingRun(const QString &specSuffix, const QString &name, bool withBpm)
 {
     ImportRunConfig c;

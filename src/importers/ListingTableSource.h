@@ -74,10 +74,6 @@ private:
     bool m_first = true;
 };
 
-// The store steps every run shares: the year widened to four digits (above
-// 25 and below 100 gets "19" before it, then above 0 and below 26 "20").
-QString widenedYear(const QString &year);
-
 // The run configuration of a further listing importer: `name` as its error
 // message names it ("MMS", "ERG", "xmix"); the keys it tests, in order.
 ImportRunConfig furtherListingRun(const QString &specSuffix, const QString &name, bool withBpm);

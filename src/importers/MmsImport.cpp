@@ -2,6 +2,7 @@
 #include "importers/MmsImport.h"
 
 #include "import/ImportSpecification.h"
+#include "import/ListingYear.h"
 #include "importers/MmsListing.h"
 #include "platform/core/ValueText.h"
 #include "platform/core/TextFile.h"

@@ -2,6 +2,7 @@
 #include "importers/XmixImport.h"
 
 #include "import/ImportSpecification.h"
+#include "import/ListingYear.h"
 #include "platform/core/ValueText.h"
 #include "platform/core/Numbers.h"
 #include "platform/db/Dao.h"

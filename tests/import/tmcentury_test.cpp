@@ -208,16 +208,6 @@ TEST(TmCenturyIdentifiers, AChosenDiscFindsItsRowsAndGetsItsNewId)
     EXPECT_EQ(tmcentury::finalId(QString(26, QLatin1Char('x')), true), QStringLiteral("TM") + QString(26, QLatin1Char('x')));
 }
 
-TEST(TmCenturyIdentifiers, TwoDigitYearsGetTheirCentury)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"98", "1998"}, {"99", "1999"}, {"26", "1926"}, {"25", "2025"}, {"05", "2005"}, {"5", "2005"},
-        {"1", "2001"},  {"0", "0"},     {"00", "00"},   {"100", "100"}, {"1998", "1998"}, {"", ""},
-        {"N/A", "N/A"}, {"9x", "9x"},   {"-5", "-5"},
-    };
-    for (const auto &[year, widened] : cases)
-        EXPECT_EQ(tmcentury::yearWithCentury(QLatin1String(year)), QLatin1String(widened)) << year;
-}
 
 // ---------------------------------------------------------------------------
 // The disc list reader.

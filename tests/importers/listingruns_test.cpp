@@ -270,6 +270,18 @@ TEST_P(ListingRuns, EachKeyStoresByItsOwnRule)
     EXPECT_EQ(rows(), pick(mms, erg, xmix));
 }
 
+TEST_P(ListingRuns, YearsWithLeadingZerosAreWidenedAsTheOtherListingsWidenThem)
+{
+    spec("ARTIST=Artist\r\nYEAR=Year\r\n");
+    listing({{"DJ-7", "A", N, N, N, N, N, "005"}, {"DJ-7", "B", N, N, N, N, N, "5"}, {"DJ-7", "C", N, N, N, N, N, "098"}});
+    env.dialogs.input("yes", "type the word    yes");
+    EXPECT_EQ(run({"DJ-7"}), ImportRun::Outcome::Done);
+    // ERG stores its years as the listing gives them.
+    const QStringList widened = {"|A|||||2005||", "|B|||||2005||", "|C|||||1998||"};
+    const QStringList asGiven = {"|A|||||005||", "|B|||||5||", "|C|||||098||"};
+    EXPECT_EQ(rows(), pick(widened, asGiven, widened));
+}
+
 TEST_P(ListingRuns, ACategoryTheCatalogueLacksOrSpellsOtherwiseEndsAtTheLookup)
 {
     listing({{"DJ-7", "Abba", "Waterloo"}});
