@@ -5,6 +5,7 @@
 #include "platform/core/Progress.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/Trim.h"
+#include "platform/db/JetText.h"
 
 namespace corvane::tophits {
 
@@ -66,12 +67,14 @@ QString identifier(const QString &disc, const QString &track, Step &at)
 
 bool ListedIdentifiers::add(const QString &id)
 {
-    const QString marked = QLatin1Char('-') + id + QLatin1Char('-');
-    const bool listed = id.contains(QLatin1Char('-')) ? m_joined.contains(marked) : m_pieces.contains(id);
+    // Compared as the run's "=" compares them: letter case ignored.
+    const QString folded = dao::jettext::foldedText(id);
+    const QString marked = QLatin1Char('-') + folded + QLatin1Char('-');
+    const bool listed = folded.contains(QLatin1Char('-')) ? m_joined.contains(marked) : m_pieces.contains(folded);
     if (listed)
         return false;
     m_joined += marked;
-    for (const QString &piece : id.split(QLatin1Char('-'), Qt::SkipEmptyParts))
+    for (const QString &piece : folded.split(QLatin1Char('-'), Qt::SkipEmptyParts))
         m_pieces.insert(piece);
     return true;
 }

@@ -67,8 +67,9 @@ QStringList splitFields(const QString &prepared, Step &at);
 QString identifier(const QString &disc, const QString &track, Step &at);
 
 // The identifiers listed in one reading. An identifier is new when "-", it
-// and "-" occur nowhere in the listed ones joined in that form (letter case
-// counts). For an identifier without a dash that is: it is none of the
+// and "-" occur nowhere in the listed ones joined in that form, letter case
+// ignored as the run ignores it when it picks an entry's rows (T100 and t100
+// are one entry, listed as first spelled). For an identifier without a dash that is: it is none of the
 // dash-separated pieces of the listed ones, a set look-up; one holding a
 // dash is searched in the joined text.
 class ListedIdentifiers {

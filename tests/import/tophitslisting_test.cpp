@@ -112,7 +112,10 @@ TEST(TopHitsListing, AnIdentifierIsListedOnceByTheJoinedTextRule)
     };
     const QList<Case> cases = {
         {"repeats", {"T100", "T100", "RA59", "T100"}, {"T100", "RA59"}},
-        {"letter case counts", {"T100", "t100"}, {"T100", "t100"}},
+        // The run picks an entry's rows without regard to letter case: a code
+        // listed in two cases would import its rows twice.
+        {"letter case does not count, the first spelling is kept", {"t100", "T100", "RA7", "ra7", "Ra7"}, {"t100", "RA7"}},
+        {"nor in a dashed one", {"T10-c200", "t10-C200", "C200"}, {"T10-c200"}},
         {"a piece of a dashed one is listed already", {"T10-C200", "C200", "T10", "T10-C2"}, {"T10-C200", "T10-C2"}},
         {"a dashed one across two listed", {"T100", "C200", "T100--C200", "T100-C200"}, {"T100", "C200", "T100-C200"}},
     };
@@ -164,6 +167,10 @@ TEST(TopHitsListing, AListingListsEachItemOnceAndSkipsItsHeader)
          {"T200"},
          2},
         {"lines ending in LF alone", {kHeader + "\n" + track("T300", "1")}, {"T300"}, 2},
+        {"a code in two letter cases is one entry",
+         {kHeader, track("T100", "1"), track("t100", "2"), track("RA", "7"), track("ra", "7"), track("T100", "3")},
+         {"T100", "RA7"},
+         6},
     };
     for (const Case &c : cases) {
         const Reading r = readListing(c.lines);
