@@ -83,6 +83,11 @@ QString cleaned(const QString &field)
     return s;
 }
 
+QString seriesOf(const QString &field)
+{
+    return trimBlanks(trimBlanks(cleaned(field)).left(10));
+}
+
 QString releaseDate(const QString &field)
 {
     const std::optional<QDate> d = monthDayYear(field);
@@ -114,7 +119,7 @@ std::optional<QString> ListingReader::take(const QString &line, Step &at)
     at = 64;
     if (fields.size() < d + 3)
         throw runtimeError(err::InvalidProcedureCall);
-    const QString series = cleaned(fields[d + 1]).left(10);
+    const QString series = seriesOf(fields[d + 1]);
     at = 65;
     const QString entry = series + u'-' + date;
     at = 70;
@@ -154,18 +159,26 @@ Release releaseOf(const QString &item)
     return r;
 }
 
-bool belongsTo(const QString &line, bool dvd, const Release &release)
+QString lineKey(const QString &line, bool dvd)
 {
-    if (release.longDate.isEmpty())
-        return false;
     const QStringList fields = line.split(kTab);
     const qsizetype d = dateField(dvd);
     if (fields.size() < d + 2)
-        return false;
-    if (cleaned(fields[d + 1]).left(10) != release.series)
-        return false;
-    const QString date = trimBlanks(cleaned(fields[d]));
-    return date == release.longDate || date == release.shortDate;
+        return {};
+    return seriesOf(fields[d + 1]) + kTab + trimBlanks(cleaned(fields[d]));
+}
+
+QStringList Release::keys() const
+{
+    if (longDate.isEmpty())
+        return {};
+    return {series + kTab + longDate, series + kTab + shortDate};
+}
+
+bool belongsTo(const QString &line, bool dvd, const Release &release)
+{
+    const QString key = lineKey(line, dvd);
+    return !key.isEmpty() && release.keys().contains(key);
 }
 
 bool splitColumns(const QString &line, bool dvd, QStringList &columns)

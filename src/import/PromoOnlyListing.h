@@ -15,11 +15,12 @@
 // may stand between double quotes; one quote at each end is removed.
 //
 // A release entry stands for one release in the import window's lists: the
-// series cut to its first 10 characters, "-" and the release date as
+// series without blanks around it, cut to its first 10 characters, "-" and
+// the release date as
 // "YYYY-MM-DD" ("C-RADIO-2008-02-15"); a date that is no date stays as
 // written. The import run takes as the songs of an entry the lines whose
-// series field (cut the same way) equals the entry's series and whose date
-// field is the release date in one of its two written forms.
+// series field (trimmed and cut the same way) equals the entry's series and
+// whose date field is the release date in one of its two written forms.
 //
 // A title line (its date field no date, the words "Mix", "Series" and "BPM"
 // in it) is passed over by the reader and by the run.
@@ -56,6 +57,11 @@ QString shortForm(const QDate &date);
 // A field without one tab, then one double quote, at each end.
 QString cleaned(const QString &field);
 
+// The series of a listing's series field: cleaned, without blanks around
+// it, cut to its first 10 characters (and without the blanks the cut may
+// leave at its end).
+QString seriesOf(const QString &field);
+
 // "YYYY-MM-DD" of a listing's date field; the field unchanged when it is no
 // date.
 QString releaseDate(const QString &field);
@@ -90,9 +96,14 @@ struct Release {
     QString series;       // the entry without its last 11 characters
     QString longDate;     // "2/5/2008"; empty when the entry's date is no date
     QString shortDate;    // "2/5/08"
+    // The line keys (lineKey) of its lines; none when its date is no date.
+    QStringList keys() const;
 };
 // Throws error 5 for an entry shorter than 11 characters.
 Release releaseOf(const QString &item);
+// What a line is matched by: its series (seriesOf), a tab and its date field
+// as written, without blanks around it; empty for a line without both.
+QString lineKey(const QString &line, bool dvd);
 bool belongsTo(const QString &line, bool dvd, const Release &release);
 
 // The columns of one line, 1 to 30 (index 0 unused, every column empty

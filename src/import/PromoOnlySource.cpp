@@ -4,8 +4,11 @@
 #include "app/shared/MakerInfo.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Progress.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/Trim.h"
 #include "platform/db/Dao.h"
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -68,7 +71,8 @@ ImportRunConfig promoOnlyRunConfig()
     };
     c.newIdPresetIsItem = true;
     c.newIdTooLong = [](const QString &id) { return QStringLiteral("new ID# too long max=25 characters") + id; };
-    c.itemNotFound = nullptr;
+    // An entry without lines is named and passed over (the default text), so
+    // a run never ends in "DONE!" having added nothing without saying why.
     c.doneMessage = QStringLiteral("DONE!  Don't forget to exit this next screen and then on the main search grid "
                                    "CLICK LIST ALL SONGS to see the new ones.");
     c.stoppedMessages = {kStopped};
@@ -99,42 +103,64 @@ QString PromoOnlySource::itemOf(const QString &entry) const
     return trimBlanks(entry);
 }
 
-// Line 200: the listing is read again from its start for every entry.
-bool PromoOnlySource::selectRows(ImportRun &run)
+// Line 200: the listing is read once, at the first entry, and its lines
+// grouped by series and date, so an entry finds its lines without reading
+// the listing again.
+void PromoOnlySource::readListing(ImportRun &run)
 {
     run.at() = 200;
-    m_lines.reset();
-    m_lines.emplace(textfile::readText(m_listing));
+    textfile::LineReader reader(textfile::readText(m_listing));
+    m_lines.clear();
+    m_lineOf.clear();
+    while (!reader.atEnd()) {
+        const QString line = reader.next();
+        if ((m_lines.size() & 1023) == 0) {
+            run.progress().breathe();
+            run.stopIfAsked();
+        }
+        if (trimBlanks(line).isEmpty() || promoonly::isTitleLine(line, m_dvd))
+            continue;
+        const QString key = promoonly::lineKey(line, m_dvd);
+        if (key.isEmpty())
+            continue;
+        m_lineOf[key].append(int(m_lines.size()));
+        m_lines.append(line);
+    }
+    m_read = true;
+}
+
+bool PromoOnlySource::selectRows(ImportRun &run)
+{
+    if (!m_read)
+        readListing(run);
     run.at() = 203;
-    m_release = promoonly::releaseOf(run.item());
-    return true;
+    const promoonly::Release release = promoonly::releaseOf(run.item());
+    // The lines of either written form of the date, in listing order.
+    m_rows.clear();
+    m_next = 0;
+    for (const QString &key : release.keys())
+        m_rows += m_lineOf.value(key);
+    std::sort(m_rows.begin(), m_rows.end());
+    return !m_rows.isEmpty();
 }
 
 bool PromoOnlySource::nextRow(ImportRun &run)
 {
-    for (;;) {
-        run.at() = 200;
-        run.progress().breathe();
-        run.stopIfAsked();
-        if (!m_lines || m_lines->atEnd()) {
-            run.at() = 300;
-            m_lines.reset();
-            return false;
-        }
-        const QString line = m_lines->next();
-        if (trimBlanks(line).isEmpty())
-            continue;
-        run.at() = 203;
-        if (promoonly::isTitleLine(line, m_dvd) || !promoonly::belongsTo(line, m_dvd, m_release))
-            continue;
-        run.at() = 204;
-        if (!promoonly::splitColumns(line, m_dvd, m_columns)) {
-            run.end({QStringLiteral("error item 1 = ") + line + QStringLiteral(" notify programmer ") +
-                     maker::supportPhone() + u' '});
-        }
-        run.at() = 210;
-        return true;
+    run.at() = 200;
+    run.progress().breathe();
+    run.stopIfAsked();
+    if (m_next >= m_rows.size()) {
+        run.at() = 300;
+        return false;
     }
+    const QString &line = m_lines[m_rows[m_next++]];
+    run.at() = 204;
+    if (!promoonly::splitColumns(line, m_dvd, m_columns)) {
+        run.end({QStringLiteral("error item 1 = ") + line + QStringLiteral(" notify programmer ") +
+                 maker::supportPhone() + u' '});
+    }
+    run.at() = 210;
+    return true;
 }
 
 void PromoOnlySource::beginRow(ImportRun &run)
@@ -206,7 +232,10 @@ void PromoOnlySource::store(const QString &key, ImportRun &run)
 
 void PromoOnlySource::close()
 {
-    m_lines.reset();
+    m_lines.clear();
+    m_lineOf.clear();
+    m_rows.clear();
+    m_read = false;
 }
 
 } // namespace corvane

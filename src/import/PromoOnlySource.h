@@ -4,21 +4,22 @@
 // The Promo Only import run: the shared listing import run (ImportRun.h)
 // over a Promo Only listing file (PromoOnlyListing.h). What it does its own
 // way: a Yes/No question before anything is read, no duplicate check, the
-// new-ID prompt showing the item, the listing file read again from its start
-// for every release entry (its songs are the lines of the entry's series and
-// date), each song's columns made afresh from its line, the keys applied in
-// a fixed order with the last specification line of a key winning, the
-// catalogue's fields found by their exact names, the ID always stored in
-// the category ID (or the short ID, "CR0802", when chosen), and its own
-// texts and failure messages. "STOP importing" is the window's cancel of the
-// run's progress, read before each line of the listing: the songs saved stay.
+// new-ID prompt showing the item, the songs of a release entry being the
+// lines of its series and date (the listing is read once per run, at the
+// first entry, and its lines grouped by series and date: an entry costs its
+// own lines, not a read of the whole listing), an entry without lines named
+// and passed over, each song's columns made afresh from its line, the keys
+// applied in a fixed order with the last specification line of a key
+// winning, the catalogue's fields found by their exact names, the ID always
+// stored in the category ID (or the short ID, "CR0802", when chosen), and
+// its own texts and failure messages. "STOP importing" is the window's
+// cancel of the run's progress, read before each song.
 
 #include "import/ImportRun.h"
 #include "import/PromoOnlyListing.h"
 
-#include "platform/core/TextFile.h"
-
-#include <optional>
+#include <QHash>
+#include <QList>
 
 namespace corvane {
 
@@ -45,11 +46,16 @@ public:
     bool isDvd() const { return m_dvd; }
 
 private:
+    void readListing(ImportRun &run);
+
     QString m_listing;
     PromoOnlyChoices m_choices;
     bool m_dvd = false;
-    std::optional<textfile::LineReader> m_lines;
-    promoonly::Release m_release;
+    bool m_read = false;
+    QStringList m_lines;                  // the song lines of the listing
+    QHash<QString, QList<int>> m_lineOf;  // line key -> its lines, in order
+    QList<int> m_rows;                    // the current entry's lines
+    qsizetype m_next = 0;
     QStringList m_columns;
     QString m_artist;
 };

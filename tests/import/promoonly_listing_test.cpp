@@ -140,6 +140,8 @@ TEST(PromoOnlyListing, ALineBelongsToItsOwnSeriesAndReleaseDateOnly)
         {song("1", "2/5/2009", "C-RADIO"), false, false},
         {song("1", "2/5/2008", "MC-RADIO"), false, false},
         {song("1", "2/5/2008", "C-RADIO-X"), false, false},
+        {song("1", "2/5/2008", " C-RADIO"), false, true},
+        {song("1", "2/5/2008", "\" C-RADIO \""), false, true},
         {song("1", "2/5/2008", "U-CLUB", "C-RADIO hit", "C-RADIO"), false, false},
         {"1\t2/5/2008", false, false},
         {dvdSong("D", "1", "2/5/2008", "C-RADIO"), true, true},

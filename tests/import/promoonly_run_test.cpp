@@ -289,17 +289,38 @@ TEST_F(PromoOnlyRun, TheLayoutComesFromEachRunsOwnFile)
               (QStringList{"Video|Star|98|4:01|Fade|07", "Audio|Star|98|3:00|Cold|05"}));
 }
 
-TEST_F(PromoOnlyRun, AnEntryWithoutLinesAndAnEntryTwice)
+TEST_F(PromoOnlyRun, AnEntryWithoutLinesIsNamedAndPassedOverAndAnEntryTwiceImportsTwice)
 {
     const QString file = listing({line({"1", "2/5/2008", "C-RADIO", "T", "A"})});
     env.dialogs.answer(Answer::Yes);
     EXPECT_EQ(run(file, {"C-RADIO-2008-02-05", "X-CLUB-2008-02-05", "C-RADIO-2008-02-05"}),
               ImportRun::Outcome::Done);
-    EXPECT_EQ(env.dialogs.texts(), (QStringList{kQuestion, kDone}));
+    EXPECT_EQ(env.dialogs.texts(),
+              (QStringList{kQuestion, "ITEM NOT FOUND X-CLUB-2008-02-05  BYPASSING IT.", kDone}));
     EXPECT_EQ(rows({"Song_Title"}), (QStringList{"T", "T"}));
 
     env.dialogs.clear();
     env.dialogs.answer(Answer::Yes);
     EXPECT_EQ(run(file, {}), ImportRun::Outcome::Done);
     EXPECT_EQ(env.dialogs.texts(), (QStringList{kQuestion, kDone}));
+}
+
+// A series written with blanks around it is listed without them, and its
+// entry finds its lines; the date keeps its two written forms only.
+TEST_F(PromoOnlyRun, ASeriesWithBlanksAroundItFindsItsLines)
+{
+    const QString file = listing({line({"1", "2/5/2008", " C-RADIO", "One", "A"}),
+                                  line({"2", "2/5/08", "C-RADIO  ", "Two", "A"}),
+                                  line({"3", "02/05/2008", " C-RADIO ", "Three", "A"})});
+    promoonly::ListingReader reader(false);
+    Step at;
+    QStringList listed;
+    promoonly::readListing(QString::fromUtf8(env.read("promo.txt")), reader, at,
+                           [&listed](const QString &entry) { listed << entry; });
+    EXPECT_EQ(listed, (QStringList{"C-RADIO-2008-02-05"}));
+
+    env.dialogs.answer(Answer::Yes);
+    EXPECT_EQ(run(file, listed), ImportRun::Outcome::Done);
+    EXPECT_EQ(env.dialogs.texts(), (QStringList{kQuestion, kDone}));
+    EXPECT_EQ(rows({"Song_Title"}), (QStringList{"One", "Two"}));
 }
