@@ -141,11 +141,10 @@ std::shared_ptr<dao::Database> mmsSourceDatabase(const MmsListing &listing, cons
         const MmsRecord &r = listing.records[next++];
         row.clear();
         for (const MmsColumn &c : mmsColumns()) {
-            const QString v = r.fields.value(c.field - 1);
-            if (c.field == 3)
-                row << trimBlanks(v);
-            else
-                row << (v.isEmpty() ? QVariant() : QVariant(v));
+            // The disc ID is matched trimmed; an empty one is Null like
+            // every other empty field, so it names no rows.
+            const QString v = c.field == 3 ? trimBlanks(r.fields.value(c.field - 1)) : r.fields.value(c.field - 1);
+            row << (v.isEmpty() ? QVariant() : QVariant(v));
         }
         return true;
     });

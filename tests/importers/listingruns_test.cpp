@@ -282,6 +282,22 @@ TEST_P(ListingRuns, YearsWithLeadingZerosAreWidenedAsTheOtherListingsWidenThem)
     EXPECT_EQ(rows(), pick(widened, asGiven, widened));
 }
 
+// An MMS record without a disc ID lists an empty entry, which names no rows:
+// choosing it passes it over, and the run goes on.
+TEST_P(ListingRuns, AnMmsEntryOfAnEmptyDiscIdIsPassedOver)
+{
+    if (kind() != Kind::Mms)
+        GTEST_SKIP() << "an MMS listing only";
+    spec(kFullSpec);
+    listing({{"", "A", "Lost"}, {"  ", "B", "Lost too"}, {"DJ-7", "C", "Found"}});
+    EXPECT_EQ(readMmsListing(env.read("listings/mms.csv")).ids, (QStringList{"", "DJ-7"}));
+    env.dialogs.input("yes", "type the word    yes");
+    EXPECT_EQ(run({"", "DJ-7"}), ImportRun::Outcome::Done);
+    EXPECT_EQ(env.dialogs.texts(),
+              (QStringList{kConfirm, "ITEM NOT FOUND   in database   -  BYPASSING IT.", kDone}));
+    EXPECT_EQ(rows(), (QStringList{"DJ-7|C|Found|||||DJ-7|"}));
+}
+
 TEST_P(ListingRuns, ACategoryTheCatalogueLacksOrSpellsOtherwiseEndsAtTheLookup)
 {
     listing({{"DJ-7", "Abba", "Waterloo"}});
