@@ -20,7 +20,9 @@ class DataControl;
 
 namespace corvane::importers {
 
-inline const QString kErgItemsQuery = QStringLiteral("SELECT DISTINCT [CD],[SERIES] from [tracklist]");
+// The series and CD of every track: the reader drops the repeats itself, as
+// the X-Mix reader does its IDs (a Memo series cannot be made distinct).
+inline const QString kErgItemsQuery = QStringLiteral("SELECT [CD],[SERIES] from [tracklist]");
 
 struct ErgItem {
     QString series;

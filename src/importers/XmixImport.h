@@ -17,7 +17,10 @@ class DataControl;
 namespace corvane::importers {
 
 // The reader's record source: the distinct IDs of the X-Mix table, Null left out.
-inline const QString kXmixIdsQuery = QStringLiteral("SELECT DISTINCT [ID] FROM [music] WHERE [ID] Is Not Null");
+// The IDs of the listing, repeats and all: the reader drops the repeats
+// itself, since the engine makes no Memo column distinct and a listing made
+// by another tool may keep its IDs in one.
+inline const QString kXmixIdsQuery = QStringLiteral("SELECT [ID] FROM [music] WHERE [ID] Is Not Null");
 
 class XmixSource final : public ListingTableSource {
 public:

@@ -11,12 +11,14 @@
 #include "platform/core/Step.h"
 #include "platform/core/Trim.h"
 #include "platform/db/Dao.h"
+#include "platform/db/JetText.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QUrl>
 
 namespace corvane {
@@ -66,8 +68,17 @@ void frmERG::Command2_Click()
         at = 70;
         Progress progress;
         dao::Recordset *rs = Data2->recordset();
+        // One item per series and CD, the series compared as the run's "="
+        // compares it (letter case ignored), first spelling kept.
+        QSet<QString> seen;
         for (; rs && !rs->eof(); rs->moveNext()) {
             const ErgItem item = ergItemOf(rs->value(QStringLiteral("SERIES")), rs->value(QStringLiteral("CD")));
+            const QString key = dao::jettext::foldedText(item.series) + QChar(0) + QString::number(item.cd, 'g', 17);
+            if (seen.contains(key)) {
+                progress.breathe();
+                continue;
+            }
+            seen.insert(key);
             const QString text = ergItemText(item);
             m_items.insert(text, item);
             addSorted(List1, text);

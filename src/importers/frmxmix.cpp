@@ -11,6 +11,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/db/Dao.h"
+#include "platform/db/JetText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 
 namespace corvane {
 
@@ -70,8 +72,16 @@ void frmxmix::Command2_Click()
         at = 70;
         Progress progress;
         dao::Recordset *rs = Data2->recordset();
+        // Each ID once, compared as the run's "=" compares it (letter case
+        // ignored), first spelling kept.
+        QSet<QString> seen;
         for (; rs && !rs->eof(); rs->moveNext()) {
-            addSorted(List1, rs->value(0).toString());
+            const QString id = rs->value(0).toString();
+            const QString key = dao::jettext::foldedText(id);
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                addSorted(List1, id);
+            }
             progress.breathe();
         }
         busy.release();

@@ -286,6 +286,55 @@ TEST_F(ListingImportWindows, TheErgAndXmixReadersListTheListingsItems)
     }
 }
 
+// A listing made by another tool may keep its keys in Memo columns, which
+// the engine makes no distinct values of: the readers drop the repeats
+// themselves, letter case ignored as the run's "=" ignores it.
+TEST_F(ListingImportWindows, KeysInMemoColumnsAreListedOnceWhateverTheirLetterCase)
+{
+    const QString erg = env.path("tracklist6.mdb");
+    TestCatalogue(erg)
+        .table(QStringLiteral("tracklist"))
+        .fields({fld("SERIES", dao::dbMemo), fld("CD", dao::dbLong), fld("Artist", dao::dbText, 50)})
+        .row({"DJ", 7, "A"})
+        .row({"dj", 7, "B"})
+        .row({"DJ", 12, "C"})
+        .row({"DJ", 7, "D"})
+        .create()
+        ->close();
+    const QString xmix = env.path("xmix6.mdb");
+    TestCatalogue(xmix)
+        .table(QStringLiteral("music"))
+        .fields({fld("ID", dao::dbMemo), fld("Artist", dao::dbText, 50)})
+        .row({"x2", "A"})
+        .row({"X1", "B"})
+        .row({QVariant(), "C"})
+        .row({"X2", "D"})
+        .create()
+        ->close();
+    struct Case {
+        int member;
+        QString file;
+        QStringList listed;
+    };
+    for (const Case &c : {Case{1, erg, {"DJ-007", "DJ-012"}}, Case{2, xmix, {"X1", "x2"}}}) {
+        const Member &m = members[c.member];
+        SCOPED_TRACE(m.item);
+        ListingImportForm *f = openImport(m);
+        ASSERT_NE(f, nullptr);
+        env.dialogs.clear();
+        env.dialogs.open(c.file);
+        f->Command2->click();
+        EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.lastMessage().toStdString();
+        QStringList listed;
+        for (int i = 0; i < f->List1->count(); ++i)
+            listed << f->List1->item(i)->text();
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_TRUE(f->cmdImport->isVisible());
+        f->close();
+        env.processEvents();
+    }
+}
+
 TEST_F(ListingImportWindows, ALoadThatCannotOpenTheCatalogueNamesTheBindingsStatement)
 {
     struct Case {
