@@ -38,8 +38,13 @@ double numberOf(const QVariant &v)
     return d;
 }
 
+// A number written whole, with leading zeros up to digits. One that no whole
+// number of the listing's types holds (beyond 2^63 either way, or not a
+// number at all) is an overflow, as a bad value of the listing.
 QString wholeNumber(double value, int digits)
 {
+    if (!std::isfinite(value) || std::fabs(value) >= 9223372036854775808.0)
+        throw runtimeError(err::Overflow);
     const long long n = std::llround(value);
     const QString text = QString::number(n < 0 ? -n : n).rightJustified(digits, QLatin1Char('0'));
     return n < 0 ? QStringLiteral("-") + text : text;

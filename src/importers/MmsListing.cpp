@@ -56,7 +56,7 @@ QStringList mmsFields(const QString &line)
     return fields;
 }
 
-MmsListing readMmsListing(const QByteArray &bytes)
+MmsListing readMmsListing(const QByteArray &bytes, const std::function<void(const MmsRecord &)> &recordRead)
 {
     MmsListing listing;
     const QString text = textfile::decode(bytes);
@@ -92,6 +92,8 @@ MmsListing readMmsListing(const QByteArray &bytes)
             listing.ids << id;
         }
         listing.records.append({fields, lineNo});
+        if (recordRead)
+            recordRead(listing.records.constLast());
     }
     return listing;
 }
@@ -102,6 +104,11 @@ QString mmsWorkLine(const MmsRecord &record)
     for (int f = 0; f < kUsedFields; ++f)
         line += padded(record.fields.value(f), kMmsWidths[f]);
     return line;
+}
+
+QString mmsReadingHelp(const MmsRecord &record)
+{
+    return QStringLiteral("Importing ... ") + padded(record.fields.value(2), kMmsWidths[2]);
 }
 
 QByteArray mmsWorkFile(const MmsListing &listing)

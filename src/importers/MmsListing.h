@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace dao {
@@ -48,8 +49,14 @@ struct MmsListing {
 // The fields of one line of the listing (every field, not only eight).
 QStringList mmsFields(const QString &line);
 
-// Reads a listing (UTF-8 when valid, else Windows-1252).
-MmsListing readMmsListing(const QByteArray &bytes);
+// Reads a listing (UTF-8 when valid, else Windows-1252); recordRead, when
+// given, runs after each record kept (the window shows it and lets events
+// run).
+MmsListing readMmsListing(const QByteArray &bytes, const std::function<void(const MmsRecord &)> &recordRead = {});
+
+// The reader's help line while it reads a record: "Importing ... " and the
+// record's disc ID as the work file pads it.
+QString mmsReadingHelp(const MmsRecord &record);
 
 // The work file's line of a record, and the whole work file (UTF-8, each
 // line ended by CR LF).

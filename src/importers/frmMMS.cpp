@@ -85,7 +85,11 @@ void frmMMS::Command2_Click()
         MmsListing listing;
         {
             Hourglass busy;
-            listing = readMmsListing(textfile::readBytes(mmsfolder() + mmsfile()));
+            Progress progress;
+            listing = readMmsListing(textfile::readBytes(mmsfolder() + mmsfile()), [&](const MmsRecord &r) {
+                lblHelp->setText(mmsReadingHelp(r));
+                progress.breathe();
+            });
             textfile::writeBytes(mmsfolder() + kMmsWorkFile, mmsWorkFile(listing));
             QStringList ids = listing.ids;
             std::stable_sort(ids.begin(), ids.end(),

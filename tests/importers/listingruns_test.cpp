@@ -432,6 +432,41 @@ TEST_P(ErgRun, ASeriesHoldingAHyphenImportsItsOwnCdAndTracksMustBeNumbers)
     EXPECT_EQ(rows(), (QStringList{"|Right|||2|3:05|||", "|Untimed|||4||||"}));
 }
 
+// Seconds no whole number holds are a bad value of the listing: the run ends
+// with its error message for that value, the songs before it kept.
+TEST_P(ErgRun, SecondsBeyondEveryWholeNumberEndTheRunAsABadValue)
+{
+    spec("ARTIST=Artist\r\nTIME=Time\r\n");
+    file = env.path("tracklist3.mdb");
+    for (const char *seconds : {"1e300", "9.3e18", "-9.3e18", "-9223372036854775808"}) {
+        SCOPED_TRACE(seconds);
+        catalogue();
+        QFile::remove(file);
+        test::TestCatalogue db(file);
+        db.table(QStringLiteral("tracklist"))
+            .fields({fld("SERIES", dao::dbText, 20), fld("CD", dao::dbLong), fld("Artist", dao::dbText, 50),
+                     fld("Track", dao::dbLong), fld("RUN_MIN", dao::dbLong), fld("RUN_SEC", dao::dbText, 30)})
+            .row({"DJ", 7, "Fine", 1, 3, "5"})
+            .row({"DJ", 7, "Bad", 2, 3, QString::fromLatin1(seconds)})
+            .create()
+            ->close();
+        ergItems.clear();
+        const ErgItem item = ergItemOf(QStringLiteral("DJ"), 7);
+        ergItems.insert(ergItemText(item), item);
+        window.entries = {"DJ-007"};
+        window.selected = -1;
+        env.dialogs.clear();
+        env.dialogs.input("yes");
+        Progress progress;
+        ErgSource source(data2, file, ergItems);
+        ImportRun importRun(ergRun(), window, source, {}, progress);
+        EXPECT_EQ(importRun.run(), ImportRun::Outcome::Ended);
+        window.data1.close();
+        EXPECT_EQ(env.dialogs.lastMessage(),
+                  "program error   ERG IMPORT .cmd.import.click  error$=Overflow code= 6 line= 360");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Erg, ErgRun, ::testing::Values(Kind::Erg));
 
 TEST(ErgItems, ItemsNameTheSeriesAndTheCdOfThreeDigits)
@@ -441,6 +476,11 @@ TEST(ErgItems, ItemsNameTheSeriesAndTheCdOfThreeDigits)
     const ErgItem split = ergItemFromText(QStringLiteral("DJ-012"));
     EXPECT_EQ(split.series, QStringLiteral("DJ"));
     EXPECT_EQ(split.cd, 12);
+    // A CD number no whole number holds is an overflow, never a wrapped one.
+    EXPECT_EQ(ergItemText(ergItemOf(QStringLiteral("DJ"), 9.2e18)), QStringLiteral("DJ-9200000000000000000"));
+    EXPECT_EQ(ergItemText(ergItemOf(QStringLiteral("DJ"), -12.0)), QStringLiteral("DJ--012"));
+    for (const double cd : {1e300, 9.3e18, -9.3e18, -9223372036854775808.0})
+        EXPECT_EQ(test::errorNumberOf([cd] { ergItemText(ergItemOf(QStringLiteral("DJ"), cd)); }), 6) << cd;
     for (const auto &[series, cd, code] : {std::tuple<QVariant, QVariant, int>{QVariant(), 1, 94},
                                            {QStringLiteral("DJ"), QVariant(), 94},
                                            {5, 1, 13}}) {

@@ -133,3 +133,17 @@ TEST(MmsListing, TheSourceTableGivesTheColumnsOfTheMap)
     EXPECT_FALSE(rs->value(QStringLiteral("Category")).isValid());
     EXPECT_FALSE(rs->value(QStringLiteral("Year")).isValid());
 }
+
+// While it reads, the reader names each record kept (not the title row, not a
+// short record) by its padded disc ID, as its help line shows it.
+TEST(MmsListing, EachRecordKeptIsReportedAsItIsRead)
+{
+    QStringList help;
+    const MmsListing listing = readMmsListing("ARTIST_NAME,TITLE,CD,CATEGORY,TRACK,TIME,YEAR\n"
+                                              "Abba,Waterloo,MM1,Pop,1,2:45,74\n"
+                                              "short,line\n"
+                                              "Band,Other, mm2 ,Pop,2,3:10,07\n",
+                                              [&help](const MmsRecord &r) { help << mmsReadingHelp(r); });
+    EXPECT_EQ(listing.records.size(), 2);
+    EXPECT_EQ(help, (QStringList{"Importing ... MM1           ", "Importing ...  mm2          "}));
+}
