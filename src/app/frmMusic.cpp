@@ -11,6 +11,7 @@
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/MenuWiring.h"
+#include "playlists/DragImage.h"
 #include "search/MusicSearch.h"
 #include "search/SearchMenu.h"
 
@@ -176,7 +177,7 @@ void frmMusic::buildControls()
     List1->setMaximumHeight(List1->fontMetrics().height() * 4);
     List1->setMinimumWidth(List1->fontMetrics().averageCharWidth() * 24);
     make(b, img1, "img1");
-    img1->setText(QStringLiteral("\u266B"));
+    img1->setPixmap(playlists::dragImageIcon());
     img1->setVisible(false);
     label(b, lblHelp, "lblHelp", "");
     lblHelp->setWordWrap(true);

@@ -123,7 +123,8 @@ void saveImportFolder(const QString &folder)
 QString startFolder()
 {
     try {
-        const QString saved = textfile::ItemReader::fromFile(importFolderFile()).next();
+        // The whole first line: a folder's name may hold a comma.
+        const QString saved = textfile::readLines(importFolderFile()).value(0);
         if (!saved.isEmpty() && QFileInfo(saved).isDir())
             return saved;
     } catch (const Error &) {
@@ -174,13 +175,15 @@ QString stopNote(const QTime &now)
 
 FolderSearch::FolderSearch(MP3Window &window) : m_window(window) { }
 
-QString FolderSearch::askCustomType() const
+std::optional<QString> FolderSearch::askCustomType() const
 {
     for (;;) {
-        const QString answer = services().dialogs->inputBox(
+        const std::optional<QString> answer = services().dialogs->askText(
             QStringLiteral("Enter the filetype you are seeking such as *.kar or *.cdg or *.mpg"));
-        if (answer.left(2) == QLatin1String("*."))
-            return answer;
+        if (!answer)
+            return std::nullopt;
+        if (answer->left(2) == QLatin1String("*."))
+            return *answer;
         say(QStringLiteral("filetype needs to have *. at the front of it"));
     }
 }
@@ -196,10 +199,17 @@ void FolderSearch::run(const QString &folder, const QString &typeEntry, bool wit
         return;
     }
     try {
+        QString typeText = typeTextOf(typeEntry);
+        if (isCustomType(typeEntry)) {
+            const std::optional<QString> custom = askCustomType();
+            if (!custom)
+                return;
+            typeText = *custom;
+        }
         textfile::writeText(queuePath(), QString());
         m_window.clearList();
         m_found = 0;
-        m_typeText = isCustomType(typeEntry) ? askCustomType() : typeTextOf(typeEntry);
+        m_typeText = typeText;
         m_active = true;
         m_window.setSearching(true);
         m_runningNumber = 0;

@@ -33,6 +33,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <optional>
+
 namespace corvane::audio {
 
 // The files of the list beyond which the window lists no more.
@@ -43,8 +45,8 @@ QString queuePath();
 // The folder "Save Import Location" keeps in mp3.imp (program folder), one
 // line replaced each time.
 void saveImportFolder(const QString &folder);
-// The folder the window starts in: the saved one, read as one item (a
-// comma ends it), when it is a folder that exists; else the program folder.
+// The folder the window starts in: the saved one, the file's first line
+// whole, when it is a folder that exists; else the program folder.
 QString startFolder();
 
 // The queue line of one file (see above); the running number is written
@@ -69,6 +71,8 @@ public:
     explicit FolderSearch(MP3Window &window);
 
     // The search of the folder for the chosen type entry (cmdAddimportAll_Click).
+    // Cancel at the custom type's question ends it before the queue and the
+    // list are emptied.
     void run(const QString &folder, const QString &typeEntry, bool withSubfolders, Progress &progress);
 
     // The scan of one folder and, with the flag, everything below it
@@ -84,7 +88,9 @@ private:
     bool scanFolder(const QString &folder, const QStringList &patterns, bool withSubfolders, bool reportFiles);
     bool queueFile(const QString &path, bool reportFile);
     Progress *m_progress = nullptr; // of the search going on
-    QString askCustomType() const;
+    // The pattern of the custom type, asked until it starts with "*.";
+    // nothing when the user cancels.
+    std::optional<QString> askCustomType() const;
 
     MP3Window &m_window;
     QString m_typeText;

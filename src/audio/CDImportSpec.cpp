@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/CDImportSpec.h"
 
+#include "import/ImportSpecification.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextFile.h"
 
@@ -96,10 +97,9 @@ QStringList cdImportSpecLines(const std::array<QString, 8> &shown)
 
 QString saveCdImportSpec(const QString &path, const std::array<QString, 8> &shown)
 {
-    for (const QString &name : shown) {
-        if (name.contains(u','))
-            return QStringLiteral("A category name cannot hold a comma: ") + name;
-    }
+    const QString refused = importspec::commaRefusal(QStringList(shown.begin(), shown.end()));
+    if (!refused.isEmpty())
+        return refused;
     textfile::writeLines(path, cdImportSpecLines(shown));
     return {};
 }

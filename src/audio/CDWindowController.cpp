@@ -223,10 +223,12 @@ void CDWindowController::play()
     }
     try {
         // A track still loaded is ended first; a control that never lets go
-        // of it gets three tries.
+        // of it gets three tries, then the selected track is loaded and
+        // played all the same: the load's result says why it does not play.
         for (int ended = 0;;) {
             const int state = m_control.playerState(0);
-            if (state == cd::PlayerIdle) {
+            const bool held = state == cd::PlayerPlaying || state == cd::PlayerStopped;
+            if (state == cd::PlayerIdle || (held && ended == kPlayRetries)) {
                 const int track = ui.track + 1;
                 const int result = m_control.loadTrack(0, ui.drive, track);
                 if (result != cd::kLoadDone)
@@ -235,11 +237,7 @@ void CDWindowController::play()
                 m_control.play(0);
                 return;
             }
-            if (state == cd::PlayerPlaying || state == cd::PlayerStopped) {
-                if (ended == kPlayRetries) {
-                    say(QStringLiteral("error"));
-                    return;
-                }
+            if (held) {
                 m_control.unloadTrack(0);
                 ++ended;
                 pause();

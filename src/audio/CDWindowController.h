@@ -131,7 +131,8 @@ public:
     void albumInfoAnswered(int drive, int success);
     void serverListAnswered(bool success);
 
-    // Times Play ends a loaded track before it gives up.
+    // Times Play ends a loaded track before it loads and plays the selected
+    // one all the same.
     static constexpr int kPlayRetries = 3;
 
 signals:

@@ -155,6 +155,9 @@ FDiscID::FDiscID()
         1, 2, 1, 2);
     CommandGetCddbInfo->setEnabled(false);
     top->addWidget(button(b, CmdManualLookupCDDB, "CmdManualLookupCDDB", QStringLiteral("Manual Lookup")), 0, 4);
+    // The add step's message sends the user to this button.
+    top->addWidget(button(b, cmdFields, "cmdFields", QStringLiteral("Match my Categories")), 1, 4);
+    cmdFields->setToolTip(QStringLiteral("Used for matching up your categories to the internet database"));
 
     lblwait = new QLabel(m_controller->ui.waitCaption, b);
     lblwait->setObjectName(QStringLiteral("lblwait"));
@@ -229,6 +232,7 @@ FDiscID::FDiscID()
     connect(mnuhelpstring, &QAction::triggered, this, &FDiscID::mnuhelpstring_Click);
     connect(mnuHelpClear, &QAction::triggered, this, &FDiscID::mnuHelpClear_Click);
     connect(CmdManualLookupCDDB, &QPushButton::clicked, this, &FDiscID::CmdManualLookupCDDB_Click);
+    connect(cmdFields, &QPushButton::clicked, this, &FDiscID::cmdFields_Click);
     connect(ComboCDPlayers, &QComboBox::activated, this, [this] { ComboCDPlayers_Click(); });
     connect(CommandFillTracksList, &QPushButton::clicked, this, &FDiscID::CommandFillTracksList_Click);
     connect(CommandGetCddbInfo, &QPushButton::clicked, this, &FDiscID::CommandGetCddbInfo_Click);

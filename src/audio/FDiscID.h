@@ -120,6 +120,7 @@ public:
     QPushButton *CommandFillTracksList = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *CmdManualLookupCDDB = nullptr;
+    QPushButton *cmdFields = nullptr;
     QCheckBox *chkDup = nullptr;
     QCheckBox *chkArt = nullptr;
     QCheckBox *chkorder = nullptr;

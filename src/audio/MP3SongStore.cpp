@@ -136,7 +136,7 @@ void SongStore::readStoredSongs()
         if (withLocation) {
             const QVariant loc = rs->valueAt(r, withId ? 3 : 2);
             if (loc.isValid() && !loc.isNull())
-                m_locations.insert(compared(loc));
+                m_locations.insert(loc.toString());
         }
     }
 }
@@ -145,7 +145,7 @@ bool SongStore::isStored(const dao::Recordset &rs, const QString &path, const QS
 {
     if (!m_haveStoredSongs)
         readStoredSongs();
-    if (!m_spec.locationCategory.isEmpty() && m_locations.contains(compared(path)))
+    if (!m_spec.locationCategory.isEmpty() && m_locations.contains(path))
         return true;
     const Column artist = column(rs, m_spec.artistCategory);
     const Column title = column(rs, m_spec.titleCategory);
@@ -164,7 +164,7 @@ void SongStore::remember(const dao::Recordset &rs, const QHash<int, QVariant> &w
     m_songs.insert(songKey(valueOf(m_spec.artistCategory), valueOf(m_spec.titleCategory), valueOf(m_spec.idColumn)));
     const QVariant location = valueOf(m_spec.locationCategory);
     if (location.isValid() && !location.isNull())
-        m_locations.insert(compared(location));
+        m_locations.insert(location.toString());
 }
 
 StoreOutcome SongStore::store(const QString &path, const QString &discId, const SongValues &v)

@@ -13,8 +13,10 @@
 // The duplicate check compares the values as they would be stored
 // (underscores made blanks, cut to the column): artist, title and the ID
 // this file would get; with a location category mapped, a song whose
-// location is the file's path is a duplicate too. Texts compare without
-// regard to letter case, as the catalogue's queries compare them. The
+// location is the file's path is a duplicate too. Artist, title and ID
+// compare without regard to letter case, as the catalogue's queries compare
+// them; a location compares exactly, since two paths that differ only in
+// letter case are two files on the systems the program runs on. The
 // songs already in the catalogue are read once, at the first check, and
 // the songs the run adds join them, so a run does not search the whole
 // table again for every file.
@@ -101,7 +103,7 @@ private:
     QHash<QString, Column> m_columns;
     bool m_haveStoredSongs = false;
     QSet<QString> m_songs;     // songKey of every song of the catalogue
-    QSet<QString> m_locations; // folded locations
+    QSet<QString> m_locations; // locations as stored, letter case kept
 };
 
 } // namespace corvane::audio

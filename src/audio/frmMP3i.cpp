@@ -6,6 +6,7 @@
 #include "app/shared/MakerInfo.h"
 #include "audio/MP3ImportSpec.h"
 #include "audio/frmMP3.h"
+#include "import/ImportSpecification.h"
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 
@@ -138,6 +139,13 @@ void frmMP3i::cmdSave_Click()
     std::array<QString, 10> shown;
     for (const auto &[combo, key] : keyLists())
         shown[size_t(key)] = combo->currentText();
+    // The run reads the file item by item: a name holding a comma would come
+    // back cut in two.
+    const QString refused = importspec::commaRefusal(QStringList(shown.begin(), shown.end()));
+    if (!refused.isEmpty()) {
+        say(refused);
+        return;
+    }
     try {
         audio::saveSpec(audio::specLines(shown));
     } catch (...) {

@@ -260,12 +260,12 @@ MappingSave mappingLines(const MappingMember &member, const QStringList &boxText
     }
     // A name holding a comma would be read back as two items, the second
     // naming no key: the mapping would silently lose that category.
-    for (const importspec::KeyChoice &c : std::as_const(choices)) {
-        if (c.text != importspec::kDoNotImport && c.text.contains(QLatin1Char(','))) {
-            out.refusal = QStringLiteral("A category name cannot hold a comma: ") + c.text;
-            return out;
-        }
-    }
+    QStringList texts;
+    for (const importspec::KeyChoice &c : std::as_const(choices))
+        texts << c.text;
+    out.refusal = importspec::commaRefusal(texts);
+    if (!out.refusal.isEmpty())
+        return out;
     out.lines = importspec::lines(choices);
     return out;
 }

@@ -40,6 +40,15 @@ void write(const QString &file, const QStringList &specLines)
     textfile::writeLines(file, specLines);
 }
 
+QString commaRefusal(const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        if (text != kDoNotImport && text.contains(QLatin1Char(',')))
+            return QStringLiteral("A category name cannot hold a comma: ") + text;
+    }
+    return {};
+}
+
 QString categoryOf(const QString &item)
 {
     const qsizetype eq = item.indexOf(QLatin1Char('='));

@@ -52,6 +52,11 @@ QStringList lines(const QList<KeyChoice> &choices);
 // file errors of TextFile.h; the old file stays when the write fails.
 void write(const QString &path, const QStringList &lines);
 
+// The message that refuses a save when one of the texts (other than "DO NOT
+// IMPORT") holds a comma, which the runs would read back cut in two; empty
+// when every text may be saved.
+QString commaRefusal(const QStringList &texts);
+
 // The category an item names: its text after the first "=" (the whole item
 // when it has none).
 QString categoryOf(const QString &item);

@@ -1,22 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playlists/DragImage.h"
 
+#include "app/shared/AppState.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDrag>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QUrl>
 
 namespace corvane::playlists {
 
-std::unique_ptr<QMimeData> dragImageData(const QString &path)
+std::unique_ptr<QMimeData> dragImageData(const QString &path, const QString &catalogueFolder)
 {
     if (path.isEmpty())
         return nullptr;
+    const QString file = QDir::isAbsolutePath(path) ? path : QDir(catalogueFolder).absoluteFilePath(path);
     auto data = std::make_unique<QMimeData>();
-    data->setUrls({QUrl::fromLocalFile(path)});
+    data->setUrls({QUrl::fromLocalFile(file)});
     return data;
+}
+
+QPixmap dragImageIcon()
+{
+    constexpr int side = 32;
+    QPixmap icon(side, side);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A record: dark disc, label and spindle hole.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 48));
+    p.drawEllipse(QRectF(1, 1, side - 2, side - 2));
+    p.setPen(QPen(QColor(90, 90, 104), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(5, 5, side - 10, side - 10));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(214, 64, 48));
+    p.drawEllipse(QRectF(11, 11, 10, 10));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(15, 15, 2, 2));
+    // A note over it.
+    const QColor note(255, 214, 64);
+    p.setBrush(note);
+    p.drawEllipse(QRectF(15, 21, 7, 5));
+    p.setPen(QPen(note, 2));
+    p.drawLine(QPointF(21, 23), QPointF(21, 6));
+    p.drawLine(QPointF(21, 6), QPointF(27, 10));
+    p.end();
+    return icon;
 }
 
 DragImage::DragImage(QLabel *img1) : QObject(img1), m_img1(img1)
@@ -39,7 +76,8 @@ bool DragImage::eventFilter(QObject *watched, QEvent *event)
         if ((move->position().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
             return false;
         m_pressed = false;
-        std::unique_ptr<QMimeData> data = dragImageData(m_img1->toolTip());
+        std::unique_ptr<QMimeData> data =
+            dragImageData(m_img1->toolTip(), QFileInfo(state().catalogPath()).absolutePath());
         if (!data)
             return true;
         auto *drag = new QDrag(m_img1);

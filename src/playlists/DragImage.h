@@ -14,12 +14,18 @@
 
 class QLabel;
 class QMimeData;
+class QPixmap;
 
 namespace corvane::playlists {
 
-// What a drag of the image hands over: the path as one local file URL
-// (text/uri-list), exactly as stored; nothing for an empty path.
-std::unique_ptr<QMimeData> dragImageData(const QString &path);
+// What a drag of the image hands over: the path as one absolute local file
+// URL (text/uri-list), an absolute path exactly as stored, a relative one
+// taken against the catalogue's folder (receivers refuse relative URLs);
+// nothing for an empty path.
+std::unique_ptr<QMimeData> dragImageData(const QString &path, const QString &catalogueFolder);
+
+// The image's own picture: a note on a record, 32 by 32 pixels.
+QPixmap dragImageIcon();
 
 // Starts the drag when the image is dragged with the left mouse button.
 // Lives as long as the image it watches.

@@ -60,7 +60,7 @@ void M3uCommands::mnuM3uAddSelectedSongtoplaylist_Click()
         }
         at = 150;
         const QString path = valueText(rs->value(location), ValueFormat::Program).trimmed();
-        if (path.isEmpty()) {
+        if (!isUsableSongPath(path)) {
             say(QStringLiteral(
                 "There is no filename like   nameofsong.mp3 within this item in the database. Choose a different "
                 "song or add/import mp3 or wav songs into the database first.  MAKE sure you have a field called "

@@ -23,6 +23,16 @@ void addToCurrentList(const QString &path)
     textfile::appendLines(currentM3uPath(), {path});
 }
 
+bool isUsableSongPath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    for (const QChar c : path)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 bool isUsableListName(const QString &name)
 {
     if (name.startsWith(QLatin1Char('.')) || name.contains(QStringLiteral("..")))

@@ -17,6 +17,11 @@ QString m3uFolder();      // the folder m3u
 // Appends one song's path to the current list (made when missing).
 void addToCurrentList(const QString &path);
 
+// True when a song's location can stand as one line of a list: not empty
+// and without a control character (a line break in it would write further
+// entries that are no song of the catalogue).
+bool isUsableSongPath(const QString &path);
+
 // True when a list name keeps its file inside the folder m3u: no path
 // separator, no "..", no control character, not starting with ".".
 bool isUsableListName(const QString &name);

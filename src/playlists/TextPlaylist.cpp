@@ -59,7 +59,12 @@ QString textPlaylistLine(const dao::Recordset &song, const TextPlaylistFields &f
         for (int k = 0; k < fieldcount && k < song.fieldCount(); ++k) {
             if (song.field(k).name.compare(wanted, Qt::CaseInsensitive) != 0)
                 continue;
-            QString column = valueText(song.value(k), ValueFormat::Program).trimmed();
+            QString column = valueText(song.value(k), ValueFormat::Program);
+            // A tab or line break inside a value would break the line and its columns.
+            for (QChar &c : column)
+                if (c == u'\t' || c == u'\r' || c == u'\n')
+                    c = u' ';
+            column = column.trimmed();
             if (w < 0)
                 throw runtimeError(err::InvalidProcedureCall);
             while (w > column.size())

@@ -147,7 +147,7 @@ TEST_F(FolderSearchTest, CustomTypeIsAskedUntilItStartsWithStarDot)
     touch("two.cdg");
     env.dialogs.answer(Answer::Yes)
         .input("kar", "Enter the filetype you are seeking such as *.kar or *.cdg or *.mpg")
-        .cancelInput()
+        .input("")
         .input("*.kar");
     FolderSearch(window).run(musicDir.path(), kCustomEntry, false, progress);
     EXPECT_EQ(env.dialogs.messages().count("filetype needs to have *. at the front of it"), 2);
@@ -159,6 +159,24 @@ TEST_F(FolderSearchTest, CustomTypeIsAskedUntilItStartsWithStarDot)
     FolderSearch(window).run(musicDir.path(), kCustomEntry, false, progress);
     EXPECT_EQ(queue(),
               (QStringList{m("one.kar") + "|none|none", m("two.cdg") + "|none|none", m("one.kar") + "|none|none"}));
+}
+
+TEST_F(FolderSearchTest, CancelAtTheCustomTypeEndsTheSearchAndKeepsTheQueue)
+{
+    touch("one.kar");
+    env.write("cvxtemp.txt", "/old.mp3|none|none\r\n");
+    window.list = QStringList{"/old.mp3"};
+    env.dialogs.answer(Answer::Yes)
+        .input("kar", "Enter the filetype you are seeking such as *.kar or *.cdg or *.mpg")
+        .cancelInput("Enter the filetype you are seeking");
+    FolderSearch search(window);
+    search.run(musicDir.path(), kCustomEntry, false, progress);
+    EXPECT_EQ(env.dialogs.messages().last(), "filetype needs to have *. at the front of it");
+    EXPECT_EQ(queue(), QStringList{"/old.mp3|none|none"});
+    EXPECT_EQ(window.list, QStringList{"/old.mp3"});
+    EXPECT_FALSE(window.searching);
+    EXPECT_FALSE(window.stepsShown);
+    EXPECT_FALSE(search.active());
 }
 
 TEST_F(FolderSearchTest, StopEndsTheSearchAfterTheFileBeingHandled)
@@ -237,11 +255,12 @@ TEST_F(FolderSearchTest, SavedImportFolder)
         QByteArray text;
         QString start;
     } cases[] = {
-        {"read up to a comma", (m("Old, New") + "\r\n").toUtf8(), m("Old")},
+        {"a folder whose name holds a comma", (m("Rock, Pop") + "\r\n").toUtf8(), m("Rock, Pop")},
         {"a folder that is gone", "/no/such/folder\r\n", env.folder()},
         {"an empty file", "", env.folder()},
     };
-    QDir().mkpath(m("Old"));
+    QDir().mkpath(m("Rock"));
+    QDir().mkpath(m("Rock, Pop"));
     for (const auto &c : cases) {
         env.write("mp3.imp", c.text);
         EXPECT_EQ(startFolder(), c.start) << c.name;

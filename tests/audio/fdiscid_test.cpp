@@ -321,9 +321,18 @@ TEST_F(FDiscIDTest, TheMenuBarAndWhatEachItemRuns)
     EXPECT_EQ(env.dialogs.messages(), QStringList{"line 100 "});
     EXPECT_EQ(fake->callsOf("manualLookup").size(), 1);
 
-    // Both matching items open the matching window, which hides this one.
-    for (QAction *item : {cd()->mnumatchcategories, cd()->mnuonetime}) {
-        item->trigger();
+    // The button the add step's message names, and both matching items, open
+    // the matching window, which hides this one.
+    ASSERT_NE(cd()->cmdFields, nullptr);
+    EXPECT_EQ(cd()->cmdFields->objectName(), "cmdFields");
+    EXPECT_EQ(cd()->cmdFields->text(), "Match my Categories");
+    EXPECT_EQ(cd()->cmdFields->toolTip(), "Used for matching up your categories to the internet database");
+    EXPECT_TRUE(cd()->cmdFields->isVisible());
+    const std::function<void()> opens[] = {[&] { QTest::mouseClick(cd()->cmdFields, Qt::LeftButton); },
+                                           [&] { cd()->mnumatchcategories->trigger(); },
+                                           [&] { cd()->mnuonetime->trigger(); }};
+    for (const auto &open : opens) {
+        open();
         env.processEvents();
         frmcdi *match = Forms::find<frmcdi>();
         ASSERT_NE(match, nullptr);

@@ -215,6 +215,22 @@ TEST_F(frmMP3Test, MatchingWindowSavesTheSpecificationAndShowsTheImportWindowAga
     EXPECT_TRUE(env.shell.opened.last().endsWith("/mp3example.jpg"));
 }
 
+TEST_F(frmMP3Test, MatchingWindowRefusesACategoryNameHoldingAComma)
+{
+    state().fieldname[2] = QStringLiteral("Artist, Main");
+    open();
+    frmMP3i *m = Forms::show<frmMP3i>();
+    ASSERT_NE(m, nullptr);
+    m->Combo1->setCurrentText("Artist, Main");
+    ASSERT_EQ(m->Combo1->currentText(), "Artist, Main");
+    m->Combo2->setCurrentText("Song_Title");
+    m->cmdSave->click();
+    env.processEvents();
+    EXPECT_EQ(env.dialogs.messages(), QStringList{"A category name cannot hold a comma: Artist, Main"});
+    EXPECT_FALSE(env.exists("music_mp3import.txt"));
+    EXPECT_TRUE(Forms::isLoaded<frmMP3i>());
+}
+
 TEST_F(frmMP3Test, ImportAddsTheSongsAndShowsTheMainWindow)
 {
     song("a.mp3", {"Band_A", "Song A", "", "", "", ""});

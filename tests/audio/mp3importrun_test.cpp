@@ -190,6 +190,28 @@ TEST_F(ImportRunTest, DuplicateCheck)
     EXPECT_EQ(songCount(), 6);
 }
 
+TEST_F(ImportRunTest, PathsThatDifferOnlyInLetterCaseAreTwoFiles)
+{
+    // Two different songs whose names differ only in letter case.
+    const QString upper = tagged("Track.mp3", {"Band", "First", "", "", "", ""});
+    const QString lower = tagged("track.mp3", {"Other Band", "Second", "", "", "", ""});
+    addSong("OLD", "Old", "Song");
+    queue({upper, lower});
+    import();
+    EXPECT_EQ(rows({"Artist", "location"}),
+              (QStringList{"Old|", "Band|" + upper, "Other Band|" + lower}));
+    EXPECT_TRUE(steps.filter("SKIP DUPLICATE").isEmpty()) << steps.join('|').toStdString();
+
+    // The same path again is the same file; artist and title still compare
+    // without letter case.
+    steps.clear();
+    const QString third = tagged("TRACK.MP3", {"BAND", "FIRST", "", "", "", ""});
+    queue({upper, third});
+    import();
+    EXPECT_EQ(songCount(), 3);
+    EXPECT_EQ(steps.filter("SKIP DUPLICATE").size(), 2);
+}
+
 TEST_F(ImportRunTest, MissingCategoryStopsTheRunAndKeepsEarlierSongs)
 {
     addSong("OLD1", "Old", "Song");

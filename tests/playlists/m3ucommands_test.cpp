@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QUrl>
@@ -71,6 +72,11 @@ TEST_F(M3uTest, F12AddsTheSelectedSongsFileAndMovesToTheNextSong)
 TEST_F(M3uTest, F12ExplainsWhatItNeeds)
 {
     setSongValue(QStringLiteral("Glass Avenue"), QStringLiteral("location"), QStringLiteral("   "));
+    // Line breaks and other control characters would write lines that are
+    // no song of the catalogue.
+    setSongValue(QStringLiteral("Seven Summers"), QStringLiteral("location"),
+                 QStringLiteral("/music/seven.mp3\r\n/etc/passwd\r\nnext.mp3"));
+    setSongValue(QStringLiteral("Copper Skyline"), QStringLiteral("location"), QStringLiteral("/music/cop\tper.mp3"));
     struct Case {
         const char *what;
         std::function<void()> prepare;
@@ -90,6 +96,11 @@ TEST_F(M3uTest, F12ExplainsWhatItNeeds)
         {"an empty location", [&] { search(QStringLiteral("Song_Title"), QStringLiteral("Glass Avenue")); },
          "There is no filename like   nameofsong.mp3 within this item in the database."},
         {"a Null location", [&] { search(QStringLiteral("Song_Title"), QStringLiteral("Neon Harbour")); },
+         "There is no filename like   nameofsong.mp3 within this item in the database."},
+        {"a location holding line breaks",
+         [&] { search(QStringLiteral("Song_Title"), QStringLiteral("Seven Summers")); },
+         "There is no filename like   nameofsong.mp3 within this item in the database."},
+        {"a location holding a tab", [&] { search(QStringLiteral("Song_Title"), QStringLiteral("Copper Skyline")); },
          "There is no filename like   nameofsong.mp3 within this item in the database."},
     };
     for (const Case &c : cases) {
@@ -219,27 +230,39 @@ TEST_F(M3uTest, ViewingAndClearingTheCurrentList)
 
 TEST_F(M3uTest, TheDragImageHandsOverTheFileOfTheLastSongGiven)
 {
-    EXPECT_EQ(playlists::dragImageData(QString()), nullptr);
+    // The image shows its own 32 by 32 picture, not a letter.
+    EXPECT_EQ(w->img1->pixmap().size(), QSize(32, 32));
+    EXPECT_TRUE(w->img1->text().isEmpty());
+
+    const QString catalogueFolder = QFileInfo(state().catalogPath()).absolutePath();
+    EXPECT_EQ(playlists::dragImageData(QString(), catalogueFolder), nullptr);
     setSongValue(QStringLiteral("Copper Skyline"), QStringLiteral("location"), QStringLiteral("/music/copper.mp3"));
     setSongValue(QStringLiteral("Glass Avenue"), QStringLiteral("location"), QStringLiteral("/music/Zoë's song.mp3"));
+    setSongValue(QStringLiteral("Seven Summers"), QStringLiteral("location"), QStringLiteral("music/seven.mp3"));
     setSongValue(QStringLiteral("Neon Harbour"), QStringLiteral("location"), QString());
     const struct {
         const char *title;
-        const char *handed; // nullptr: nothing
-    } cases[] = {
-        {"Copper Skyline", "/music/copper.mp3"}, {"Glass Avenue", "/music/Zoë's song.mp3"}, {"Neon Harbour", nullptr}};
+        QString handed; // empty: nothing
+    } cases[] = {{"Copper Skyline", "/music/copper.mp3"},
+                 {"Glass Avenue", QString::fromUtf8("/music/Zoë's song.mp3")},
+                 // A relative location is a file beside the catalogue.
+                 {"Seven Summers", catalogueFolder + "/music/seven.mp3"},
+                 {"Neon Harbour", {}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
         search(QStringLiteral("Song_Title"), QString::fromUtf8(c.title));
         key(F6);
-        std::unique_ptr<QMimeData> data = playlists::dragImageData(w->img1->toolTip());
-        if (!c.handed) {
+        std::unique_ptr<QMimeData> data = playlists::dragImageData(w->img1->toolTip(), catalogueFolder);
+        if (c.handed.isEmpty()) {
             EXPECT_EQ(data, nullptr);
             continue;
         }
         ASSERT_NE(data, nullptr);
         EXPECT_TRUE(data->hasFormat(QStringLiteral("text/uri-list")));
-        EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(QString::fromUtf8(c.handed))});
+        ASSERT_EQ(data->urls().size(), 1);
+        EXPECT_EQ(data->urls()[0], QUrl::fromLocalFile(c.handed));
+        EXPECT_FALSE(data->urls()[0].isRelative());
+        EXPECT_TRUE(QDir::isAbsolutePath(data->urls()[0].toLocalFile()));
     }
 }
 

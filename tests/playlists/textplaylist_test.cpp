@@ -36,6 +36,7 @@ protected:
                           fld("Artist", dao::dbText, 50), fld("BPM", dao::dbInteger), fld("Album", dao::dbText, 50)})
                  .row({"A01", "Seventeen letters", "Abba", 120, "Gold"})
                  .row({"A02", "Short", QVariant(), 96})
+                 .row({"A03", "Two\r\nlines", "Tab\tbed", 100, "Line\nfeed\r"})
                  .create();
     }
     QString line(const QString &select, const QStringList &names, const QString &width, int fieldcount = 5)
@@ -64,6 +65,11 @@ TEST_F(TextPlaylistTest, EachChosenCategoryIsOneColumnOfTheWidth)
         {a01, {"Nothing", "BPM"}, "4", " 120 "},                // not in the results: left out
         {a02, {"Artist", "Song_Title"}, "6", "        Short "}, // Null is empty
         {a01, {"Song_Title"}, "0", " "},                        // a width of 0 leaves nothing
+        // Tabs and line breaks inside a value are blanks: one song, one line.
+        {QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'A03'"),
+         {"Song_Title", "Artist", "Album"},
+         "12",
+         " Two  lines   Tab bed      Line feed   "},
         {QStringLiteral("SELECT [ID], [Artist] FROM MUSIC WHERE [ID] = 'A01'"),
          {"Song_Title", "Artist"},
          "5",
