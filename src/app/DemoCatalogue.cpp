@@ -3,6 +3,7 @@
 
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
+#include "platform/db/DatabaseFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -84,6 +85,7 @@ void writeCatalogue(const QString &path)
     // leaves a half-filled catalogue behind.
     const QString work = path + QStringLiteral(".part");
     QFile::remove(work);
+    dao::removeJournalFiles(work); // never rolled into the new file
     {
         std::shared_ptr<dao::Database> db = dao::Database::create(work);
         dao::FieldInfo added = field("dateadded", dao::dbDate, 8);
@@ -116,6 +118,7 @@ void writeCatalogue(const QString &path)
         tx.commit();
         db->close();
     }
+    dao::removeJournalFiles(path);
     if (!QFile::rename(work, path)) {
         QFile::remove(work);
         throw corvane::Error(corvane::err::PathFileAccessError, QStringLiteral("Path/File access error"), path);

@@ -7,6 +7,18 @@ namespace corvane {
 
 DataControlSource::DataControlSource(dao::DataControl &data2) : m_data2(data2) {}
 
+void refuseListingWithoutOwnRows(ImportRun &run, const dao::DataControl &listing, const QString &table)
+{
+    const std::shared_ptr<dao::Database> db = listing.database();
+    if (!db)
+        return;
+    const dao::Database::TableKind kind = db->tableKind(table);
+    if (kind == dao::Database::TableKind::View || kind == dao::Database::TableKind::Virtual)
+        run.end({QStringLiteral("This listing database cannot be imported: its table %1 is a view or a virtual "
+                                "table, not a table of listings. Nothing was imported.")
+                     .arg(table)});
+}
+
 void DataControlSource::openListing(const QString &database, const QString &connect, const QString &recordSource)
 {
     m_data2.setDatabaseName(database);

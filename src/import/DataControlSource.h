@@ -43,4 +43,10 @@ private:
     bool m_first = true;
 };
 
+// Ends the run with a message when the listing database's table keeps no
+// rows of its own: a view or a virtual table of a file made elsewhere, whose
+// rows would come from statements or a module the file chose. Called by a
+// source's open() once the listing is open, before a row is read.
+void refuseListingWithoutOwnRows(ImportRun &run, const dao::DataControl &listing, const QString &table);
+
 } // namespace corvane

@@ -156,6 +156,7 @@ void TopHitsSource::open(ImportRun &run)
     }
     data2().setReadOnly(true);
     openListing(database, QStringLiteral("Access"), QStringLiteral("Select * from music"));
+    refuseListingWithoutOwnRows(run, data2(), QStringLiteral("music"));
     if (asked) {
         m_files.chosenDatabase = database;
         m_files.chosenFor = m_files.listing;

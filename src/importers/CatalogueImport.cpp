@@ -51,6 +51,17 @@ bool sameFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+void checkSourceSongs(const dao::Database &source)
+{
+    const dao::Database::TableKind kind = source.tableKind(QStringLiteral("MUSIC"));
+    if (kind == dao::Database::TableKind::View || kind == dao::Database::TableKind::Virtual)
+        throw Error(dao::jeterr::UnrecognizedFormat,
+                    QStringLiteral("Unrecognized database format '%1': its MUSIC is a view or a virtual table, "
+                                   "not a table of songs.")
+                        .arg(source.name()),
+                    source.name());
+}
+
 QStringList sortedCategories(const dao::TableDefInfo &table)
 {
     QStringList names;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importers/ErgImport.h"
 
+#include "import/DataControlSource.h"
 #include "import/ImportSpecification.h"
 #include "platform/core/ValueText.h"
 #include "platform/core/Numbers.h"
@@ -81,8 +82,8 @@ ErgSource::ErgSource(dao::DataControl &data2, QString file, const QHash<QString,
 
 void ErgSource::open(ImportRun &run)
 {
-    (void)run;
     openListing(m_data2, m_file, QStringLiteral("Select * from [tracklist]"));
+    refuseListingWithoutOwnRows(run, m_data2, QStringLiteral("tracklist"));
 }
 
 ListingTableSource::Rows ErgSource::rowsOf(const ImportRun &run) const

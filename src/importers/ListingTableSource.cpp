@@ -49,6 +49,7 @@ bool ListingTableSource::nextRow(ImportRun &run)
 void ListingTableSource::openListing(dao::DataControl &data2, const QString &file, const QString &recordSource)
 {
     m_listing = &data2;
+    data2.setReadOnly(true); // a listing is only read, and read as it is
     data2.setDatabaseName(file);
     data2.setRecordSource(recordSource);
     data2.refresh();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importers/XmixImport.h"
 
+#include "import/DataControlSource.h"
 #include "import/ImportSpecification.h"
 #include "import/ListingYear.h"
 #include "platform/core/ValueText.h"
@@ -15,6 +16,7 @@ void XmixSource::open(ImportRun &run)
 {
     run.at() = 61;
     openListing(m_data2, m_file, QStringLiteral("Select * from music"));
+    refuseListingWithoutOwnRows(run, m_data2, QStringLiteral("music"));
 }
 
 ListingTableSource::Rows XmixSource::rowsOf(const ImportRun &run) const

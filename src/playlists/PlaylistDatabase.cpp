@@ -6,6 +6,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/ValueText.h"
+#include "platform/db/DatabaseFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,9 +82,15 @@ QString showCountText(qint32 count)
 void createPlaylistDatabase(const dao::Database &catalogue, const QString &target, const QString &connect)
 {
     // Made under a name of its own and put in place whole: a copy that
-    // failed half way never leaves a playlist database full of songs.
+    // failed half way never leaves a playlist database full of songs. Each
+    // file goes with its journal: a journal left by a log-in that died while
+    // making the copy would be rolled into the next copy made under that name.
     const QString work = target + QStringLiteral(".new");
-    QFile::remove(work);
+    const auto removeWork = [&work] {
+        QFile::remove(work);
+        dao::removeJournalFiles(work);
+    };
+    removeWork();
     try {
         catalogue.backupTo(work);
         std::shared_ptr<dao::Database> db = dao::Database::open(work, connect);
@@ -97,10 +104,11 @@ void createPlaylistDatabase(const dao::Database &catalogue, const QString &targe
             tx.commit();
         }
         db->close();
+        dao::removeJournalFiles(target);
         if (!QFile::rename(work, target))
             throw textfile::openError(target, true);
     } catch (...) {
-        QFile::remove(work);
+        removeWork();
         throw;
     }
 }

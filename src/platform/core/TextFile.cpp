@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace corvane::textfile {
 
@@ -45,6 +46,14 @@ Error createError(const QString &path, int savedErrno)
 bool isLineEnd(QChar c)
 {
     return c == u'\r' || c == u'\n';
+}
+
+// A name that exists and is no regular file: a folder, a pipe, a device.
+// Looked at without opening it: opening a pipe waits for the other end.
+bool isNoFile(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 bool isBlank(QChar c)
@@ -151,7 +160,7 @@ Error openError(const QString &path, bool forWriting)
         return runtimeError(err::BadFileNameOrNumber);
     const QFileInfo info(path);
     const QFileInfo dir(info.absolutePath());
-    if (info.isDir())
+    if (isNoFile(path))
         return Error(err::PathFileAccessError, runtimeErrorText(err::PathFileAccessError), path);
     if (!dir.isDir())
         return Error(err::PathNotFound, runtimeErrorText(err::PathNotFound), path);
@@ -180,14 +189,14 @@ bool exists(const QString &path)
 void checkReadable(const QString &path)
 {
     QFile f(path);
-    if (path.isEmpty() || QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || isNoFile(path) || !f.open(QIODevice::ReadOnly))
         throw openError(path, false);
 }
 
 QByteArray readBytes(const QString &path)
 {
     QFile f(path);
-    if (path.isEmpty() || QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || isNoFile(path) || !f.open(QIODevice::ReadOnly))
         throw openError(path, false);
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
@@ -220,7 +229,7 @@ QStringList readLines(const QString &path)
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    if (path.isEmpty() || isNoFile(path))
         throw openError(path, true);
     QSaveFile f(path);
     errno = 0;
@@ -244,7 +253,7 @@ struct StreamWriter::File {
 
 StreamWriter::StreamWriter(const QString &path, Encoding encoding) : m_path(path), m_encoding(encoding)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    if (path.isEmpty() || isNoFile(path))
         throw openError(path, true);
     m_file = std::make_unique<File>(path);
     errno = 0;
@@ -309,7 +318,7 @@ void writeLines(const QString &path, const QStringList &lines, Encoding encoding
 
 void appendLines(const QString &path, const QStringList &lines, Encoding encoding)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    if (path.isEmpty() || isNoFile(path))
         throw openError(path, true);
     QFile f(path);
     errno = 0;
@@ -339,9 +348,9 @@ void appendLines(const QString &path, const QStringList &lines, Encoding encodin
 void copyFile(const QString &from, const QString &to)
 {
     QFile in(from);
-    if (from.isEmpty() || QFileInfo(from).isDir() || !in.open(QIODevice::ReadOnly))
+    if (from.isEmpty() || isNoFile(from) || !in.open(QIODevice::ReadOnly))
         throw openError(from, false);
-    if (to.isEmpty() || QFileInfo(to).isDir())
+    if (to.isEmpty() || isNoFile(to))
         throw openError(to, true);
     QSaveFile out(to);
     errno = 0;

@@ -16,8 +16,9 @@
 // through QSaveFile, so a failed write leaves the old file in place; an
 // append that fails is cut back to where it began, never a half line. Every
 // failure is thrown as a corvane::Error with the number the windows test:
-// 53 file not found, 76 path not found, 75 path/file access error (a folder
-// where a file was expected, a file or folder that cannot be written), 70
+// 53 file not found, 76 path not found, 75 path/file access error (a folder,
+// pipe or device where a file was expected, looked at without opening it;
+// a file or folder that cannot be written), 70
 // permission denied (cannot be read), 61 disk full, 57 device I/O error,
 // 52 bad file name (empty).
 

@@ -99,7 +99,9 @@ bool existingKey(Key &key, bool &foreign)
 {
     if (folder().isEmpty())
         return false;
-    Fd f{::open(QFile::encodeName(keyPath()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    // Without blocking: a pipe under the key's name would wait for a writer
+    // (readKey refuses anything but a regular file).
+    Fd f{::open(QFile::encodeName(keyPath()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
     return f.fd >= 0 && readKey(f.fd, key, foreign);
 }
 

@@ -272,13 +272,38 @@ void Connection::configure()
     char *err = nullptr;
     sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, &err);
     sqlite3_free(err);
-    Statement s = prepare(QStringLiteral("PRAGMA journal_mode"), Context::Open);
-    QString mode = s.step() ? s.value(0).toString().toLower() : QString();
-    if (mode == QLatin1String("wal") && !m_fileReadOnly)
-        exec(QStringLiteral("PRAGMA journal_mode=DELETE"), Context::Open);
 }
 
-std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create)
+void Connection::refuseAllButFiles(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return;
+    throw corvane::Error(jeterr::UnrecognizedFormat,
+                         S_ISDIR(st.st_mode)
+                             ? QStringLiteral("Unrecognized database format '%1': it is a folder.").arg(path)
+                             : QStringLiteral("Unrecognized database format '%1': it is not a file.").arg(path),
+                         path);
+}
+
+void Connection::leaveWal()
+{
+    if (m_path.isEmpty() || m_fileReadOnly)
+        return;
+    QString mode;
+    {
+        Statement s = prepare(QStringLiteral("PRAGMA journal_mode"), Context::Open);
+        mode = s.step() ? s.value(0).toString().toLower() : QString();
+    } // the mode cannot change while a statement of this connection is open
+    if (mode != QLatin1String("wal"))
+        return;
+    // Leaving WAL writes the log back into the file first. Another program
+    // still reading the file through its log keeps it in WAL mode: it is
+    // used as it is, and left at the next open.
+    sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+}
+
+std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create, bool forReading)
 {
     const QFileInfo fi(path);
     // One key per file however its path is spelled (links, "..", relative).
@@ -288,11 +313,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
         if (!fi.exists())
             throw corvane::Error(jeterr::FileNotFound,
                                  QStringLiteral("Could not find file '%1'.").arg(path));
-        // A folder named like a catalogue is no catalogue, however it came
-        // to be chosen.
-        if (fi.isDir())
-            throw corvane::Error(jeterr::UnrecognizedFormat,
-                                 QStringLiteral("Unrecognized database format '%1': it is a folder.").arg(path), path);
+        refuseAllButFiles(path);
         quint64 dev = 0, ino = 0;
         statFile(key, dev, ino);
         auto it = g_registry.find(key);
@@ -300,8 +321,11 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
             auto c = it->second.lock();
             // A file replaced under the same name (a restore, a repair) gets a
             // fresh connection; the old one still points at the old file.
-            if (c && c->m_dev == dev && c->m_ino == ino)
+            if (c && c->m_dev == dev && c->m_ino == ino) {
+                if (!forReading)
+                    c->leaveWal();
                 return c;
+            }
         }
     } else if (fi.exists()) {
         throw corvane::Error(jeterr::DatabaseAlreadyExists,
@@ -325,20 +349,31 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
     }
     if (!c->m_fileReadOnly && sqlite3_db_readonly(c->m_db, "main") == 1)
         c->m_fileReadOnly = true;
+    distrustFile(c->m_db);
     // Wait for another program's write from the first read on: the schema
     // read below meets its lock as any later statement would.
     sqlite3_busy_timeout(c->m_db, g_busyTimeoutMs);
-    // Reading the schema is what tells an SQLite file from anything else.
-    {
+    // Reading the schema is what tells an SQLite file from anything else;
+    // an empty file (SQLite takes it for a new database) and one without a
+    // table hold nothing to read either.
+    if (!create) {
         sqlite3_stmt *st = nullptr;
-        rc = sqlite3_prepare_v2(c->m_db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+        rc = sqlite3_prepare_v2(c->m_db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &st,
+                                nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_step(st);
+        const qint64 tables = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
         sqlite3_finalize(st);
         if (rc != SQLITE_ROW && rc != SQLITE_OK)
             c->fail(rc, path, Context::Open);
+        if (tables == 0)
+            throw corvane::Error(jeterr::UnrecognizedFormat,
+                                 QStringLiteral("Unrecognized database format '%1': it holds no tables.").arg(path),
+                                 path);
     }
     c->configure();
+    if (!forReading)
+        c->leaveWal();
     statFile(key, c->m_dev, c->m_ino);
     g_registry[key] = c;
     return c;
@@ -376,6 +411,7 @@ void Connection::followReplacedFile(const QString &path)
         sqlite3_close_v2(db);
         return; // the next open of the path gets a connection of its own
     }
+    distrustFile(db);
     for (auto &cached : c->m_cache)
         sqlite3_finalize(cached.stmt);
     c->m_cache.clear();
@@ -391,6 +427,7 @@ void Connection::followReplacedFile(const QString &path)
     c->touched();
     try {
         c->configure();
+        c->leaveWal();
     } catch (const corvane::Error &) {
         // Not a catalogue after all: statements on it fail as on any such file.
     }

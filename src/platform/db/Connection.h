@@ -85,9 +85,17 @@ public:
     ~Connection();
 
     // The shared connection on an existing file (never creates one). create:
-    // make a new file (which must not exist).
-    static std::shared_ptr<Connection> acquire(const QString &path, bool create);
+    // make a new file (which must not exist). Anything but a regular file
+    // holding at least one table is refused with 3343 before SQLite reads
+    // it. A file another tool left in WAL mode is read as it is when it is
+    // opened only for reading (forReading); opened for writing, its log is
+    // written back into it and it goes back to the rollback journal.
+    static std::shared_ptr<Connection> acquire(const QString &path, bool create, bool forReading = false);
     static std::shared_ptr<Connection> createMemory();
+    // Throws 3343 when path exists and is no regular file: a folder, a
+    // pipe, a device named like a catalogue is none, and opening a pipe
+    // would wait for a writer that never comes. Looks without opening.
+    static void refuseAllButFiles(const QString &path);
     static void setBusyTimeout(int ms);
     static int busyTimeout();
     // After a new file was moved in place of path (a restore, a copy back):
@@ -152,6 +160,7 @@ public:
 private:
     Connection() = default;
     void configure();
+    void leaveWal();
     void releaseSlot(int slot);
     void beforeStep(sqlite3_stmt *s);
     void checkNotServing(const QString &sql) const;

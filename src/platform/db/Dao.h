@@ -143,6 +143,11 @@ public:
 
     QStringList tableNames() const; // user tables only
     TableDefInfo tableDef(const QString &table) const; // 3265 when absent
+    // What a name (any letter case) names: a table that keeps its own rows,
+    // or, in a file made elsewhere, a view or a virtual table, whose rows
+    // come from statements or a module the file chose.
+    enum class TableKind { None, Stored, View, Virtual };
+    TableKind tableKind(const QString &table) const;
 
     void createTable(const QString &table, const QList<FieldInfo> &fields);
     void deleteTable(const QString &table);

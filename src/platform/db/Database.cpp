@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -123,12 +124,14 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &con
                 return s.opener(path, connect, readOnly);
         throw corvane::Error(3170, QStringLiteral("Couldn't find installable ISAM."), connect);
     }
+    // Before anything reads it, the Access probe included.
+    detail::Connection::refuseAllButFiles(path);
     for (const Source &s : known)
         if (s.prefix.isEmpty() && s.probe && s.probe(path))
             return s.opener(path, connect, readOnly);
 
     auto impl = std::make_shared<DatabaseImpl>();
-    impl->conn = detail::Connection::acquire(path, false);
+    impl->conn = detail::Connection::acquire(path, false, readOnly);
     impl->name = path;
     impl->readOnly = readOnly;
     checkPassword(*impl->conn, path, connectOption(connect, QStringLiteral("pwd")));
@@ -211,6 +214,25 @@ TableDefInfo Database::tableDef(const QString &table) const
 {
     m_impl->loadTables(table);
     return detail::tableDef(m_impl->c(), table);
+}
+
+Database::TableKind Database::tableKind(const QString &table) const
+{
+    m_impl->loadTables(table);
+    detail::Connection &c = m_impl->c();
+    const QString real = detail::findTable(c, table);
+    if (real.isEmpty())
+        return TableKind::None;
+    detail::Statement s = c.prepare(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ?"),
+                                    detail::Context::Schema);
+    s.bind(1, real);
+    if (!s.step())
+        return TableKind::None;
+    if (s.value(0).toString() != QLatin1String("table"))
+        return TableKind::View;
+    static const QRegularExpression virtualTable(QStringLiteral("^\\s*CREATE\\s+VIRTUAL\\s"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    return virtualTable.match(s.value(1).toString()).hasMatch() ? TableKind::Virtual : TableKind::Stored;
 }
 
 void Database::createTable(const QString &table, const QList<FieldInfo> &fields)

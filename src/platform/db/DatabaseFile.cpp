@@ -4,6 +4,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/TextFile.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlFunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,7 @@ SqliteHandle openSqlite(const QString &path, int flags)
     SqliteHandle handle(db);
     if (rc != SQLITE_OK)
         return nullptr;
+    detail::distrustFile(db);
     sqlite3_busy_timeout(db, 5000);
     return handle;
 }
@@ -89,6 +91,13 @@ int runBackup(sqlite3 *source, sqlite3 *destination)
     return rc;
 }
 
+// Looks without opening: opening a pipe waits for a writer.
+bool isRegularFile(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void checkSourceReadable(const QString &src)
 {
     const QFileInfo info(src);
@@ -96,6 +105,8 @@ void checkSourceReadable(const QString &src)
         fail(corvane::err::FileNotFound, QStringLiteral("File not found: %1").arg(src));
     if (info.isDir())
         fail(corvane::err::PathFileAccessError, QStringLiteral("%1 is a folder").arg(src));
+    if (!isRegularFile(src))
+        fail(corvane::err::PathFileAccessError, QStringLiteral("%1 is not a file").arg(src));
     if (!info.isReadable())
         fail(corvane::err::PermissionDenied, QStringLiteral("Permission denied: %1").arg(src));
 }
@@ -135,6 +146,8 @@ void backupIntoNewFile(sqlite3 *source, const QString &dst)
         failWrite(dst, temp.errorString(), errno == ENOSPC || errno == EDQUOT);
     const QString tempName = temp.fileName();
     temp.close();
+    // A journal of an earlier file of that name would be rolled into the copy.
+    removeJournalFiles(tempName);
     // The copy gets the permissions the target had, or those of a newly
     // made file (a temporary file is private to its owner).
     QFile::setPermissions(tempName, QFileInfo::exists(dst) ? QFileInfo(dst).permissions() : newFilePermissions());
@@ -154,7 +167,7 @@ void backupIntoNewFile(sqlite3 *source, const QString &dst)
             failWrite(dst, QString::fromUtf8(sqlite3_errstr(rc)), (rc & 0xff) == SQLITE_FULL);
         }
     }
-    QFile::remove(tempName + QStringLiteral("-journal"));
+    removeJournalFiles(tempName);
     moveIntoPlace(tempName, dst);
     temp.setAutoRemove(false);
 }
@@ -197,6 +210,8 @@ FileKind fileKind(const QString &path)
         return FileKind::Missing;
     if (info.isDir())
         return FileKind::Folder;
+    if (!isRegularFile(path))
+        return FileKind::Other;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return FileKind::Unreadable;

@@ -21,6 +21,7 @@ std::shared_ptr<KeysetFill> KeysetFill::start(Connection &c, const QString &sql,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK)
         return {};
+    distrustFile(fill->m_db);
     sqlite3_busy_timeout(fill->m_db, Connection::busyTimeout());
     registerFunctions(fill->m_db);
     applySortThreads(fill->m_db);

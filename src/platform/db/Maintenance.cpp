@@ -4,6 +4,8 @@
 // is complete, so a failure leaves what was there untouched.
 #include "platform/db/DatabaseImpl.h"
 #include "platform/db/Schema.h"
+#include "platform/db/SqlFunctions.h"
+#include "platform/db/DatabaseFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,19 +41,26 @@ void openRaw(RawDb &r, const QString &path, int flags)
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &r.db, flags, nullptr);
     if (rc != SQLITE_OK)
         failRaw(r.db, rc, path);
+    detail::distrustFile(r.db);
     sqlite3_extended_result_codes(r.db, 1);
     sqlite3_busy_timeout(r.db, 5000);
 }
 
-// A work file and the journal SQLite may have left beside it.
+// A work file and the journal SQLite may have left beside it: a journal
+// left by a run that died would otherwise be rolled into the next file made
+// under that name.
 void removeWork(const QString &tmp)
 {
     QFile::remove(tmp);
-    QFile::remove(tmp + QStringLiteral("-journal"));
+    removeJournalFiles(tmp);
 }
 
+// The new file takes the name together with no journal: one left beside
+// the old file belongs to it, not to the new one.
 void replaceFile(const QString &from, const QString &to)
 {
+    removeJournalFiles(from);
+    removeJournalFiles(to);
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         removeWork(from);
         throw corvane::Error(3044, QStringLiteral("Could not put the new file in place of '%1'.").arg(to), to);
@@ -242,10 +251,6 @@ QStringList Database::repairDatabase(const QString &path)
         RawDb in, out;
         openRaw(in, path, SQLITE_OPEN_READONLY);
         openRaw(out, tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        for (sqlite3 *db : {in.db, out.db}) {
-            sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-            sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        }
         sqlite3_set_authorizer(out.db, refuseAttach, nullptr);
         sqlite3_exec(out.db, "PRAGMA journal_mode=DELETE; BEGIN", nullptr, nullptr, nullptr);
         // Tables first (their definitions as written), rows, then the indexes.
@@ -297,7 +302,6 @@ QStringList Database::repairDatabase(const QString &path)
         removeWork(tmp);
         throw corvane::Error(3044, QStringLiteral("Could not keep a safety copy of '%1'.").arg(path), path);
     }
-    QFile::remove(path + QStringLiteral("-journal"));
     replaceFile(tmp, path);
     return refused;
 }

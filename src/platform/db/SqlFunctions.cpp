@@ -420,6 +420,12 @@ void applySortThreads(sqlite3 *db)
     sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
 }
 
+void distrustFile(sqlite3 *db)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
 void registerFunctions(sqlite3 *db)
 {
     sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collate, nullptr);

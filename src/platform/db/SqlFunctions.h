@@ -17,6 +17,13 @@ void registerFunctions(sqlite3 *db);
 // (dao::setSortThreads) to a connection.
 void applySortThreads(sqlite3 *db);
 
+// For every connection on a file, which may come from anywhere: nothing the
+// file holds may run a function of ours or change its schema behind the
+// engine's back (views, triggers and defaults stored in it use only the
+// engine's harmless functions; no writable schema, no shadow tables written
+// through SQL).
+void distrustFile(sqlite3 *db);
+
 // The Jet function names the translator maps (lower case) onto the names
 // registered here; empty when the name is not a Jet function we know.
 const char *sqliteFunctionFor(const char *jetNameLower);

@@ -51,4 +51,32 @@ inline QStringList rows(const QString &path, const QString &sql)
     return out;
 }
 
+// Puts a file in WAL mode as another tool leaves it: the statements given run
+// after the switch and stay in the log (the file itself does not hold them
+// yet), and the log stays beside the file.
+inline void leaveInWalMode(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    int off = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &off);
+    char *msg = nullptr;
+    const int rc = sqlite3_exec(db, ("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; " + sql.toUtf8()).constData(),
+                                nullptr, nullptr, &msg);
+    EXPECT_EQ(rc, SQLITE_OK) << (msg ? msg : "");
+    sqlite3_free(msg);
+    sqlite3_close(db);
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+}
+
+// The journal mode the file's header names: "wal" or "rollback".
+inline QString headerJournalMode(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = f.read(20);
+    return head.size() == 20 && head[18] == 2 ? QStringLiteral("wal") : QStringLiteral("rollback");
+}
+
 } // namespace plain

@@ -3,6 +3,7 @@
 
 #include "platform/db/Dao.h"
 #include "platform/db/DatabaseFile.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/db/sources/MdbReader.h"
 #include "platform/db/sources/TableLoading.h"
 
@@ -76,8 +77,7 @@ qint64 soundCopyRows(const QString &copy, AccessCopyKind kind)
     if (rc != SQLITE_OK)
         return -1;
     // Nothing the file holds may run: no schema functions, no writes to it.
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    detail::distrustFile(raw);
     if (single(raw, "PRAGMA quick_check") != QLatin1String("ok"))
         return -1;
     sqlite3_stmt *st = nullptr;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/sources/AccessSource.h"
 
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/db/sources/AccessReader.h"
 #include "platform/db/sources/MdbReader.h"
 
@@ -65,6 +67,7 @@ void copyIntoMemory(const QString &copy, Database &db)
     sqlite3 *file = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(copy).constData(), &file, SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK) {
+        detail::distrustFile(file);
         sqlite3 *memory = db.impl()->c().handle();
         sqlite3_backup *b = sqlite3_backup_init(memory, "main", file, "main");
         rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(memory);
@@ -146,7 +149,9 @@ qint64 convertAccessToCatalog(const QString &sourcePath, const QString &targetPa
     const QString work = target.absoluteDir().filePath(
         QStringLiteral(".%1.%2.converting").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
     const qint64 rows = runAccessReader(sourcePath, work, AccessCopyKind::Catalogue);
-    // Replacing in one step: the original stays whole until the catalogue is.
+    // Replacing in one step: the original stays whole until the catalogue
+    // is. A journal left beside the original is not the new file's.
+    removeJournalFiles(target.absoluteFilePath());
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(work).toStdString(), QFile::encodeName(target.absoluteFilePath()).toStdString(),
                             ec);
