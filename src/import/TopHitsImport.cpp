@@ -293,8 +293,11 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
     } else if (key == QLatin1String("BPM=")) {
         at = 310;
         const QVariant bpm = value(QStringLiteral("bpm"));
-        if (!isNullValue(bpm))
-            run.store(numberValue(val(textOf(bpm))));
+        // A number past the 64-bit whole numbers (a long &H number, twenty
+        // digits or more) is no BPM: nothing is stored.
+        const double n = isNullValue(bpm) ? 0 : val(textOf(bpm));
+        if (!isNullValue(bpm) && std::fabs(n) < 9223372036854775808.0)
+            run.store(numberValue(n));
     } else if (key == QLatin1String("ALBUMTITLE=")) {
         at = 315;
         run.store(textValue(run.newId()));
