@@ -120,6 +120,18 @@ QString artistText(const QVariant &first, const QVariant &artist, bool firstName
     return trimBlanks(firstNameFirst ? f + QLatin1Char(' ') + a : a + QLatin1Char('-') + f);
 }
 
+std::optional<QVariant> bpmValue(const QVariant &bpm)
+{
+    if (isNullValue(bpm))
+        return std::nullopt;
+    // A number past the 64-bit whole numbers (a long &H number, twenty
+    // digits or more) is no BPM.
+    const double n = val(textOf(bpm));
+    if (!(std::fabs(n) < 9223372036854775808.0))
+        return std::nullopt;
+    return numberValue(n);
+}
+
 QString widenedYear(const QString &year)
 {
     const QString t = trimBlanks(year);
@@ -292,12 +304,8 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
         }
     } else if (key == QLatin1String("BPM=")) {
         at = 310;
-        const QVariant bpm = value(QStringLiteral("bpm"));
-        // A number past the 64-bit whole numbers (a long &H number, twenty
-        // digits or more) is no BPM: nothing is stored.
-        const double n = isNullValue(bpm) ? 0 : val(textOf(bpm));
-        if (!isNullValue(bpm) && std::fabs(n) < 9223372036854775808.0)
-            run.store(numberValue(n));
+        if (const std::optional<QVariant> bpm = tophits::bpmValue(value(QStringLiteral("bpm"))))
+            run.store(*bpm);
     } else if (key == QLatin1String("ALBUMTITLE=")) {
         at = 315;
         run.store(textValue(run.newId()));

@@ -40,6 +40,9 @@ double numberOf(const QVariant &v)
 
 QString wholeNumber(double value, int digits)
 {
+    // Past the 64-bit whole numbers the number as it is read.
+    if (!(std::fabs(value) < 9.0e18))
+        return numText(std::round(value));
     const long long n = std::llround(value);
     const QString text = QString::number(n < 0 ? -n : n).rightJustified(digits, QLatin1Char('0'));
     return n < 0 ? QStringLiteral("-") + text : text;
@@ -67,6 +70,16 @@ ErgItem ergItemFromText(const QString &text)
     if (dash < 0)
         return {text, 0};
     return {text.left(dash), std::trunc(val(text.mid(dash + 1)))};
+}
+
+QString ergTrack(const QVariant &track)
+{
+    return numText(numberOf(track));
+}
+
+QString ergTime(const QVariant &minutes, const QVariant &seconds)
+{
+    return numText(numberOf(minutes)) + QStringLiteral(":") + wholeNumber(val(seconds.toString()), 2);
 }
 
 ErgSource::ErgSource(dao::DataControl &data2, QString file, const QHash<QString, ErgItem> &items)
@@ -119,7 +132,7 @@ void ErgSource::store(const QString &key, ImportRun &run)
         run.at() = 352;
         const QVariant track = value(QStringLiteral("Track"));
         if (!isNullValue(track))
-            run.store(numText(numberOf(track)));
+            run.store(ergTrack(track));
         return;
     }
     if (key == QLatin1String("TIME=")) {
@@ -128,7 +141,7 @@ void ErgSource::store(const QString &key, ImportRun &run)
         const QVariant minutes = value(QStringLiteral("RUN_MIN"));
         const QVariant seconds = value(QStringLiteral("RUN_SEC"));
         if (!isNullValue(minutes) && !isNullValue(seconds))
-            run.store(numText(numberOf(minutes)) + QStringLiteral(":") + wholeNumber(val(seconds.toString()), 2));
+            run.store(ergTime(minutes, seconds));
         return;
     }
     run.at() = 390;
