@@ -2,19 +2,29 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang (libFuzzer, address and undefined-behaviour
 # sanitizers) in a build folder of their own and runs each one for a short
-# time over its seed corpus. Fails on the first crash, sanitizer report,
-# leak or input that runs too long; the input is kept under
+# time over its seed corpus, several targets at once. Fails on any crash,
+# sanitizer report, leak or input that runs too long; the input is kept under
 # $FUZZ_BUILD_DIR/artifacts/. Settings (environment):
-#   FUZZ_SECONDS      seconds per target (default 20)
+#   FUZZ_SECONDS      seconds per target (default 10)
 #   FUZZ_TARGETS      the targets to run (default: all)
 #   FUZZ_BUILD_DIR    build folder (default build-fuzz)
 #   FUZZ_JOBS         build jobs (default: number of processors)
+#   FUZZ_PARALLEL     targets run at the same time (default 4)
+#   FUZZ_WORKERS      processes per target (default 1; more runs libFuzzer
+#                     with -jobs and -workers of that number)
+#   FUZZ_MERGE=1      after the runs, adds what each run found that reaches
+#                     new code to fuzz/corpus/<target> (minimized)
+# The long campaign (README): FUZZ_SECONDS=240 FUZZ_WORKERS=2 FUZZ_PARALLEL=3
+# FUZZ_MERGE=1 bash scripts/fuzz.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
-SECONDS_EACH=${FUZZ_SECONDS:-20}
+SECONDS_EACH=${FUZZ_SECONDS:-10}
+PARALLEL=${FUZZ_PARALLEL:-4}
+WORKERS=${FUZZ_WORKERS:-1}
+MERGE=${FUZZ_MERGE:-0}
 TARGETS=${FUZZ_TARGETS:-"access access_copy text_table text_import mms_listing dbf grid_layout text_items dates cddb_entry tags report_layout simple_print playlists tophits_listing promo_listing"}
 JOBS=${FUZZ_JOBS:-$(nproc)}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
@@ -29,15 +39,15 @@ cmake -S . -B "$BUILD" "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE" >/dev/null
 cmake --build "$BUILD" --target corvane_fuzz -j"$JOBS" >/dev/null
 
-# Seeds: the test fixtures (the damaged files the readers once failed on
-# among them) and the small files in fuzz/corpus/.
+# Seeds: the corpus kept in fuzz/corpus/<target> (grown by the long runs),
+# and for some targets the test fixtures (the damaged files the readers once
+# failed on among them) or files made here.
 seeds_for() {
+  [ ! -d "fuzz/corpus/$1" ] || echo "fuzz/corpus/$1"
   case "$1" in
     access) echo tests/fixtures/jet tests/fixtures/hostile ;;
-    text_table) echo fuzz/corpus/text_table ;;
     access_copy) echo "$BUILD/seeds/access_copy" ;;
     tags) echo "$BUILD/seeds/tags" ;;
-    *) echo "fuzz/corpus/$1" ;;
   esac
 }
 
@@ -61,26 +71,63 @@ done
 mkdir -p "$BUILD/seeds/tags"
 export FUZZ_TAGS_SEEDS="$BUILD/seeds/tags"
 
+# Leaks that belong to the libraries the readers use, not to our code.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/leaks.supp:print_suppressions=0}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 mkdir -p "$BUILD/artifacts" "$BUILD/logs"
-failed=0
-for target in $TARGETS; do
-  corpus="$BUILD/corpus/$target"
+ROOT=$PWD
+
+# One target's run: its log in $BUILD/logs/<target>/, its verdict in
+# $BUILD/logs/<target>/result. With several workers libFuzzer writes one log
+# per job (fuzz-<n>.log) into the folder it runs in.
+run_target() {
+  local target=$1 corpus="$ROOT/$BUILD/corpus/$1" logs="$ROOT/$BUILD/logs/$1"
   mkdir -p "$corpus"
+  rm -rf "$logs" && mkdir -p "$logs"
   # The delimited file that once took minutes to read.
   [ "$target" != text_table ] || cp tests/fixtures/hostile/dup_header_5k.csv "$corpus/"
-  log="$BUILD/logs/$target.log"
-  # shellcheck disable=SC2046
-  if "$BUILD/fuzz/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=30 -rss_limit_mb=2560 \
-      -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$target-" \
-      "$corpus" $(seeds_for "$target") >"$log" 2>&1; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    echo "fuzz_$target: ${runs:-?} inputs, no crash"
+  local seeds=() d
+  for d in $(seeds_for "$target"); do seeds+=("$ROOT/$d"); done
+  local parallel=()
+  [ "$WORKERS" -le 1 ] || parallel=(-jobs="$WORKERS" -workers="$WORKERS")
+  local status=0
+  (cd "$logs" && "$ROOT/$BUILD/fuzz/fuzz_$target" "${parallel[@]}" -max_total_time="$SECONDS_EACH" \
+      -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
+      -artifact_prefix="$ROOT/$BUILD/artifacts/$target-" \
+      "$corpus" "${seeds[@]}" >"$logs/run.log" 2>&1) || status=$?
+  local runs
+  runs=$(cat "$logs"/*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{n += $1} END {print n + 0}')
+  if [ $status -eq 0 ] && ! grep -qE "ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error" "$logs"/*.log; then
+    echo "fuzz_$target: $runs inputs in ${SECONDS_EACH} s, no crash" >"$logs/result"
   else
-    echo "fuzz_$target: FAILED (log: $log)"
-    grep -E "ERROR|runtime error|SUMMARY|Test unit written" "$log" | head -20 || true
-    failed=1
+    {
+      echo "fuzz_$target: FAILED (logs: $logs)"
+      grep -hE "ERROR|runtime error|SUMMARY|Test unit written" "$logs"/*.log | head -20 || true
+    } >"$logs/result"
   fi
+  if [ "$MERGE" = 1 ]; then
+    mkdir -p "fuzz/corpus/$target"
+    "$ROOT/$BUILD/fuzz/fuzz_$target" -merge=1 -timeout=30 -rss_limit_mb=2560 \
+        "$ROOT/fuzz/corpus/$target" "$corpus" >"$logs/merge.out" 2>&1 || true
+  fi
+}
+
+started=0
+for target in $TARGETS; do
+  [ -x "$BUILD/fuzz/fuzz_$target" ] || { echo "fuzz_$target: no such target"; exit 1; }
+  run_target "$target" &
+  started=$((started + 1))
+  if [ $started -ge "$PARALLEL" ]; then
+    wait -n || true
+    started=$((started - 1))
+  fi
+done
+wait
+
+failed=0
+for target in $TARGETS; do
+  cat "$BUILD/logs/$target/result"
+  grep -q FAILED "$BUILD/logs/$target/result" && failed=1
 done
 exit $failed

@@ -120,6 +120,17 @@ QString artistText(const QVariant &first, const QVariant &artist, bool firstName
     return trimBlanks(firstNameFirst ? f + QLatin1Char(' ') + a : a + QLatin1Char('-') + f);
 }
 
+std::optional<QVariant> bpmValue(const QVariant &bpm)
+{
+    if (isNullValue(bpm))
+        return std::nullopt;
+    // A number past the 64-bit whole numbers (a long &H number, twenty
+    // digits or more) is no BPM.
+    const double n = val(textOf(bpm));
+    if (!(std::fabs(n) < 9223372036854775808.0))
+        return std::nullopt;
+    return numberValue(n);
+}
 
 bool sameTrack(const QVariant &track, const QString &entryTrack)
 {
@@ -275,9 +286,8 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
         }
     } else if (key == QLatin1String("BPM=")) {
         at = 310;
-        const QVariant bpm = value(QStringLiteral("bpm"));
-        if (!isNullValue(bpm))
-            run.store(numberValue(val(textOf(bpm))));
+        if (const std::optional<QVariant> bpm = tophits::bpmValue(value(QStringLiteral("bpm"))))
+            run.store(*bpm);
     } else if (key == QLatin1String("ALBUMTITLE=")) {
         at = 315;
         run.store(textValue(run.newId()));

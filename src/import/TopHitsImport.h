@@ -40,6 +40,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace corvane {
 
 // The files of one Top Hits import window: the listing the reader read last
@@ -75,6 +77,10 @@ QString artistText(const QVariant &first, const QVariant &artist, bool firstName
 // A year as the listing gives it, widened by the rule of every listing
 // import (import/ListingYear.h).
 using corvane::widenedYear;
+
+// The value stored for BPM=: the number at the start of the row's bpm;
+// nothing for a Null bpm or a number past the 64-bit whole numbers.
+std::optional<QVariant> bpmValue(const QVariant &bpm);
 
 // True when a row's TRACK is the track an entry names (the text after the
 // entry's disc).

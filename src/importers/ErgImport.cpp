@@ -75,6 +75,16 @@ ErgItem ergItemFromText(const QString &text)
     return {text.left(dash), std::trunc(val(text.mid(dash + 1)))};
 }
 
+QString ergTrack(const QVariant &track)
+{
+    return numText(numberOf(track));
+}
+
+QString ergTime(const QVariant &minutes, const QVariant &seconds)
+{
+    return numText(numberOf(minutes)) + QStringLiteral(":") + wholeNumber(val(seconds.toString()), 2);
+}
+
 ErgSource::ErgSource(dao::DataControl &data2, QString file, const QHash<QString, ErgItem> &items)
     : m_data2(data2), m_file(std::move(file)), m_items(items)
 {
@@ -125,7 +135,7 @@ void ErgSource::store(const QString &key, ImportRun &run)
         run.at() = 352;
         const QVariant track = value(QStringLiteral("Track"));
         if (!isNullValue(track))
-            run.store(numText(numberOf(track)));
+            run.store(ergTrack(track));
         return;
     }
     if (key == QLatin1String("TIME=")) {
@@ -134,7 +144,7 @@ void ErgSource::store(const QString &key, ImportRun &run)
         const QVariant minutes = value(QStringLiteral("RUN_MIN"));
         const QVariant seconds = value(QStringLiteral("RUN_SEC"));
         if (!isNullValue(minutes) && !isNullValue(seconds))
-            run.store(numText(numberOf(minutes)) + QStringLiteral(":") + wholeNumber(val(seconds.toString()), 2));
+            run.store(ergTime(minutes, seconds));
         return;
     }
     run.at() = 390;

@@ -37,6 +37,11 @@ QString ergItemText(const ErgItem &item);
 // An item text that the reader did not list: split at its first "-", the CD
 // number the leading number of the rest.
 ErgItem ergItemFromText(const QString &text);
+// The values stored for TRACK= (the number, as text) and TIME= (minutes and
+// two-digit seconds: "3:05") from a row's Track, RUN_MIN and RUN_SEC; a
+// track or minutes that is no number fails (13).
+QString ergTrack(const QVariant &track);
+QString ergTime(const QVariant &minutes, const QVariant &seconds);
 
 class ErgSource final : public ListingTableSource {
 public:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importers/TextImportRun.h"
 
+#include "platform/db/FieldValues.h"
+
 #include "app/shared/MakerInfo.h"
 #include "importers/TextImportFile.h"
 #include "platform/core/Numbers.h"
@@ -10,6 +12,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/db/BatchedWrites.h"
 #include "platform/db/Dao.h"
+#include "platform/db/FieldValues.h"
 
 #include <QElapsedTimer>
 
@@ -83,55 +86,52 @@ bool isValueRefusal(const Error &e)
            || e.number() == dao::jeterr::FieldTooSmall;
 }
 
-// Stores one cleaned value into its category; false when the value could not
-// be stored and the category was left empty.
-bool storeValue(dao::Recordset &rs, const Target &t, QString value)
+} // namespace
+
+std::optional<QVariant> importedValue(const dao::FieldInfo &f, QString value)
 {
-    const dao::FieldInfo &f = t.info;
     if (value.isEmpty() && !f.allowZeroLength)
         value = QStringLiteral(" ");
     switch (f.type) {
     case dao::dbText:
-        rs.setValue(t.index, f.size > 0 ? value.left(f.size) : value);
-        return true;
+        return f.size > 0 ? value.left(f.size) : value;
     case dao::dbMemo:
-        rs.setValue(t.index, value);
-        return true;
+        return value;
     case dao::dbBoolean:
-        if (isBlankText(value)) {
-            rs.setValue(t.index, QVariant());
-            return true;
-        }
-        if (const std::optional<bool> b = yesNo(value)) {
-            rs.setValue(t.index, *b);
-            return true;
-        }
-        rs.setValue(t.index, QVariant());
-        return false;
+        if (isBlankText(value))
+            return QVariant();
+        if (const std::optional<bool> b = yesNo(value))
+            return *b;
+        return std::nullopt;
     default:
         break;
     }
     const bool whole = f.type == dao::dbByte || f.type == dao::dbInteger || f.type == dao::dbLong;
-    if (isBlankText(value)) {
-        rs.setValue(t.index, whole ? QVariant(0) : QVariant());
-        return true;
-    }
-    if (whole && !hasLeadingNumber(value)) {
-        rs.setValue(t.index, QVariant());
-        return false;
-    }
+    if (isBlankText(value))
+        return whole ? QVariant(0) : QVariant();
+    if (whole && !hasLeadingNumber(value))
+        return std::nullopt;
+    const QVariant v = whole ? QVariant(val(value)) : QVariant(value);
     try {
-        if (whole)
-            rs.setValue(t.index, val(value));
-        else
-            rs.setValue(t.index, value);
-        return true;
+        // What the category would make of it.
+        (void)dao::detail::toStorage(f, v);
+        return v;
     } catch (const Error &e) {
         if (!isValueRefusal(e))
             throw;
     }
-    rs.setValue(t.index, QVariant());
-    return false;
+    return std::nullopt;
+}
+
+namespace {
+
+// Stores one cleaned value into its category; false when the value could not
+// be stored and the category was left empty.
+bool storeValue(dao::Recordset &rs, const Target &t, const QString &value)
+{
+    const std::optional<QVariant> v = importedValue(t.info, value);
+    rs.setValue(t.index, v.value_or(QVariant()));
+    return v.has_value();
 }
 
 QString batchIdField(const dao::Recordset &rs)

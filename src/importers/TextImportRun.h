@@ -29,8 +29,13 @@
 #include "importers/TextImportWizard.h"
 #include "platform/core/Progress.h"
 
+#include <QVariant>
+
+#include <optional>
+
 namespace dao {
 class DataControl;
+struct FieldInfo;
 }
 
 namespace corvane::importers {
@@ -52,5 +57,11 @@ TextImportOutcome importTextFile(const TextImportState &state, dao::DataControl 
 
 // The caption of the window while line n is imported.
 QString importingCaption(long long n);
+
+// The value a field's cleaned text gives its category (dao::FieldInfo): a
+// text cut to the category's size, a yes or no, a number read from the
+// start of the text, Null for a blank; nothing when the category cannot
+// take it (the run leaves it empty and counts it).
+std::optional<QVariant> importedValue(const dao::FieldInfo &f, QString value);
 
 } // namespace corvane::importers

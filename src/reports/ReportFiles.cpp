@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <cmath>
+#include <limits>
 
 namespace corvane::reports {
 
@@ -44,6 +45,15 @@ bool readBool(const QString &item)
     if (item == QLatin1String("#FALSE#"))
         return false;
     throw runtimeError(err::TypeMismatch);
+}
+
+// A row height, width or font size: a number beyond the range of the
+// single-precision value the file keeps (a long &H number, "1E400") reads
+// as the default.
+double readSize(const QString &item, double defaultValue)
+{
+    const double v = val(item);
+    return std::fabs(v) > double(std::numeric_limits<float>::max()) ? defaultValue : v;
 }
 
 int readColour(const QString &item)
@@ -160,15 +170,15 @@ ColumnFileRead readColumnFile(const QString &path)
     try {
         textfile::ItemReader items = textfile::ItemReader::fromFile(path);
         step = 4;
-        const double rowHeight = val(items.next());
+        const double rowHeight = readSize(items.next(), kDefaultRowHeight);
         step = 5;
         while (!items.atEnd()) {
             ColumnFormat c;
-            c.width = val(items.next());
+            c.width = readSize(items.next(), kDefaultColumnWidth);
             c.dataField = items.next();
             c.typeCode = items.next();
             c.fontName = items.next();
-            c.fontSize = val(items.next());
+            c.fontSize = readSize(items.next(), ColumnFormat().fontSize);
             c.bold = readBool(items.next());
             c.backColor = readColour(items.next());
             c.foreColor = readColour(items.next());

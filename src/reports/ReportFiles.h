@@ -82,6 +82,10 @@ struct ColumnFormat {
 };
 
 constexpr double kHiddenBelow = 200.0;
+// What a column file's row height and column width beyond range read as: a
+// new grid's row height and column width (twips).
+constexpr double kDefaultRowHeight = 225.0;
+constexpr double kDefaultColumnWidth = 1440.0;
 
 // The column file's lines. Each column's type code is taken from the
 // category list (the last category of that exact name), not from format.

@@ -346,6 +346,19 @@ TEST_F(TopHitsRun, EveryOtherKeyStoresItsFieldAndAnEndingTheCategoryRefusesIsLef
     EXPECT_EQ(values("Album"), (QStringList{"T100", "T100"}));
 }
 
+TEST_F(TopHitsRun, ABpmBeyondRangeStoresNothing)
+{
+    listing({{.disc = "T100", .track = "1", .bpm = "&H10000000000000000", .title = "a"},
+             {.disc = "T100", .track = "2", .bpm = "123456789012345678901234", .title = "b"},
+             {.disc = "T100", .track = "3", .bpm = "1E400", .title = "c"},
+             {.disc = "T100", .track = "4", .bpm = "&H" + QString(40, u'F'), .title = "d"},
+             {.disc = "T100", .track = "5", .bpm = "&H78", .title = "e"}});
+    spec("SONGTITLE=Song_Title\r\nBPM=BPM\r\n");
+    runConfirmed({"T100"});
+    EXPECT_EQ(values("Song_Title"), (QStringList{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(values("BPM"), (QStringList{"<null>", "<null>", "<null>", "<null>", "120"}));
+}
+
 TEST_F(TopHitsRun, AListingWithoutANameFieldStopsAtTheArtistLines)
 {
     QStringList withoutFirst = kListingFields;

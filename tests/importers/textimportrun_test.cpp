@@ -99,6 +99,12 @@ TEST_F(TextImportRunTest, EveryKindOfCategoryReceivesItsValue)
         {"BPM", "", "0", false},
         {"BPM", "fast", "<null>", true},
         {"BPM", "40000", "<null>", true}, // past the Integer range
+        {"BPM", "&H78", "120", false},
+        // Numbers past any range are values the category cannot take.
+        {"BPM", "&H10000000000000000", "<null>", true},
+        {"Plays", "&O7777777777777777777777", "<null>", true},
+        {"Plays", "1E400", "<null>", true},
+        {"Plays", QString(400, u'9'), "<null>", true},
         {"Plays", "70000", "70000", false},
         {"Plays", "-5", "-5", false},
         {"Small", "300", "<null>", true},

@@ -222,6 +222,26 @@ TEST_F(CorvaneTest, ColumnFileFaultsKeepWhatWasReadBeforeThem)
     }
 }
 
+TEST_F(CorvaneTest, ColumnFileSizesBeyondRangeReadTheirDefaults)
+{
+    const QByteArray hex = "&H" + QByteArray(300, 'F');
+    const QByteArray octal = "&O" + QByteArray(250, '7');
+    env.write("huge.grd", "\"1E400\"\r\n"
+                          "\"" + hex + "\",\"Artist\",\"10\",\"Arial\",1D999,#FALSE#,0,0\r\n"
+                          "\"-" + QByteArray(400, '9') + "\",\"Title\",\"10\",\"Arial\"," + octal + ",#FALSE#,0,0\r\n"
+                          "\" 900\",\"ID\",\"10\",\"Arial\",12,#FALSE#,0,0\r\n");
+    const ColumnFileRead r = readColumnFile(env.path("huge.grd"));
+    EXPECT_FALSE(r.error.has_value());
+    EXPECT_EQ(r.rowHeight, kDefaultRowHeight);
+    ASSERT_EQ(r.columns.size(), 3);
+    EXPECT_EQ(r.columns[0].width, kDefaultColumnWidth);
+    EXPECT_EQ(r.columns[0].fontSize, 8.25);
+    EXPECT_EQ(r.columns[1].width, kDefaultColumnWidth);
+    EXPECT_EQ(r.columns[1].fontSize, 8.25);
+    EXPECT_EQ(r.columns[2].width, 900.0);
+    EXPECT_EQ(r.columns[2].fontSize, 12.0);
+}
+
 TEST(ReportPaths, NumberedAndBareNamesLeadToOnePairOfFiles)
 {
     const QString dir = QStringLiteral("/data");

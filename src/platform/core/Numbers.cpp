@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace corvane {
 
@@ -11,6 +12,14 @@ namespace {
 bool skippable(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// A number beyond the range of a double as the largest one of its sign.
+double withinRange(double v)
+{
+    if (std::isinf(v))
+        return std::copysign(std::numeric_limits<double>::max(), v);
+    return v;
 }
 } // namespace
 
@@ -32,7 +41,9 @@ double val(const QString &text)
         else if (kind == u'O')
             base = 8;
         if (base) {
-            long long v = 0;
+            // Read in a double, which no length of digits overflows: exact up
+            // to 2^53, rounded beyond.
+            double v = 0;
             bool any = false;
             for (; i < s.size(); ++i) {
                 const int d = s.at(i).isDigit() ? s.at(i).digitValue()
@@ -44,7 +55,7 @@ double val(const QString &text)
                 v = v * base + d;
                 any = true;
             }
-            return any ? static_cast<double>(v) : 0.0;
+            return any ? withinRange(v) : 0.0;
         }
     }
 
@@ -92,8 +103,8 @@ double val(const QString &text)
     bool ok = false;
     const double v = QLocale::c().toDouble(num, &ok);
     if (!ok)
-        return std::isinf(num.toDouble()) ? num.toDouble() : 0.0;
-    return v;
+        return std::isinf(num.toDouble()) ? withinRange(num.toDouble()) : 0.0;
+    return withinRange(v);
 }
 
 QString numText(long long value)

@@ -12,6 +12,10 @@ namespace corvane {
 // an exponent (E or D) are read up to the first character that cannot
 // continue the number; "&H" and "&O" read hexadecimal and octal. No number
 // gives 0. ("  12abc" -> 12, "1 2" -> 12, "-3.5e1x" -> -35, "abc" -> 0)
+// A number of any length is read: past 2^53 rounded to a double, and one
+// beyond the range of a double ("1E400", a &H number of over 256 digits) as
+// the largest double of its sign (+-1.79769313486232E+308), never infinity;
+// callers that keep numbers in a narrower range check it.
 double val(const QString &text);
 
 // Shortest decimal text of a number, without blanks: "12", "-3", "0.5",

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace corvane;
 
 TEST(Val, ReadsTheNumberAtTheStartOfAText)
@@ -22,6 +25,33 @@ TEST(Val, ReadsTheNumberAtTheStartOfAText)
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(val(c.text), c.value) << c.text.toStdString();
+}
+
+TEST(Val, NumbersBeyondRangeAreReadAsTheLargestDoubleOfTheirSign)
+{
+    const double largest = std::numeric_limits<double>::max();
+    const struct {
+        QString text;
+        double value;
+    } cases[] = {
+        // Past 64 bits a &H or &O number is rounded, never wrapped.
+        {"&H10000000000000000", 18446744073709551616.0},
+        {"&HFFFFFFFFFFFFFFFF", 18446744073709551615.0},
+        {"&O7777777777777777777777", 73786976294838206463.0},
+        {"&H" + QString(300, u'F'), largest},
+        {"&O" + QString(400, u'7'), largest},
+        {"1E400", largest},
+        {"-1d999", -largest},
+        {"1" + QString(400, u'0'), largest},
+        {"-" + QString(500, u'9') + ".5", -largest},
+        {"1e-400", 0},
+        {"12e99999999999999999999", largest},
+    };
+    for (const auto &c : cases) {
+        const double v = val(c.text);
+        EXPECT_TRUE(std::isfinite(v)) << c.text.left(40).toStdString();
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text.left(40).toStdString();
+    }
 }
 
 TEST(NumberText, ShortestDecimalAndBlankLedForms)
