@@ -25,9 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTextDocument>
 #include <QTextEdit>
-#include <QTextOption>
 
 namespace corvane {
 
@@ -332,15 +330,8 @@ bool frmcrep::outputColumnPage(ColumnPrintout &out)
 
 void frmcrep::printColumnPage(const ColumnPrintout &out)
 {
-    QTextDocument page;
-    page.setDefaultFont(out.font);
-    // A line too long for the paper runs off its edge rather than breaking
-    // the columns.
-    QTextOption option = page.defaultTextOption();
-    option.setWrapMode(QTextOption::NoWrap);
-    page.setDefaultTextOption(option);
-    page.setPlainText(rtb1->toPlainText());
-    printjobs::print(page, QStringLiteral("Page # ") + QString::number(out.page) + u' ' + out.title);
+    printjobs::printPage(rtb1->toPlainText().split(u'\n'), out.font,
+                         QStringLiteral("Page # ") + QString::number(out.page) + u' ' + out.title);
 }
 
 // --- fonts and colours ---

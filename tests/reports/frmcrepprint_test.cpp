@@ -7,6 +7,9 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTextEdit>
 
@@ -294,4 +297,86 @@ TEST_F(Printing, FontSizesForOneColumnOrTheWholeGrid)
     env.dialogs.clear();
     w->cmdExport2->click();
     EXPECT_EQ(env.dialogs.messages(), QStringList{"See the EXPORT options under the main menu of this window"});
+}
+
+namespace {
+int pdfPages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000))
+        return -1;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+} // namespace
+
+TEST_F(Printing, EveryColumnPageIsOneSheetWithItsWidestLineWhole)
+{
+    addSongs(195); // 200 songs: two pages of two columns
+    frmcrep *w = previewed({"ID", "Song_Title", "Artist"});
+    // 8.25-point type, song lines of 10, 20 and 22 characters: 55 in all,
+    // the most two columns take, beside a margin of 15.
+    const double widths[] = {1030, 2050, 2250};
+    for (int c = 0; c < 3; ++c) {
+        w->DBGrid1->columns(c).setFont({QStringLiteral("DejaVu Sans Mono"), 8.25, false});
+        w->DBGrid1->columns(c).setWidth(widths[c]);
+    }
+    printColumns(w, "15", "2", Answer::No);
+    EXPECT_FALSE(env.dialogs.messages().contains(kResized));
+    ASSERT_EQ(jobs().size(), 2);
+    for (const QString &job : jobs())
+        EXPECT_EQ(pdfPages(job), 1) << job.toStdString();
+    const QString first = pdfText(jobs()[0]);
+    EXPECT_TRUE(hasLine(first, "Page # 1 My Songs")) << first.toStdString();
+    // Line 1 beside line 79 and line 78 beside line 156, the right column whole.
+    EXPECT_TRUE(hasLine(first, "A01\\s+Beat It\\s+Michael Jackson\\s+X074\\s+Title 074\\s+Artist 074\\s*$"))
+        << first.toStdString();
+    EXPECT_TRUE(hasLine(first, "X073\\s+Title 073\\s+Artist 073\\s+X151\\s+Title 151\\s+Artist 151\\s*$"))
+        << first.toStdString();
+    EXPECT_EQ(w->lblnumbersongs->text(), QStringLiteral("DONE Processing "));
+}
+
+TEST_F(Printing, AColumnPrintoutThatCannotStartIsAnErrorWithNothingDone)
+{
+    frmcrep *w = previewed({"ID", "Song_Title"});
+    // No PDF folder: the jobs go to a printer that is not there, which Qt
+    // turns into a PDF file of no name that nothing can be written to.
+    printjobs::sendToPdfFolder({});
+    env.settings.set(QStringLiteral("Printer"), QStringLiteral("Corvane Test Printer That Is Not There"));
+    for (const Answer testPage : {Answer::No, Answer::Yes}) {
+        env.dialogs.clear();
+        env.dialogs.input("5", "Left Margin").input("2", "number of columns").answer(testPage, kTestPage);
+        w->mnuPrint3col->trigger();
+        env.dialogs.expectAllUsed();
+        const QString last = env.dialogs.lastMessage();
+        EXPECT_TRUE(last.startsWith("error in program location=FRMCREP.cmdcol.click ")) << last.toStdString();
+        EXPECT_TRUE(last.endsWith(testPage == Answer::Yes ? "   line= 602 code= 482" : "   line= 605 code= 482"))
+            << last.toStdString();
+        EXPECT_EQ(w->lblnumbersongs->text(), QStringLiteral("ERROR"));
+        EXPECT_FALSE(env.dialogs.messages().contains("sent to printer"));
+        for (const QString &t : env.dialogs.texts())
+            EXPECT_FALSE(t.contains("DO YOU WISH TO OPEN THIS FILE?"));
+        EXPECT_FALSE(QFile::exists(env.path("2col.rtf")));
+    }
+}
+
+TEST_F(Printing, APrintFromThePreviewThatCannotBeWrittenIsAnError)
+{
+    frmcrep *w = previewed({"ID", "Song_Title"});
+    env.dialogs.exec(QDialog::Accepted).exec(QDialog::Accepted, [this](QDialog *d) {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(d);
+        ASSERT_NE(preview, nullptr);
+        // What the preview's print button does, on a file in a folder that is not there.
+        preview->printer()->setOutputFileName(env.path("no such folder/report.pdf"));
+        emit preview->paintRequested(preview->printer());
+    });
+    w->mnuPrintRegular->trigger();
+    env.dialogs.expectAllUsed();
+    const QString last = env.dialogs.lastMessage();
+    EXPECT_TRUE(last.startsWith("program error in CMDPRINT.CLICK section   error message is Printer error"))
+        << last.toStdString();
+    EXPECT_TRUE(last.contains(" code$= 482 line= 330 ")) << last.toStdString();
 }

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -122,3 +123,24 @@ TEST_F(QuickPrintTest, DamagedPageSetupFileNeverStopsAPrint)
 }
 
 } // namespace
+
+TEST_F(QuickPrintTest, APrintFromThePreviewThatCannotBeWrittenIsAnError)
+{
+    frmSimplePrint *w = openOn(kAlbum);
+    ASSERT_NE(w, nullptr);
+    w->grid1->setCaption(QStringLiteral("Album"));
+    env.dialogs.exec(QDialog::Accepted).exec(QDialog::Accepted, [this](QDialog *d) {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(d);
+        ASSERT_NE(preview, nullptr);
+        // What the preview's print button does, on a file in a folder that is not there.
+        preview->printer()->setOutputFileName(env.path("no such folder/album.pdf"));
+        emit preview->paintRequested(preview->printer());
+    });
+    w->cmdPrint->click();
+    env.dialogs.expectAllUsed();
+    const QString last = env.dialogs.lastMessage();
+    EXPECT_TRUE(last.startsWith("program error in frmSIMPLEPRINT.CMDPRINT.CLICK section   error message is Printer "
+                                "error"))
+        << last.toStdString();
+    EXPECT_TRUE(last.contains(" code$= 482 line= 80 ")) << last.toStdString();
+}

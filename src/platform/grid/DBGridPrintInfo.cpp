@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <optional>
+
 #include "platform/core/Error.h"
 #include "platform/core/Services.h" // after the Qt dialogs, so its QDialog is Qt's
 #include "platform/grid/DBGrid.h"
@@ -134,8 +136,16 @@ void DBGridPrintInfo::printPreview()
     QPrintPreviewDialog dialog(&printer, &m_grid);
     dialog.setObjectName(QStringLiteral("printPreview"));
     dialog.setWindowTitle(m_previewCaption);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this](QPrinter *p) { render(*p); });
+    // The preview paints through here, and so does the print the user starts
+    // from it; a failure of that print is raised once the dialog has closed.
+    std::optional<Error> failed;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this, &failed](QPrinter *p) {
+        try {
+            render(*p);
+        } catch (const Error &e) {
+            failed = e;
+        }
+    });
     if (m_previewMaximize)
         dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     if (m_previewZoom > 0) {
@@ -147,6 +157,8 @@ void DBGridPrintInfo::printPreview()
     services().dialogs->execDialog(&dialog, QStringLiteral("printPreview"));
     // The user may have changed the page in the preview; keep it for next time.
     m_layout = printer.pageLayout();
+    if (failed)
+        throw *failed;
 }
 
 void DBGridPrintInfo::printData()

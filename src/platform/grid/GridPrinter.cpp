@@ -3,10 +3,12 @@
 #include "platform/grid/DBGridPrintInfo.h"
 
 #include "platform/grid/DBGrid.h"
+#include "platform/core/Error.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 #include <algorithm>
 
@@ -241,8 +243,18 @@ int DBGridPrintInfo::pageCount(QPagedPaintDevice &device) const
 void DBGridPrintInfo::render(QPagedPaintDevice &device) const
 {
     PageLayouter layouter(m_grid, *this, device);
-    QPainter painter(&device);
+    QPainter painter;
+    // A printer that cannot start (no printer behind it, a file that cannot
+    // be written) must not pass for a printout made.
+    if (!painter.begin(&device))
+        throw Error(482, QStringLiteral("Printer error: the printout could not be started"),
+                    QStringLiteral("DBGrid"));
     layouter.paint(painter);
+    if (!painter.end())
+        throw Error(482, QStringLiteral("Printer error: the printout could not be finished"),
+                    QStringLiteral("DBGrid"));
+    if (auto *printer = dynamic_cast<QPrinter *>(&device); printer && printer->printerState() == QPrinter::Error)
+        throw Error(482, QStringLiteral("Printer error: the printer reported an error"), QStringLiteral("DBGrid"));
 }
 
 } // namespace corvane

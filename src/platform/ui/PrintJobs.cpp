@@ -5,13 +5,12 @@
 #include "platform/grid/DBGridPrintInfo.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QScreen>
 #include <QStringList>
-#include <QTextDocument>
 
 namespace corvane::printjobs {
 
@@ -30,23 +29,41 @@ PdfJobs &pdfJobs()
     return jobs;
 }
 
-QPageLayout letterPage()
+// A PDF file has no paper of its own: it gets a Letter page with half-inch
+// margins.
+QPageLayout filePage()
 {
     return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7),
                        QPageLayout::Millimeter);
 }
 
-// Lays the document out on the page's printable area, so it prints as it
-// stands (without page numbers of Qt's own under each page).
-void fitToPage(QTextDocument &document, const QPageLayout &layout)
+[[noreturn]] void notPrinted()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    const QRectF area = layout.paintRect(QPageLayout::Point);
-    document.setPageSize(QSizeF(area.width() / 72.0 * dpi, area.height() / 72.0 * dpi));
+    throw Error(482, QStringLiteral("Printer error: the printout could not be started"), Source);
 }
 
-void printToPdf(QTextDocument &document, const QString &jobName, const QString &path)
+// Paints the lines on the one page of device, from the top left corner of
+// its printable area.
+void paintPage(QPagedPaintDevice &device, const QStringList &lines, const QFont &font)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        notPrinted();
+    const QRectF area = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    const QFont fitted = fittingFont(lines, font, area.size(), &device);
+    const QFontMetricsF metrics(fitted, &device);
+    painter.setFont(fitted);
+    painter.setPen(Qt::black);
+    double y = metrics.ascent();
+    for (const QString &line : lines) {
+        painter.drawText(QPointF(0, y), line);
+        y += metrics.lineSpacing();
+    }
+    if (!painter.end())
+        notPrinted();
+}
+
+void printToPdf(const QStringList &lines, const QFont &font, const QString &jobName, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -57,9 +74,8 @@ void printToPdf(QTextDocument &document, const QString &jobName, const QString &
         writer.setTitle(jobName);
         writer.setCreator(QStringLiteral("CORVANE"));
         writer.setResolution(300);
-        writer.setPageLayout(letterPage());
-        fitToPage(document, letterPage());
-        document.print(&writer);
+        writer.setPageLayout(filePage());
+        paintPage(writer, lines, font);
     }
     if (!file.commit()) {
         const bool full = file.error() == QFileDevice::ResourceError;
@@ -68,15 +84,49 @@ void printToPdf(QTextDocument &document, const QString &jobName, const QString &
     }
 }
 
+bool fits(const QStringList &lines, const QFont &font, const QSizeF &size, QPaintDevice *device)
+{
+    const QFontMetricsF metrics(font, device);
+    if (metrics.lineSpacing() * (lines.size() - 1) + metrics.height() > size.height())
+        return false;
+    for (const QString &line : lines)
+        if (metrics.horizontalAdvance(line) > size.width())
+            return false;
+    return true;
+}
+
 } // namespace
 
-void print(QTextDocument &document, const QString &jobName)
+QFont fittingFont(const QStringList &lines, const QFont &font, const QSizeF &size, QPaintDevice *device)
+{
+    QFont out = font;
+    if (lines.isEmpty() || fits(lines, out, size, device))
+        return out;
+    double points = out.pointSizeF() > 0 ? out.pointSizeF() : 10.0;
+    // A first guess in proportion to what is too big, then small steps down:
+    // type does not scale exactly with its size.
+    const QFontMetricsF metrics(out, device);
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const double tall = metrics.lineSpacing() * (lines.size() - 1) + metrics.height();
+    double scale = std::min(size.height() / tall, widest > 0 ? size.width() / widest : 1.0);
+    points = std::max(1.0, points * std::min(scale, 1.0));
+    out.setPointSizeF(points);
+    while (points > 1.0 && !fits(lines, out, size, device)) {
+        points = std::max(1.0, points * 0.98);
+        out.setPointSizeF(points);
+    }
+    return out;
+}
+
+void printPage(const QStringList &lines, const QFont &font, const QString &jobName)
 {
     PdfJobs &jobs = pdfJobs();
     if (!jobs.folder.isEmpty()) {
         const QString path =
             QDir(jobs.folder).filePath(QStringLiteral("job-%1.pdf").arg(jobs.written.size() + 1));
-        printToPdf(document, jobName, path);
+        printToPdf(lines, font, jobName, path);
         jobs.written << path;
         return;
     }
@@ -85,11 +135,13 @@ void print(QTextDocument &document, const QString &jobName)
     if (!name.isEmpty())
         printer.setPrinterName(name);
     printer.setDocName(jobName);
-    printer.setPageLayout(letterPage());
     if (!printer.isValid())
         throw Error(482, QStringLiteral("Printer error: no printer is available"), Source);
-    fitToPage(document, printer.pageLayout());
-    document.print(&printer);
+    // Without a printer Qt falls back to a PDF file of no name, which prints
+    // nothing; the painter then does not start and the job fails.
+    paintPage(printer, lines, font);
+    if (printer.printerState() == QPrinter::Error)
+        notPrinted();
 }
 
 void sendToPdfFolder(const QString &folder)
