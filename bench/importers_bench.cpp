@@ -148,10 +148,8 @@ int main(int argc, char **argv)
         bench::buildSongCatalogue(copyTarget, 0);
         auto dest = dao::Database::open(copyTarget);
         auto from = dao::Database::open(source, QString(), true);
-        auto toRows = dest->openRecordset(QStringLiteral("music"));
-        auto fromRows = from->openRecordset(QStringLiteral("music"));
         Progress progress;
-        copied = importers::copySongs(*dest, *toRows, *fromRows, progress);
+        copied = importers::copySongs(*dest, *from, progress);
     });
     const double copyPlainMs = plainInserts(copyTarget, folder);
 
