@@ -5,11 +5,10 @@
 // Each value goes in as a recordset would store it: read as the source
 // field reports it (fromStorage), then checked and converted for the target
 // field (toStorage). Most values need neither: a text that fits, a whole
-// number in range, a date in its stored form, a double. Those are tested
-// by SQL expressions and copied as they stand; anything else, a Null of a
-// required field included, goes through a function of this connection
-// that runs the recordset's own rule, so the result and the errors are the
-// recordset's.
+// number in range, a date in its stored form, a double. A function of this
+// connection copies those as they stand, tested on SQLite's own value, and
+// runs the recordset's own rule on anything else (a Null of a required
+// field included), so the result and the errors are the recordset's.
 #include "platform/db/DatabaseImpl.h"
 #include "platform/db/FieldValues.h"
 #include "platform/db/Schema.h"
@@ -27,8 +26,8 @@ namespace dao {
 
 namespace {
 
-// The function that stores one value the SQL tests did not pass: its first
-// argument is the target field's place in the list, the second the value.
+// The function that gives the value to store: its first argument is the
+// target field's place in the list, the second the source's value.
 constexpr const char *kStoreFunction = "corvane_copy_value";
 // Rows per INSERT ... SELECT: small enough for the window to be served
 // between two, large enough that the batches cost nothing.
@@ -44,11 +43,101 @@ struct CopyRun {
     std::exception_ptr failure; // what the function threw, kept past SQLite
 };
 
+// True for a text of size bytes that a Text field of the given size holds:
+// its length in UTF-16 units (every character one, but those past U+FFFF
+// two) at most size.
+bool textFits(const unsigned char *text, int bytes, int size)
+{
+    if (bytes <= size)
+        return true; // never more units than bytes
+    int units = 0;
+    for (int i = 0; i < bytes; ++i) {
+        const unsigned char b = text[i];
+        if ((b & 0xC0) != 0x80)
+            units += b >= 0xF0 ? 2 : 1;
+    }
+    return units <= size;
+}
+
+// True for the stored form of a real day and time, "YYYY-MM-DD HH:MM:SS",
+// from the year 1 on: what a Date/Time field stores it as again.
+bool storedDate(const unsigned char *t, int bytes)
+{
+    if (bytes != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':')
+        return false;
+    const auto number = [t](int from, int digits) {
+        int v = 0;
+        for (int i = from; i < from + digits; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return -1;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || second < 0 || second > 59)
+        return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+// True when the field stores v exactly as the source holds it.
+bool unchanged(const CopyField &f, sqlite3_value *v)
+{
+    const FieldInfo &t = f.target;
+    const int kind = sqlite3_value_type(v);
+    if (kind == SQLITE_NULL)
+        return !t.required;
+    const bool texts = (f.sourceType == dbText || f.sourceType == dbMemo) && (t.type == dbText || t.type == dbMemo);
+    if (f.sourceType != t.type && !texts)
+        return false;
+    switch (t.type) {
+    case dbText:
+    case dbMemo: {
+        if (kind != SQLITE_TEXT)
+            return false;
+        const auto *text = sqlite3_value_text(v);
+        const int bytes = sqlite3_value_bytes(v);
+        if (bytes == 0)
+            return t.allowZeroLength;
+        return t.type == dbMemo || t.size <= 0 || textFits(text, bytes, t.size);
+    }
+    case dbByte:
+    case dbInteger:
+    case dbLong: {
+        if (kind != SQLITE_INTEGER)
+            return false;
+        const sqlite3_int64 n = sqlite3_value_int64(v);
+        const sqlite3_int64 lo = t.type == dbByte ? 0 : t.type == dbInteger ? -32768 : -2147483648LL;
+        const sqlite3_int64 hi = t.type == dbByte ? 255 : t.type == dbInteger ? 32767 : 2147483647LL;
+        return n >= lo && n <= hi;
+    }
+    case dbBoolean:
+        return kind == SQLITE_INTEGER && (sqlite3_value_int64(v) == 0 || sqlite3_value_int64(v) == -1);
+    case dbDouble:
+        return kind == SQLITE_FLOAT;
+    case dbDate:
+        return kind == SQLITE_TEXT && storedDate(sqlite3_value_text(v), sqlite3_value_bytes(v));
+    case dbBinary:
+    case dbLongBinary:
+        return kind == SQLITE_BLOB;
+    default:
+        return false;
+    }
+}
+
 void storeValue(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     auto *run = static_cast<CopyRun *>(sqlite3_user_data(ctx));
     try {
         const CopyField &f = run->fields.at(sqlite3_value_int(argv[0]));
+        if (unchanged(f, argv[1])) {
+            sqlite3_result_value(ctx, argv[1]);
+            return;
+        }
         const QVariant stored = detail::toStorage(f.target, detail::fromStorage(f.sourceType, detail::valueOf(argv[1])));
         if (f.target.required && (!stored.isValid() || stored.isNull()))
             throw corvane::Error(jeterr::RequiredField,
@@ -63,66 +152,6 @@ void storeValue(sqlite3_context *ctx, int, sqlite3_value **argv)
         run->failure = std::current_exception();
         sqlite3_result_error(ctx, "The copy's conversion failed.", -1);
     }
-}
-
-// An SQL test true only for values that the field stores exactly as read,
-// so they can skip the function; empty when every value needs it.
-QString unchangedWhen(const CopyField &f, const QString &x)
-{
-    const FieldInfo &t = f.target;
-    const bool sameKind = f.sourceType == t.type
-                          || ((f.sourceType == dbText || f.sourceType == dbMemo) && (t.type == dbText || t.type == dbMemo));
-    if (!sameKind)
-        return {};
-    switch (t.type) {
-    case dbText:
-    case dbMemo: {
-        // A text's length counts UTF-16 units: at most its UTF-8 bytes.
-        QString fits = QStringLiteral("typeof(%1) = 'text'").arg(x);
-        if (t.type == dbText && t.size > 0)
-            fits += QStringLiteral(" AND (length(%1) <= %2 OR length(CAST(%1 AS BLOB)) <= %3)")
-                        .arg(x)
-                        .arg(t.size / 2)
-                        .arg(t.size);
-        if (!t.allowZeroLength)
-            fits += QStringLiteral(" AND %1 <> ''").arg(x);
-        return fits;
-    }
-    case dbByte:
-        return QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN 0 AND 255").arg(x);
-    case dbInteger:
-        return QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767").arg(x);
-    case dbLong:
-        return QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647").arg(x);
-    case dbBoolean:
-        return QStringLiteral("typeof(%1) = 'integer' AND %1 IN (0, -1)").arg(x);
-    case dbDouble:
-        return QStringLiteral("typeof(%1) = 'real'").arg(x);
-    case dbDate:
-        // The stored form of a real day and time from the year 1 on: the
-        // same text again after a round trip through a day number (which
-        // moves 30 February on to March, and 24:00 on to the next day).
-        return QStringLiteral("typeof(%1) = 'text' AND length(%1) = 19 AND %1 >= '0001' "
-                              "AND %1 = datetime(julianday(%1))")
-            .arg(x);
-    case dbBinary:
-    case dbLongBinary:
-        return QStringLiteral("typeof(%1) = 'blob'").arg(x);
-    default:
-        return {};
-    }
-}
-
-QString columnValue(const CopyField &f, int place, const QString &x)
-{
-    const QString function = QStringLiteral("%1(%2, %3)").arg(QLatin1String(kStoreFunction)).arg(place).arg(x);
-    QString unchanged = unchangedWhen(f, x);
-    if (!f.target.required)
-        unchanged = unchanged.isEmpty() ? QStringLiteral("%1 IS NULL").arg(x)
-                                        : QStringLiteral("%1 IS NULL OR %2").arg(x, unchanged);
-    if (unchanged.isEmpty())
-        return function;
-    return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(unchanged, x, function);
 }
 
 // Attaches source's file (or, for one held in memory, a copy of it)
@@ -209,8 +238,10 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
         for (int i = 0; i < run.fields.size(); ++i) {
             const FieldInfo &t = run.fields.at(i).target;
             columns << detail::quoteId(t.name);
-            values << columnValue(run.fields.at(i), i,
-                                  QStringLiteral("s.") + detail::quoteId(sourceDef.fields.at(sourceDef.indexOf(t.name)).name));
+            values << QStringLiteral("%1(%2, s.%3)")
+                          .arg(QLatin1String(kStoreFunction))
+                          .arg(i)
+                          .arg(detail::quoteId(sourceDef.fields.at(sourceDef.indexOf(t.name)).name));
         }
         detail::Statement bound =
             c.prepareKept(QStringLiteral("SELECT s.rowid FROM %1 AS s WHERE s.rowid > ?1 ORDER BY s.rowid LIMIT 1 OFFSET %2")
