@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text import and catalogue import benchmark: times, best of three,
-//  - the final import of the text import wizard of a delimited file of
-//    100,000 lines (nine fields matched to categories of every common kind)
-//    into an empty catalogue through a data control, as the wizard does
-//    through the main window's frmData;
-//  - the import of another catalogue of 100,000 songs into an empty
-//    catalogue with the same categories;
-// each against the same rows as plain INSERT statements in one transaction
-// in the sqlite3 shell (the rows the program stored, dumped by the shell
-// itself and read back into an empty file), the shell's start-up subtracted.
+// Text import and catalogue import benchmark, each side by side with the
+// fastest plain route in the sqlite3 shell, both sides run in turn three
+// times (so a load on the machine meets both alike) and the best of each
+// kept, the shell's start-up subtracted, both with the engine's settings
+// (PRAGMA synchronous=FULL, journal_mode=DELETE, threads=2):
+//  - the final import of the text import wizard of a delimited file (a
+//    title line, nine fields matched to categories of every common kind,
+//    every seventh title quoted with the delimiter inside) into an empty
+//    catalogue through a data control, as the wizard does through the main
+//    window's frmData; against the shell's .import of the same file into a
+//    temporary table and one INSERT ... SELECT into the same empty catalogue
+//    (numbers cast, the dates and yes/no turned into their stored form in
+//    SQL); with the memory the import added at its peak;
+//  - the import of another catalogue into an empty catalogue with the same
+//    categories; against ATTACH of the source and one INSERT ... SELECT.
+// Both sides must store the same rows (checked, sums of every category).
 //
 //   bench_importers_bench [lines] [folder]   (default 100000)
 //   bench_importers_bench --smoke            (5000, a quick check)
+//   bench_importers_bench 1000000 /tmp/x --text-only   (the text import alone)
 
 #include "BenchSupport.h"
 #include "importers/CatalogueImport.h"
@@ -24,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -38,9 +46,13 @@ const char *kWords[] = {"love", "night", "dance", "heart", "fire", "beat", "drea
 const char *kArtists[] = {"The Beatles", "Queen", "Madonna", "Daft Punk", "Björk", "Sade", "Prince", "Blur"};
 const char *kTypes[] = {"House", "Techno", "Rock", "Pop", "Disco", "Soul", "Funk", "Trance"};
 
-// A title line and `lines` - 1 songs, the fields in the catalogue's order.
+// A title line and `lines` - 1 songs, the fields in the catalogue's order,
+// written a block at a time.
 void writeTextFile(const QString &file, int lines)
 {
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(file));
     QString text = QStringLiteral("ID|Song_Title|Artist|BPM|Type_of_Music|dateadded|location|TrackNumber|Played\r\n");
     for (int i = 1; i < lines; ++i) {
         const QString title = QString::fromUtf8(kWords[i % 10]) + QLatin1Char(' ') + QString::fromUtf8(kWords[i / 10 % 10])
@@ -56,42 +68,74 @@ void writeTextFile(const QString &file, int lines)
                             i % 2 ? QStringLiteral("yes") : QStringLiteral("no")}
                     .join(u'|')
                 + QStringLiteral("\r\n");
+        if (text.size() > (1 << 20)) {
+            out.write(text.toUtf8());
+            text.clear();
+        }
     }
-    textfile::writeText(file, text);
+    out.write(text.toUtf8());
 }
 
-// The sqlite3 shell on a file; its run time in ms.
-double shell(const QString &file, const QString &command)
-{
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {file, command});
-    p.waitForFinished(-1);
-    return t.nsecsElapsed() / 1e6;
-}
+const char *kSettings = "PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE; PRAGMA threads=2;";
 
-// The rows of MUSIC in `from` as plain INSERT statements in one
-// transaction, read into an empty file by the shell: best of three, less
-// the shell's start.
-double plainInserts(const QString &from, const QString &folder)
+// The sqlite3 shell on a file, each argument one command; its run time in
+// ms less that of a shell that only starts on the same file.
+double shell(const QString &file, const QStringList &commands)
 {
-    const QString script = QDir(folder).filePath(QStringLiteral("inserts.sql"));
-    {
+    const auto run = [&file](const QStringList &args) {
+        QElapsedTimer t;
+        t.start();
         QProcess p;
-        p.setStandardOutputFile(script);
-        p.start(QStringLiteral("sqlite3"), {from, QStringLiteral(".dump MUSIC")});
+        p.start(QStringLiteral("sqlite3"), QStringList{file} + args);
         p.waitForFinished(-1);
-    }
-    const QString plain = QDir(folder).filePath(QStringLiteral("plain.db"));
-    double best = 1e30;
-    for (int run = 0; run < 3; ++run) {
-        QFile::remove(plain);
-        const double base = shell(plain, QStringLiteral("SELECT 1;"));
-        QFile::remove(plain);
-        best = std::min(best, std::max(0.0, shell(plain, QStringLiteral(".read ") + script) - base));
-    }
-    return best;
+        if (p.exitCode() != 0 || !p.readAllStandardError().isEmpty())
+            qFatal("sqlite3 failed on %s", qPrintable(args.join(u' ')));
+        return t.nsecsElapsed() / 1e6;
+    };
+    const double base = run({QStringLiteral("SELECT 1;")});
+    return std::max(0.0, run(commands) - base);
+}
+
+// What the rows of MUSIC add up to: the same text for the same rows.
+QString sums(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"),
+            {file, QStringLiteral("SELECT count(*), total(length(ID)), total(length(Song_Title)), total(length(Artist)), "
+                                  "total(BPM), total(length(Type_of_Music)), min(dateadded), max(dateadded), "
+                                  "total(unixepoch(dateadded)), total(length(location)), total(TrackNumber), "
+                                  "total(Played), count(DISTINCT typeof(dateadded) || typeof(BPM) || typeof(Played)) "
+                                  "FROM MUSIC;")});
+    p.waitForFinished(-1);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Peak memory of this process in kB since the last reset (Linux).
+long long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : status.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+long long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : status.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+void resetPeak()
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
 }
 
 } // namespace
@@ -99,7 +143,8 @@ double plainInserts(const QString &from, const QString &folder)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList given = app.arguments().mid(1);
+    QStringList given = app.arguments().mid(1);
+    const bool textOnly = given.removeAll(QStringLiteral("--text-only")) > 0;
     const bench::Args args = bench::parseArgs(given, 100000, 5000);
     QTemporaryDir tmp;
     const QString folder = args.folder.isEmpty() ? tmp.path() : args.folder;
@@ -113,6 +158,7 @@ int main(int argc, char **argv)
     installServices(s);
     std::printf("Import benchmark: %d lines and songs in %s\n\n", args.songs, qPrintable(folder));
 
+
     // The text import.
     importers::TextImportState wizard;
     wizard.importfile = QDir(folder).filePath(QStringLiteral("songs.txt"));
@@ -123,42 +169,111 @@ int main(int argc, char **argv)
     for (int k = 1; k <= 9; ++k)
         wizard.fieldmatch[size_t(k)] = QString::fromLatin1(categories[k - 1]);
     writeTextFile(wizard.importfile, args.songs);
+    const double fileMb = QFileInfo(wizard.importfile).size() / 1048576.0;
     const QString textTarget = QDir(folder).filePath(QStringLiteral("text.mdb"));
+    const QString textPlain = QDir(folder).filePath(QStringLiteral("textplain.mdb"));
+    // The shell's side: the file into a temporary table as it stands, then
+    // one INSERT ... SELECT with the conversions the categories need.
+    const QStringList textCommands = {
+        QString::fromLatin1(kSettings),
+        QStringLiteral("CREATE TEMP TABLE raw(ID, Song_Title, Artist, BPM, Type_of_Music, dateadded, location, "
+                       "TrackNumber, Played);"),
+        QStringLiteral(".mode csv"),
+        QStringLiteral(".separator |"),
+        QStringLiteral(".import --schema temp '%1' raw").arg(wizard.importfile),
+        // Every line is a song, the title line too (the program stores it:
+        // it only tells it from the songs to ask for no batch ID), a value a
+        // category cannot hold left empty.
+        QStringLiteral(
+            "BEGIN; INSERT INTO MUSIC (ID, Song_Title, Artist, BPM, Type_of_Music, dateadded, location, TrackNumber, "
+            "Played) SELECT ID, Song_Title, Artist, "
+            "CASE WHEN BPM GLOB '[0-9]*' THEN CAST(BPM AS INTEGER) END, Type_of_Music, "
+            "CASE WHEN m > 0 THEN printf('%04d-%02d-%02d 00:00:00', substr(r, instr(r, '/') + 1), m, "
+            "substr(r, 1, instr(r, '/') - 1)) END, location, "
+            "CASE WHEN TrackNumber GLOB '[0-9]*' THEN CAST(TrackNumber AS INTEGER) END, "
+            "CASE lower(Played) WHEN 'yes' THEN -1 WHEN 'no' THEN 0 END "
+            "FROM (SELECT *, CAST(substr(dateadded, 1, instr(dateadded, '/') - 1) AS INTEGER) AS m, "
+            "substr(dateadded, instr(dateadded, '/') + 1) AS r FROM temp.raw); COMMIT;"),
+    };
     long long lines = 0;
-    const double textMs = bench::bestOf(3, [&] {
+    double textMs = 1e30, textPlainMs = 1e30;
+    long long peakAdded = 0, ownKb = 0;
+    for (int run = 0; run < 3; ++run) {
         QFile::remove(textTarget);
         bench::buildSongCatalogue(textTarget, 0);
-        dao::DataControl data;
-        data.setDatabaseName(textTarget);
-        data.setRecordSource(QStringLiteral("SELECT [ID] FROM MUSIC"));
-        data.refresh();
-        Progress progress;
-        lines = importers::importTextFile(wizard, data, progress).lines;
-    });
-    const double textPlainMs = plainInserts(textTarget, folder);
+        {
+            dao::DataControl data;
+            data.setDatabaseName(textTarget);
+            data.setRecordSource(QStringLiteral("SELECT [ID] FROM MUSIC"));
+            data.refresh();
+            Progress progress;
+            ownKb = residentKb();
+            resetPeak();
+            const long long before = peakKb();
+            QElapsedTimer t;
+            t.start();
+            lines = importers::importTextFile(wizard, data, progress).lines;
+            textMs = std::min(textMs, t.nsecsElapsed() / 1e6);
+            peakAdded = std::max(peakAdded, peakKb() - before);
+        }
+        QFile::remove(textPlain);
+        bench::buildSongCatalogue(textPlain, 0);
+        textPlainMs = std::min(textPlainMs, shell(textPlain, textCommands));
+    }
+    const bool textSame = sums(textTarget) == sums(textPlain);
 
     // The catalogue import.
-    const QString source = QDir(folder).filePath(QStringLiteral("source.mdb"));
-    QFile::remove(source);
-    bench::buildSongCatalogue(source, args.songs);
-    const QString copyTarget = QDir(folder).filePath(QStringLiteral("copy.mdb"));
     long long copied = 0;
-    const double copyMs = bench::bestOf(3, [&] {
-        QFile::remove(copyTarget);
-        bench::buildSongCatalogue(copyTarget, 0);
-        auto dest = dao::Database::open(copyTarget);
-        auto from = dao::Database::open(source, QString(), true);
-        auto toRows = dest->openRecordset(QStringLiteral("music"));
-        auto fromRows = from->openRecordset(QStringLiteral("music"));
-        Progress progress;
-        copied = importers::copySongs(*dest, *toRows, *fromRows, progress);
-    });
-    const double copyPlainMs = plainInserts(copyTarget, folder);
+    double copyMs = 1e30, copyPlainMs = 1e30;
+    bool copySame = true;
+    if (!textOnly) {
+        const QString source = QDir(folder).filePath(QStringLiteral("source.mdb"));
+        QFile::remove(source);
+        bench::buildSongCatalogue(source, args.songs);
+        const QString copyTarget = QDir(folder).filePath(QStringLiteral("copy.mdb"));
+        const QString copyPlain = QDir(folder).filePath(QStringLiteral("copyplain.mdb"));
+        const QString columns = QStringLiteral("ID, Song_Title, Artist, BPM, Type_of_Music, dateadded, location, "
+                                               "TrackNumber, Played");
+        const QStringList copyCommands = {
+            QString::fromLatin1(kSettings),
+            QStringLiteral("ATTACH '%1' AS s;").arg(source),
+            QStringLiteral("BEGIN; INSERT INTO MUSIC (%1) SELECT %1 FROM s.MUSIC; COMMIT;").arg(columns),
+        };
+        for (int run = 0; run < 3; ++run) {
+            QFile::remove(copyTarget);
+            bench::buildSongCatalogue(copyTarget, 0);
+            {
+                QElapsedTimer t;
+                t.start();
+                auto dest = dao::Database::open(copyTarget);
+                auto from = dao::Database::open(source, QString(), true);
+                Progress progress;
+                copied = importers::copySongs(*dest, *from, progress);
+                copyMs = std::min(copyMs, t.nsecsElapsed() / 1e6);
+            }
+            QFile::remove(copyPlain);
+            bench::buildSongCatalogue(copyPlain, 0);
+            copyPlainMs = std::min(copyPlainMs, shell(copyPlain, copyCommands));
+        }
+        copySame = sums(copyTarget) == sums(copyPlain) && sums(copyTarget) == sums(source);
+    }
 
-    std::printf("| import | rows | program ms | sqlite3 INSERTs ms | ratio | goal |\n|---|---:|---:|---:|---:|---:|\n");
-    std::printf("| text file (9 fields) | %lld | %.0f | %.0f | %.2f | 3 |\n", lines, textMs, textPlainMs,
+    std::printf("Text file: %.1f MB. Both sides with PRAGMA synchronous=FULL, journal_mode=DELETE, threads=2; best of\n"
+                "three runs taken in turn. sqlite3 side of the text file: .import into a temporary table, then one\n"
+                "INSERT ... SELECT (numbers cast, dates and yes/no converted in SQL); of the catalogue: ATTACH of\n"
+                "the source and one INSERT ... SELECT. Same rows stored: text %s, catalogue %s.\n\n",
+                fileMb, textSame ? "yes" : "NO", textOnly ? "-" : copySame ? "yes" : "NO");
+    std::printf("| import | rows | program ms | sqlite3 .import + INSERT...SELECT ms | ratio | goal |\n"
+                "|---|---:|---:|---:|---:|---:|\n");
+    std::printf("| text file (9 fields) | %lld | %.0f | %.0f | %.2f | 2 |\n", lines, textMs, textPlainMs,
                 textMs / textPlainMs);
-    std::printf("| another catalogue | %lld | %.0f | %.0f | %.2f | 3 |\n", copied, copyMs, copyPlainMs,
-                copyMs / copyPlainMs);
-    return 0;
+    if (!textOnly) {
+        std::printf("\n| import | rows | program ms | sqlite3 ATTACH + INSERT...SELECT ms | ratio | goal |\n"
+                    "|---|---:|---:|---:|---:|---:|\n");
+        std::printf("| another catalogue | %lld | %.0f | %.0f | %.2f | 3 |\n", copied, copyMs, copyPlainMs,
+                    copyMs / copyPlainMs);
+    }
+    std::printf("\nText import: memory added at its peak %.1f MB (the program's own before it: %.1f MB; goal 60 MB)\n",
+                peakAdded / 1024.0, ownKb / 1024.0);
+    return textSame && copySame ? 0 : 1;
 }

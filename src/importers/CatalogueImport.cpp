@@ -4,7 +4,6 @@
 #include "platform/core/DateText.h"
 #include "platform/core/Progress.h"
 #include "platform/core/Services.h"
-#include "platform/db/BatchedWrites.h"
 #include "platform/db/Dao.h"
 
 #include <QElapsedTimer>
@@ -87,43 +86,32 @@ QString copyingCaption()
     return QStringLiteral("Importing ") + datetext::longTime(services().clock->now().time());
 }
 
-long long copySongs(dao::Database &dest, dao::Recordset &to, dao::Recordset &from, Progress &progress)
+void checkSourceSongs(dao::Database &source)
 {
-    // Each category of the destination and where its value comes from.
-    QList<std::pair<int, int>> pairs;
-    for (int i = 0; i < to.fieldCount(); ++i) {
-        const int j = from.fieldIndex(to.field(i).name);
-        if (j < 0)
-            throw Error(dao::jeterr::ItemNotFound, QStringLiteral("Item not found in this collection."),
-                        to.field(i).name);
-        pairs.append({i, j});
-    }
+    const dao::TableDefInfo music = source.tableDef(QStringLiteral("MUSIC"));
+    if (music.indexOf(QStringLiteral("id")) >= 0 || music.indexOf(QStringLiteral("ID#")) >= 0)
+        return;
+    const dao::Database::RowIdRange rows = source.rowIdRange(QStringLiteral("MUSIC"));
+    if (rows.last >= rows.first) // a song, and no ID to read from it
+        throw Error(dao::jeterr::ItemNotFound, QStringLiteral("Item not found in this collection."),
+                    QStringLiteral("id"));
+}
 
+long long copySongs(dao::Database &dest, dao::Database &source, Progress &progress)
+{
     dao::Transaction transaction(dest);
-    long long copied = 0;
+    checkSourceSongs(source);
     QElapsedTimer shown;
-    shown.start();
-    try {
-        for (; !from.eof(); from.moveNext()) {
-            if (copied == 0 && from.fieldIndex(QStringLiteral("id")) < 0 && from.fieldIndex(QStringLiteral("ID#")) < 0)
-                from.value(QStringLiteral("id")); // no ID category: the engine's 3265
-            to.addNew();
-            for (const auto &[i, j] : pairs)
-                to.setValue(i, from.value(j));
-            to.update();
-            ++copied;
-            if (copied == 1 || shown.elapsed() >= Progress::kBreatheMs) {
-                progress.setStep(copyingCaption());
-                progress.setCount(copied);
-                progress.events();
-                shown.restart();
-            }
-        }
-        transaction.commit();
-    } catch (...) {
-        dao::BatchedWrites::dropOpenRow(to);
-        throw; // the transaction rolls back as it goes
-    }
+    const long long copied =
+        dest.appendFrom(source, QStringLiteral("MUSIC"), QStringLiteral("MUSIC"), [&](long long appended) {
+            if (shown.isValid() && shown.elapsed() < Progress::kBreatheMs)
+                return;
+            progress.setStep(copyingCaption());
+            progress.setCount(appended);
+            progress.events();
+            shown.start();
+        });
+    transaction.commit();
     return copied;
 }
 

@@ -17,7 +17,6 @@
 
 namespace dao {
 class Database;
-class Recordset;
 struct TableDefInfo;
 } // namespace dao
 
@@ -56,15 +55,20 @@ QStringList sortedCategories(const dao::TableDefInfo &table);
 enum class CategoryCheck { Same, CountDiffers, NamesDiffer };
 CategoryCheck compareCategories(const QStringList &current, const QStringList &chosen);
 
-// Copies every song of `from` (MUSIC of the chosen catalogue), in stored
-// order, into `to` (MUSIC of dest, the open catalogue) as new songs, each
-// value into the category of the same name. The source must have an ID
-// category (also accepted as "ID#"; 3265 when it has none and holds a
-// song). Runs in one transaction of dest, committed at the end; on any
-// error it is rolled back and the error thrown on. The progress step is the
-// caption of the window ("Importing " and the time of day); window events
-// run between songs. Returns the songs copied.
-long long copySongs(dao::Database &dest, dao::Recordset &to, dao::Recordset &from, Progress &progress);
+// Refuses a source that cannot give its songs: one without an ID category
+// (also accepted as "ID#") that holds a song, 3265 as the engine gives it.
+void checkSourceSongs(dao::Database &source);
+
+// Copies every song of MUSIC of source (the chosen catalogue), in stored
+// order, into MUSIC of dest (the open catalogue) as new songs, each value
+// into the category of the same name, converted and checked as the engine
+// stores a value (3421 a text that is no number, 3163 a text too long...).
+// The copy runs inside the engine (Database::appendFrom). Runs in one
+// transaction of dest, committed at the end; on any error it is rolled back
+// and the error thrown on. The progress step is the caption of the window
+// ("Importing " and the time of day); window events run between batches
+// of songs. Returns the songs copied.
+long long copySongs(dao::Database &dest, dao::Database &source, Progress &progress);
 
 // The caption while songs are copied.
 QString copyingCaption();

@@ -191,10 +191,8 @@ void frmImportDB::mnuIMPORTintoCURRENT()
         });
         m_copying = true;
         const auto finished = qScopeGuard([this] { m_copying = false; });
-        const std::unique_ptr<dao::Recordset> to = current->openRecordset(QStringLiteral("music"));
-        const std::unique_ptr<dao::Recordset> from = source->openRecordset(QStringLiteral("music"));
         at = 800;
-        importers::copySongs(*current, *to, *from, run.progress());
+        importers::copySongs(*current, *source, run.progress());
         run.end();
         setWindowTitle(QStringLiteral("Done importing"));
         say(QStringLiteral("DONE IMPORTING!  Remember to click LIST ALL SONGS on the main database screen to see the "

@@ -100,7 +100,7 @@ TEST_F(CorvaneTest, AFailedCopyImportsNothing)
     auto to = dest->openRecordset("music");
     auto from = source->openRecordset("music");
     Progress progress;
-    EXPECT_EQ(errorNumberOf([&] { copySongs(*dest, *to, *from, progress); }), dao::jeterr::DataTypeConversion);
+    EXPECT_EQ(errorNumberOf([&] { copySongs(*dest, *source, progress); }), dao::jeterr::DataTypeConversion);
     EXPECT_FALSE(dest->inTransaction());
     to.reset();
     dest.reset();
@@ -111,7 +111,7 @@ TEST_F(CorvaneTest, AFailedCopyImportsNothing)
     dest = dao::Database::open(current);
     to = dest->openRecordset("music");
     from = source->openRecordset("music");
-    EXPECT_EQ(copySongs(*dest, *to, *from, progress), 5);
+    EXPECT_EQ(copySongs(*dest, *source, progress), 5);
     EXPECT_EQ(values(current, "ID"), (QStringList{"A1", "B1", "B2", "B3", "B4", "B5"}));
     EXPECT_EQ(values(current, "BPM"), (QStringList{"100", "120", "121", "122", "124", "123"}));
 }
@@ -144,7 +144,7 @@ TEST_F(CorvaneTest, ASourceWithoutAnIdCategoryStopsAtItsFirstSong)
         auto to = dest->openRecordset("music");
         auto from = src->openRecordset("music");
         Progress progress;
-        EXPECT_EQ(errorNumberOf([&] { copySongs(*dest, *to, *from, progress); }), c.error);
+        EXPECT_EQ(errorNumberOf([&] { copySongs(*dest, *src, progress); }), c.error);
         to.reset();
         dest.reset();
         EXPECT_EQ(songCount(current), c.error ? 0 : int(c.withSong));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -430,17 +431,197 @@ QString ItemReader::next()
     return item;
 }
 
+bool isValidUtf8(const char *bytes, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    const unsigned char *end = p + size;
+    while (p < end) {
+        // Plain ASCII eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        // The well-formed sequences of the Unicode standard: no overlong
+        // form, no surrogate, nothing past U+10FFFF.
+        int more = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0)
+                lo = 0xA0;
+            else if (b == 0xED)
+                hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0)
+                lo = 0x90;
+            else if (b == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        if (p[1] < lo || p[1] > hi)
+            return false;
+        for (int i = 2; i <= more; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+// A file read a block at a time; lines are cut at their CR and LF bytes,
+// which are the same in both encodings and never part of a UTF-8 sequence.
+struct LineReader::Stream {
+    static constexpr qsizetype kBlock = 1 << 20;
+
+    QFile file;
+    bool utf8 = true;
+    QByteArray block;
+    qsizetype pos = 0;
+    bool eof = false;
+
+    // Reads on until the block holds a line end after pos, or the file ends;
+    // false when nothing is left.
+    bool more()
+    {
+        if (eof)
+            return false;
+        if (pos > 0) {
+            block.remove(0, pos);
+            pos = 0;
+        }
+        const qsizetype had = block.size();
+        block.resize(had + kBlock);
+        const qint64 got = file.read(block.data() + had, kBlock);
+        if (got < 0)
+            throw Error(err::DeviceIOError, runtimeErrorText(err::DeviceIOError), file.fileName());
+        block.resize(had + got);
+        if (got == 0)
+            eof = true;
+        return got > 0;
+    }
+    bool atEnd()
+    {
+        while (pos >= block.size())
+            if (!more())
+                return true;
+        return false;
+    }
+    QString decode(const char *bytes, qsizetype size) const
+    {
+        return utf8 ? QString::fromUtf8(bytes, size) : fromWindows1252(QByteArray::fromRawData(bytes, size));
+    }
+    QString next()
+    {
+        qsizetype scanned = pos;
+        for (;;) {
+            const char *data = block.constData();
+            const qsizetype n = block.size();
+            qsizetype i = scanned;
+            while (i < n && data[i] != '\r' && data[i] != '\n')
+                ++i;
+            // A CR last in the block may have its LF in the next one.
+            if (i < n && (data[i] == '\n' || i + 1 < n || eof)) {
+                const QString line = decode(data + pos, i - pos);
+                pos = i + 1;
+                if (data[i] == '\r' && pos < n && data[pos] == '\n')
+                    ++pos;
+                return line;
+            }
+            if (i >= n && eof) {
+                const QString line = decode(data + pos, n - pos);
+                pos = n;
+                return line;
+            }
+            scanned = i - pos; // where to go on scanning once the block moved
+            more();
+            scanned += pos;
+        }
+    }
+};
+
 LineReader::LineReader(QString text) : m_text(std::move(text)) {}
+LineReader::LineReader(LineReader &&) noexcept = default;
+LineReader &LineReader::operator=(LineReader &&) noexcept = default;
+LineReader::~LineReader() = default;
 
 LineReader LineReader::fromFile(const QString &path)
 {
-    return LineReader(readText(path));
+    auto stream = std::make_unique<Stream>();
+    stream->file.setFileName(path);
+    if (path.isEmpty() || QFileInfo(path).isDir() || !stream->file.open(QIODevice::ReadOnly))
+        throw openError(path, false);
+    // First pass: the encoding of the whole file.
+    QByteArray chunk(Stream::kBlock, Qt::Uninitialized);
+    qsizetype carried = 0; // the start of a sequence cut at the end of the last chunk
+    bool valid = true;
+    for (;;) {
+        const qint64 got = stream->file.read(chunk.data() + carried, Stream::kBlock - carried);
+        if (got < 0)
+            throw Error(err::DeviceIOError, runtimeErrorText(err::DeviceIOError), path);
+        qsizetype size = carried + got;
+        if (got == 0) {
+            valid = isValidUtf8(chunk.constData(), size);
+            break;
+        }
+        // Keep back a sequence the chunk's end may have cut.
+        qsizetype whole = size;
+        for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+            const auto b = static_cast<unsigned char>(chunk.at(size - back));
+            if ((b & 0xC0) != 0x80) {
+                if (b >= 0xC0)
+                    whole = size - back;
+                break;
+            }
+        }
+        if (!isValidUtf8(chunk.constData(), whole)) {
+            valid = false;
+            break;
+        }
+        carried = size - whole;
+        std::memmove(chunk.data(), chunk.constData() + whole, size_t(carried));
+    }
+    if (!stream->file.seek(0))
+        throw Error(err::DeviceIOError, runtimeErrorText(err::DeviceIOError), path);
+    stream->utf8 = valid;
+    if (valid) {
+        stream->more();
+        if (stream->block.startsWith("\xEF\xBB\xBF"))
+            stream->pos = 3;
+    }
+    LineReader reader{QString()};
+    reader.m_stream = std::move(stream);
+    return reader;
+}
+
+bool LineReader::atEnd() const
+{
+    if (m_stream)
+        return m_stream->atEnd();
+    return m_pos >= m_text.size();
 }
 
 QString LineReader::next()
 {
     if (atEnd())
         throw runtimeError(err::InputPastEndOfFile);
+    if (m_stream)
+        return m_stream->next();
     const qsizetype n = m_text.size();
     const qsizetype start = m_pos;
     while (m_pos < n && !isLineEnd(m_text.at(m_pos)))

@@ -119,18 +119,32 @@ private:
 };
 
 // Reads a text line by line; a line ends at CR, LF or CR LF.
+//
+// fromFile() reads the file as a stream, a block at a time, so a file of
+// any size takes little memory: a first pass over the bytes decides the
+// encoding of the whole file (UTF-8 when all of it is valid UTF-8, else
+// Windows-1252, as readText() decides), then each line is decoded as it is
+// read. A read that fails midway throws error 57.
 class LineReader {
 public:
     explicit LineReader(QString text);
     static LineReader fromFile(const QString &path);
-    bool atEnd() const { return m_pos >= m_text.size(); }
+    LineReader(LineReader &&) noexcept;
+    LineReader &operator=(LineReader &&) noexcept;
+    ~LineReader();
+    bool atEnd() const;
     // The next line without its end; throws error 62 past the end.
     QString next();
 
 private:
+    struct Stream;
     QString m_text;
     qsizetype m_pos = 0;
+    std::unique_ptr<Stream> m_stream; // reading a file; m_text unused
 };
+
+// True when bytes are valid UTF-8 throughout (no sequence cut short).
+bool isValidUtf8(const char *bytes, qsizetype size);
 
 // One line in the quoted item form that ItemReader reads back: texts in
 // double quotes, numbers in their shortest form, yes/no as #TRUE#/#FALSE#,

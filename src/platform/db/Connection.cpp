@@ -2,6 +2,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/Dao.h"
+#include "platform/db/Schema.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqliteValues.h"
 
@@ -334,13 +335,15 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
     std::shared_ptr<Connection> c(new Connection);
     c->m_path = key;
     const QByteArray native = QFile::encodeName(key);
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    // URI names serve only read-only attachments (Database::appendFrom): a
+    // catalogue's own path is absolute, never read as a URI.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(native.constData(), &c->m_db, flags, nullptr);
     if (rc != SQLITE_OK && !create) {
         sqlite3_close_v2(c->m_db);
         c->m_db = nullptr;
         rc = sqlite3_open_v2(native.constData(), &c->m_db,
-                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
         c->m_fileReadOnly = true;
     }
     if (rc != SQLITE_OK) {
@@ -400,12 +403,12 @@ void Connection::followReplacedFile(const QString &path)
     const QByteArray native = QFile::encodeName(key);
     sqlite3 *db = nullptr;
     bool readOnly = false;
-    int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         db = nullptr;
         readOnly = true;
-        rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     }
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -437,7 +440,7 @@ std::shared_ptr<Connection> Connection::createMemory()
 {
     std::shared_ptr<Connection> c(new Connection);
     int rc = sqlite3_open_v2(":memory:", &c->m_db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK)
         failWith(rc, {}, QStringLiteral(":memory:"), Context::Open);
     c->configure();
@@ -630,6 +633,7 @@ void Connection::commit()
         // nothing of it was kept, and saying so is the only honest answer.
         m_depth = 0;
         touched();
+        detachPending();
         throw corvane::Error(jeterr::EngineFailure,
                              QStringLiteral("The transaction was rolled back after an earlier failure; "
                                             "none of its changes were saved."));
@@ -640,6 +644,8 @@ void Connection::commit()
         exec(QStringLiteral("RELEASE corvane_t%1").arg(m_depth - 1));
     }
     --m_depth;
+    if (m_depth == 0)
+        detachPending();
 }
 
 void Connection::rollback()
@@ -654,9 +660,29 @@ void Connection::rollback()
         // SQLite may already have rolled back on its own (disk full, I/O error).
         if (!sqlite3_get_autocommit(m_db))
             exec(QStringLiteral("ROLLBACK"));
+        detachPending();
     } else {
         exec(QStringLiteral("ROLLBACK TO corvane_t%1").arg(m_depth));
         exec(QStringLiteral("RELEASE corvane_t%1").arg(m_depth));
+    }
+}
+
+void Connection::detachWhenDone(const QString &schema)
+{
+    m_pendingDetach.push_back(schema);
+    if (m_depth == 0)
+        detachPending();
+}
+
+void Connection::detachPending()
+{
+    for (const QString &schema : std::exchange(m_pendingDetach, {})) {
+        // A cached statement that read the attached file still holds it.
+        for (auto &cached : m_cache)
+            if (!cached.inUse)
+                sqlite3_reset(cached.stmt);
+        const QByteArray sql = "DETACH DATABASE " + quoteId(schema).toUtf8();
+        sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
     }
 }
 

@@ -154,6 +154,11 @@ public:
     // returns false.
     bool runServing(Statement &s, const std::function<bool()> &progress, int intervalMs);
 
+    // Detaches a database attached to this connection: now, or inside a
+    // transaction (which holds the attached file's lock) once the outermost
+    // transaction has ended, committed or rolled back.
+    void detachWhenDone(const QString &schema);
+
     // Memory-only note of passwords already checked against the file's digest.
     QHash<QByteArray, bool> checkedPasswords;
 
@@ -175,6 +180,8 @@ private:
     quint64 m_generation = 0;
     bool m_serving = false;
     std::vector<std::weak_ptr<BackgroundRead>> m_backgroundReads;
+    std::vector<QString> m_pendingDetach;
+    void detachPending();
     struct CachedStatement {
         QString sql;
         sqlite3_stmt *stmt = nullptr;

@@ -221,6 +221,20 @@ public:
     RangeRun executeOnRows(const QString &jetUpdate, qint64 first, qint64 last,
                            const std::function<bool()> &progress = {}, int intervalMs = 50);
 
+    // Appends every row of fromTable of source to table of this database as
+    // new rows, in row id order: each field of table gets the value of the
+    // source's field of the same name (3265 when it has none), read and
+    // stored as a recordset reads and stores it (Recordset::value, then
+    // setValue and update(): the same checks, the same errors), a Null as
+    // Null. Runs inside the engine as INSERT ... SELECT in batches of rows:
+    // a source file is attached to this connection read-only, its schema
+    // untrusted; a source held in memory (an outside format) is attached as
+    // a read-only copy. After each batch, progress (when given) gets the
+    // rows appended so far. Run it in a transaction of this database to keep
+    // the copy whole; the source is let go when that transaction ends.
+    long long appendFrom(const Database &source, const QString &fromTable, const QString &table,
+                         const std::function<void(long long appended)> &progress = {});
+
     // In-process copy of the whole catalogue to another file through the
     // engine (consistent even while other objects read it); target replaced
     // only when the copy succeeded.

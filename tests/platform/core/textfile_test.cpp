@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,108 @@ TEST(LineReader, SplitsOnCrLfCrAndLf)
     EXPECT_EQ(allLines("x, \"y\"\r\n"), (QStringList{"x, \"y\""}));
     EXPECT_EQ(allLines(""), QStringList{});
     EXPECT_EQ(allLines("\n\n"), (QStringList{"", ""}));
+}
+
+// A file read as a stream gives the lines of the whole file decoded at once,
+// whatever falls on the edge of a block: a line end, a CR LF cut in two, a
+// character of several bytes, a byte that is no UTF-8 far into the file.
+TEST(LineReader, AFileReadAsAStreamGivesTheLinesOfTheWholeText)
+{
+    test::TestEnvironment env;
+    const qsizetype block = 1 << 20;
+    const QByteArray pad(block - 1, 'x');
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"every kind of line end", "a\r\nb\nc\rd\r\n\r\n\n"},
+        {"no line end at the end", "one\ntwo"},
+        {"empty", ""},
+        {"a byte-order mark", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nna\xC3\xAFve"},
+        {"Windows-1252", "\x93quoted\x94\r\ncaf\xE9"},
+        {"a byte-order mark before Windows-1252", "\xEF\xBB\xBF" "caf\xE9"},
+        {"CR LF cut by the block's end", pad + "\r\nnext\r\n"},
+        {"CR alone at the block's end", pad + "\rnext"},
+        {"CR at the very end", pad + "\r"},
+        {"a character cut by the block's end", pad.left(block - 2) + "\n\xE2\x82\xAC\r\n" + pad + "\xF0\x9F\x98\x80"},
+        {"no UTF-8 only in the third block", "caf\xC3\xA9\n" + pad + "\n" + pad + "\n" + pad + "\nend \xE9"},
+        {"a sequence cut at the end of the file", "ok\n\xE2\x82"},
+        {"a line longer than a block", pad + pad + "\nshort"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        env.write("in.txt", c.bytes);
+        QStringList streamed;
+        LineReader r = LineReader::fromFile(env.path("in.txt"));
+        while (!r.atEnd())
+            streamed << r.next();
+        EXPECT_EQ(streamed, allLines(decode(c.bytes)));
+        EXPECT_EQ(test::errorNumberOf([&] { r.next(); }), err::InputPastEndOfFile);
+    }
+    EXPECT_EQ(test::errorNumberOf([&] { LineReader::fromFile(env.path("missing.txt")); }), err::FileNotFound);
+}
+
+TEST(TextDecoding, Utf8IsValidExactlyWhenQtReadsItWithoutError)
+{
+    const char *cases[] = {
+        "", "plain ascii text", "caf\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF",
+        "\xEF\xBF\xBF",           // a noncharacter is still UTF-8
+        "\xC3",                   // cut short
+        "\xE2\x82",               // cut short
+        "\xC0\xAF",               // overlong
+        "\xE0\x80\xAF",           // overlong
+        "\xF0\x80\x80\xAF",       // overlong
+        "\xED\xA0\x80",           // a surrogate
+        "\xF4\x90\x80\x80",       // past U+10FFFF
+        "\xF5\x80\x80\x80", "\xFF", "\x80", "abc\xBF", "12345678\xE9" "abcdefgh", "\xC3\xA9\xC3",
+    };
+    for (const char *c : cases) {
+        const QByteArray bytes(c);
+        QStringDecoder qt(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = qt.decode(bytes);
+        (void)decoded;
+        EXPECT_EQ(isValidUtf8(bytes.constData(), bytes.size()), !qt.hasError()) << bytes.toHex().constData();
+    }
+}
+
+// A file read line by line takes memory for a block and a line, not the file.
+TEST(LineReader, AFileOfAnySizeIsReadInLittleMemory)
+{
+    test::TestEnvironment env;
+    const QString path = env.path("big.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray line = QByteArray(80, 'x') + "caf\xC3\xA9\r\n";
+        QByteArray block;
+        for (int i = 0; i < 10000; ++i)
+            block += line;
+        for (int i = 0; i < 60; ++i) // about 50 MB
+            ASSERT_EQ(f.write(block), block.size());
+    }
+    const auto peakKb = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1LL;
+        for (const QByteArray &l : status.readAll().split('\n'))
+            if (l.startsWith("VmHWM:"))
+                return l.mid(6).trimmed().split(' ').first().toLongLong();
+        return -1LL;
+    };
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1 || peakKb() < 0)
+        GTEST_SKIP() << "no peak memory to read here";
+    reset.close();
+    const long long before = peakKb();
+    LineReader r = LineReader::fromFile(path);
+    long long lines = 0;
+    while (!r.atEnd()) {
+        if (r.next().size() != 84)
+            break;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 600000);
+    EXPECT_LT(peakKb() - before, 16 * 1024);
 }
 
 TEST(TextDecoding, Utf8WhenValidElseWindows1252)

@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Rows of another database appended inside the engine (Database::appendFrom):
+// every value stored exactly as a recordset walk would store it, the source
+// only read, and the source let go once the copy's transaction ends.
+#include "PlainSqlite.h"
+#include "platform/db/Dao.h"
+#include "support/TestCatalogue.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using corvane::test::errorNumberOf;
+using corvane::test::fld;
+
+namespace {
+
+// Each category: its kind in the source, its kind in the target.
+struct Category {
+    const char *name;
+    int from;
+    int fromSize;
+    int to;
+    int toSize;
+};
+
+const Category kCategories[] = {
+    {"Title", dao::dbText, 50, dao::dbText, 10},      {"Memo", dao::dbMemo, 0, dao::dbText, 12},
+    {"Count", dao::dbText, 50, dao::dbInteger, 0},    {"Small", dao::dbLong, 0, dao::dbInteger, 0},
+    {"Whole", dao::dbInteger, 0, dao::dbInteger, 0},  {"Day", dao::dbDate, 0, dao::dbDate, 0},
+    {"DayText", dao::dbText, 50, dao::dbDate, 0},     {"Played", dao::dbBoolean, 0, dao::dbBoolean, 0},
+    {"Rate", dao::dbDouble, 0, dao::dbDouble, 0},     {"Price", dao::dbCurrency, 0, dao::dbCurrency, 0},
+    {"Weight", dao::dbSingle, 0, dao::dbSingle, 0},   {"Tiny", dao::dbLong, 0, dao::dbByte, 0},
+    {"Asked", dao::dbText, 50, dao::dbBoolean, 0},    {"Number", dao::dbLong, 0, dao::dbText, 20},
+};
+constexpr int kCount = int(std::size(kCategories));
+
+// Rows as SQL values in the order above, written straight into the file
+// so that the odd stored forms other programs leave are there too.
+const char *kRows[] = {
+    "'short', 'a memo', '12', 7, 3, '2024-02-29 10:11:12', '3/4/2001', -1, 1.5, 2.25, 0.1, 200, 'yes', 42",
+    "'exactly10!', 'twelve chars', ' 13 ', 32767, -3, '2001-01-01', '2001-02-03 04:05:06', 0, 2, 1, 3, 0, 'off', -7",
+    // Five emoji are ten UTF-16 units: they fit a text of 10.
+    "'\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80', NULL, '12.5', 2.5, 3.5, "
+    "'2001-02-03 23:59:59', NULL, 5, NULL, 1.23456, 1e10, 3.4, 'TRUE', 2147483647",
+    "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+    "'caf\xC3\xA9 na\xC3\xAFve', 'x', '-0', '7', '8', 45000.25, 'Dec 1, 1999', '1', '2.5', '3', '4', '5', '0', '3.0'",
+};
+
+// Values the target refuses, each alone on a row: the category and the value.
+struct Refused {
+    const char *category;
+    const char *value;
+};
+const Refused kRefused[] = {
+    {"Title", "'eleven char'"},
+    {"Title", "''"},
+    {"Title", "'\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80'"},
+    {"Memo", "'thirteen char'"},
+    {"Count", "'fast'"},
+    {"Small", "70000"},
+    {"Day", "'2023-02-30 00:00:00'"},
+    {"Day", "'2001-02-03 24:00:00'"},
+    {"DayText", "'someday'"},
+    {"Tiny", "-1"},
+    {"Asked", "'maybe'"},
+};
+
+class TableCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        dao::setUserDateFormat(QStringLiteral("M/d/yyyy"));
+    }
+    void TearDown() override { dao::setUserDateFormat({}); }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // A source catalogue of the categories' source kinds holding rows.
+    QString source(const QString &name, const QStringList &rows) const
+    {
+        QList<dao::FieldInfo> fields;
+        for (const Category &c : kCategories)
+            fields << fld(QString::fromLatin1(c.name), c.from, c.fromSize);
+        const QString file = path(name);
+        corvane::test::TestCatalogue(file).fields(fields).create()->close();
+        for (const QString &row : rows)
+            plain::exec(file, QStringLiteral("INSERT INTO MUSIC VALUES (%1)").arg(row));
+        return file;
+    }
+    // An empty target of the categories' target kinds.
+    QString target(const QString &name) const
+    {
+        QList<dao::FieldInfo> fields;
+        for (const Category &c : kCategories)
+            fields << fld(QString::fromLatin1(c.name), c.to, c.toSize);
+        const QString file = path(name);
+        corvane::test::TestCatalogue(file).fields(fields).create()->close();
+        return file;
+    }
+
+    // What a recordset walk stores: each value read and assigned by name.
+    static int walk(const QString &from, const QString &to)
+    {
+        auto src = dao::Database::open(from);
+        auto dest = dao::Database::open(to);
+        return errorNumberOf([&] {
+            dao::Transaction t(*dest);
+            auto in = src->openRecordset(QStringLiteral("MUSIC"));
+            auto out = dest->openRecordset(QStringLiteral("MUSIC"));
+            for (; !in->eof(); in->moveNext()) {
+                out->addNew();
+                for (int i = 0; i < out->fieldCount(); ++i)
+                    out->setValue(i, in->value(out->field(i).name));
+                out->update();
+            }
+            t.commit();
+        });
+    }
+    static int append(const QString &from, const QString &to)
+    {
+        auto src = dao::Database::open(from, QString(), true);
+        auto dest = dao::Database::open(to);
+        return errorNumberOf([&] {
+            dao::Transaction t(*dest);
+            dest->appendFrom(*src, QStringLiteral("music"), QStringLiteral("MUSIC"));
+            t.commit();
+        });
+    }
+    // Every stored value with its storage class, row by row.
+    static QStringList stored(const QString &file)
+    {
+        QStringList columns;
+        for (const Category &c : kCategories)
+            columns << QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(QString::fromLatin1(c.name));
+        return plain::rows(file, QStringLiteral("SELECT %1 FROM MUSIC ORDER BY rowid").arg(columns.join(u',')));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TableCopyTest, EveryValueIsStoredAsARecordsetStoresIt)
+{
+    QStringList rows;
+    for (const char *row : kRows)
+        rows << QString::fromUtf8(row);
+    // Each row alone, then all of them in one copy.
+    for (int i = 0; i <= rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QStringList some = i < rows.size() ? QStringList{rows.at(i)} : rows;
+        const QString from = source(QStringLiteral("source%1.mdb").arg(i), some);
+        const QString walked = target(QStringLiteral("walked%1.mdb").arg(i));
+        const QString copied = target(QStringLiteral("copied%1.mdb").arg(i));
+        ASSERT_EQ(walk(from, walked), 0);
+        EXPECT_EQ(append(from, copied), 0);
+        EXPECT_EQ(stored(copied), stored(walked));
+        EXPECT_EQ(stored(copied).size(), some.size());
+    }
+}
+
+TEST_F(TableCopyTest, AValueTheTargetRefusesFailsAsTheWalkFailsAndStoresNothing)
+{
+    int n = 0;
+    for (const Refused &r : kRefused) {
+        SCOPED_TRACE(std::string(r.category) + " = " + r.value);
+        QStringList row;
+        for (const Category &c : kCategories)
+            row << (qstrcmp(c.name, r.category) == 0 ? QString::fromUtf8(r.value) : QStringLiteral("NULL"));
+        // A good row before the refused one: it must not stay either.
+        const QString from = source(QStringLiteral("src%1.mdb").arg(n),
+                                    {QString::fromUtf8(kRows[0]), row.join(QStringLiteral(", "))});
+        const QString walked = target(QStringLiteral("walk%1.mdb").arg(n));
+        const QString copied = target(QStringLiteral("copy%1.mdb").arg(n++));
+        const int expected = walk(from, walked);
+        EXPECT_NE(expected, 0);
+        EXPECT_EQ(append(from, copied), expected);
+        EXPECT_EQ(stored(copied), QStringList());
+    }
+}
+
+TEST_F(TableCopyTest, ARequiredCategoryLeftEmptyIsRefused)
+{
+    const QString from = path(QStringLiteral("src.mdb"));
+    corvane::test::TestCatalogue(from).fields({fld("ID", dao::dbText, 10), fld("Artist", dao::dbText, 10)})
+        .row({"A1", "Abba"})
+        .row({"A2"})
+        .create()
+        ->close();
+    dao::FieldInfo artist = fld("Artist", dao::dbText, 10);
+    artist.required = true;
+    const QString to = path(QStringLiteral("to.mdb"));
+    corvane::test::TestCatalogue(to).fields({fld("ID", dao::dbText, 10), artist}).create()->close();
+    EXPECT_EQ(append(from, to), dao::jeterr::RequiredField);
+    EXPECT_EQ(corvane::test::songCount(to), 0);
+}
+
+TEST_F(TableCopyTest, TheSourceIsOnlyReadWhateverItsName)
+{
+    // A name full of what a URI or an SQL text would take for something else.
+    const QString folder = path(QStringLiteral("it's a ?mode=rw&x=1 #1 %41"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString from = source(QStringLiteral("it's a ?mode=rw&x=1 #1 %41/source ?.mdb"), {QString::fromUtf8(kRows[0])});
+    QFile file(from);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QString to = target(QStringLiteral("to.mdb"));
+    EXPECT_EQ(append(from, to), 0);
+    EXPECT_EQ(corvane::test::songCount(to), 1);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(TableCopyTest, ManyCopiesInARowEachLetTheirSourceGo)
+{
+    const QString from = source(QStringLiteral("source.mdb"), {QString::fromUtf8(kRows[0]), QString::fromUtf8(kRows[1])});
+    const QString to = target(QStringLiteral("to.mdb"));
+    auto src = dao::Database::open(from, QString(), true);
+    auto dest = dao::Database::open(to);
+    // More copies than SQLite lets a connection hold attached at once.
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        dao::Transaction t(*dest);
+        EXPECT_EQ(dest->appendFrom(*src, QStringLiteral("MUSIC"), QStringLiteral("MUSIC")), 2);
+        t.commit();
+    }
+    EXPECT_EQ(corvane::test::songCount(to), 24);
+    // Let go: another program may now change the source.
+    plain::exec(from, QStringLiteral("DELETE FROM MUSIC"));
+    EXPECT_EQ(plain::rows(from, QStringLiteral("SELECT count(*) FROM MUSIC")), QStringList{"0"});
+}
+
+TEST_F(TableCopyTest, ASourceHeldInMemoryIsCopiedToo)
+{
+    auto memory = dao::Database::createInMemory(QStringLiteral("listing"));
+    memory->createTable(QStringLiteral("music"), {fld("Artist", dao::dbText, 50), fld("BPM", dao::dbText, 5)});
+    int i = 0;
+    memory->appendRows(QStringLiteral("music"), [&i](QVariantList &row) {
+        row = {QStringLiteral("Artist %1").arg(i), QString::number(100 + i)};
+        return i++ < 20000;
+    });
+    memory->setReadOnly(true);
+    const QString to = path(QStringLiteral("to.mdb"));
+    corvane::test::TestCatalogue(to).fields({fld("BPM", dao::dbInteger), fld("Artist", dao::dbText, 50)}).create()->close();
+    auto dest = dao::Database::open(to);
+    QList<long long> steps;
+    dao::Transaction t(*dest);
+    EXPECT_EQ(dest->appendFrom(*memory, QStringLiteral("MUSIC"), QStringLiteral("music"),
+                               [&steps](long long n) { steps << n; }),
+              20000);
+    t.commit();
+    EXPECT_EQ(steps, (QList<long long>{8192, 16384, 20000}));
+    EXPECT_EQ(plain::rows(to, QStringLiteral("SELECT BPM, typeof(BPM), Artist FROM MUSIC WHERE rowid IN (1, 20000)")),
+              (QStringList{"100|integer|Artist 0", "20099|integer|Artist 19999"}));
+}
+
+} // namespace
