@@ -50,7 +50,7 @@ bool sameFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void checkSourceSongs(const dao::Database &source)
+void checkSourceIsTable(const dao::Database &source)
 {
     const dao::Database::TableKind kind = source.tableKind(QStringLiteral("MUSIC"));
     if (kind == dao::Database::TableKind::View || kind == dao::Database::TableKind::Virtual)

@@ -44,7 +44,7 @@ bool sameFile(const QString &a, const QString &b);
 // a virtual table: its rows would come from statements or a module the file
 // chose) with 3343, as a file that is no catalogue. Called once the file is
 // open, before anything of it is read.
-void checkSourceSongs(const dao::Database &source);
+void checkSourceIsTable(const dao::Database &source);
 
 // The category names of a table, in alphabetical order, letter case ignored
 // in the ordering (as the window's sorted lists show them).

@@ -156,7 +156,7 @@ void frmImportDB::mnuIMPORTintoCURRENT()
         // Opened as a file of its own, without a password: a protected
         // catalogue is not taken.
         const std::shared_ptr<dao::Database> source = dao::Database::open(chosen, QString(), true);
-        importers::checkSourceSongs(*source);
+        importers::checkSourceIsTable(*source);
         at = 330;
         const QStringList theirs = importers::sortedCategories(source->tableDef(QStringLiteral("MUSIC")));
         at = 340;
