@@ -34,6 +34,7 @@ public:
     int driveCount() override;
     QString driveName(int drive) override;
     QString driveDescription(int drive) override;
+    bool isImage(int drive) override;
 
     void requestServerList() override;
 
@@ -80,7 +81,6 @@ private:
     std::unique_ptr<CdWorker> m_watch;
     bool m_watching = false;
     std::shared_ptr<std::atomic<bool>> m_watchOn;
-    bool m_imagesAnnounced = false;
     CdAudioPlayer *m_player = nullptr;
     int m_playerState = PlayerIdle;
     int m_playerDrive = -1;
