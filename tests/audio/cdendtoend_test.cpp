@@ -166,12 +166,15 @@ TEST(CDEndToEnd, AVariousArtistsDiscIsAddedFromTheDatabasesTitles)
     // The image's door does nothing and says nothing.
     EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.messages().join('|').toStdString();
 
-    // The support dump carries the entry the database sent.
+    // The support dump carries the database's reply as it was received.
     options.supportDump();
     const QString dump = QString::fromUtf8(env.read("cddb.txt"));
-    EXPECT_TRUE(dump.contains("\r\nDATA\r\nDISCID=0e000903\r\nDTITLE=Various / Summer Hits\r\n"));
+    EXPECT_TRUE(dump.contains("\r\nDATA\r\n210 rock 0e000903 CD database entry follows (until terminating `.')\r\n"
+                              "# xmcd\r\n#\r\n# Track frame offsets:\r\n"))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains("\r\nDISCID=0e000903\r\nDTITLE=Various / Summer Hits\r\n"));
     EXPECT_TRUE(dump.contains("\r\nTTITLE0=Singer A / Song B\r\n"));
-    EXPECT_TRUE(dump.endsWith("TTITLE2=Plain Title\r\nEND OF DATA\r\n"));
+    EXPECT_TRUE(dump.endsWith("\r\nPLAYORDER=\r\n.\r\nEND OF DATA\r\n"));
 
     // Manual Lookup sends its search; a standard server's answer is not used.
     env.dialogs.clear();

@@ -91,8 +91,9 @@ public:
     // The artist and title search; nothing is read from it.
     virtual void manualLookup(const QString &artist, const QString &title, const QString &extra) = 0;
 
-    // The CD database's last album answer in this run, as its entry reads
-    // (empty when none came).
+    // The CD database's last album reply in this run as received; after a
+    // failed lookup, the status line that came (if any) and why it failed;
+    // empty before the first lookup ends.
     virtual QString lastDatabaseReply() = 0;
 
 signals:

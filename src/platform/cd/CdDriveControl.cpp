@@ -184,10 +184,10 @@ void CdDriveControl::requestAlbumInfo(int drive)
     m_lookups->post([this, server, proxy, contents, drive]() -> std::function<void()> {
         AlbumData album = lookupAlbum(server, proxy, contents);
         return [this, album, drive] {
-            if (album.found) {
+            // The support dump shows the last reply, or how the last lookup failed.
+            m_lastReply = album.reply;
+            if (album.found)
                 m_albums.insert(drive, album);
-                m_lastReply = album.entryText;
-            }
             emit albumInfoAnswered(drive, album.found ? 1 : 0);
         };
     });

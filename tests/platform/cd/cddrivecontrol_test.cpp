@@ -115,7 +115,8 @@ TEST_F(CdDriveControlTest, AlbumLookupAnswersLaterOnTheWindowThread)
     EXPECT_EQ(control.databaseTrackTitle(image, 1), "Server One");
     EXPECT_EQ(control.databaseTrackTitle(image, 2), "Guest / Server Two");
     EXPECT_EQ(control.databaseTrackTitle(image, 4), QString());
-    EXPECT_TRUE(control.lastDatabaseReply().contains("TTITLE2=Server Three"));
+    EXPECT_TRUE(control.lastDatabaseReply().startsWith("210 rock 0e000903 CD database entry follows"));
+    EXPECT_TRUE(control.lastDatabaseReply().contains("TTITLE2=Server Three\r\n"));
 }
 
 TEST_F(CdDriveControlTest, LookupThatFailsAnswersZeroAndNeverBlocksTheWindow)
@@ -134,7 +135,8 @@ TEST_F(CdDriveControlTest, LookupThatFailsAnswersZeroAndNeverBlocksTheWindow)
     EXPECT_EQ(answers[0][1].toInt(), 0);
     EXPECT_FALSE(servers[0][0].toBool());
     EXPECT_EQ(control.albumText(image, cd::AlbumField::Title), QString());
-    EXPECT_EQ(control.lastDatabaseReply(), QString());
+    // The support dump is told how the last lookup failed.
+    EXPECT_EQ(control.lastDatabaseReply(), "no answer in time");
 }
 
 TEST_F(CdDriveControlTest, ProxyGivenToTheControlCarriesLaterRequests)
