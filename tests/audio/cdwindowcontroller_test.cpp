@@ -35,9 +35,9 @@ TEST_F(CDWindowControllerTest, StartUpListsTheDrivesAndReadsTheFirst)
     EXPECT_EQ(controller.startUp(), CDWindowController::StartUp::Ready);
     EXPECT_EQ(control.calls,
               QStringList({"outputDeviceCount", "start", "setLevelMeter 0 1", "driveCount", "driveName 0",
-                           "driveDescription 0", "driveName 1", "driveDescription 1", "trackCount 0",
-                           "trackLength 0 1", "trackName 0 1", "trackLength 0 2", "trackName 0 2", "trackLength 0 3",
-                           "trackName 0 3", "requestAlbumInfo 0", "requestServerList"}));
+                           "driveDescription 0", "driveName 1", "driveDescription 1", "trackCount 0", "trackLength 0 1",
+                           "trackName 0 1", "trackLength 0 2", "trackName 0 2", "trackLength 0 3", "trackName 0 3",
+                           "requestAlbumInfo 0", "requestServerList"}));
     // The lookup runs, and the window says so until its answer.
     EXPECT_TRUE(controller.ui.lookupVisible);
     EXPECT_EQ(controller.ui.drives, QStringList({"/dev/sr0:\\> PIONEER DVD-RW", "/dev/sr1:\\> ASUS BW"}));

@@ -2,7 +2,7 @@
 #pragma once
 
 // The real CD player control: drives and discs through libcdio (an image
-// file counts as a drive), album lookups through libcddb on a worker thread,
+// file counts as a drive), album lookups (CddbLookup.h) on a worker thread,
 // a drive watch on another, playback through Qt Multimedia. Live on the
 // window's thread; every signal arrives there.
 

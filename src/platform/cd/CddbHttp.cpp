@@ -194,8 +194,7 @@ QByteArray cddbRequest(const CddbServer &server, const CddbProxy &proxy, const Q
     const QString version = QCoreApplication::applicationVersion();
     const QByteArray query = server.path.toUtf8() + "?cmd=" + encodedCommand(command)
                              + "&hello=anonymous+localhost+corvane+"
-                             + QUrl::toPercentEncoding(version.isEmpty() ? QStringLiteral("1") : version)
-                             + "&proto=6";
+                             + QUrl::toPercentEncoding(version.isEmpty() ? QStringLiteral("1") : version) + "&proto=6";
     const QByteArray hostPort = server.host.toUtf8() + ':' + QByteArray::number(server.port);
     QByteArray request;
     if (proxy.enabled())

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/cd/CddbHttp.h"
 #include "platform/cd/CddbLookup.h"
 
 #include "support/CdTestImage.h"
@@ -326,4 +327,38 @@ TEST(CddbLookup, NamesAreResolvedWithoutTheSignalGuardedResolver)
     const cd::CddbProxy proxy{QStringLiteral("localhost"), server.port(), {}, {}};
     EXPECT_TRUE(cd::lookupAlbum({QStringLiteral("cddb.example.invalid"), 80, "/~cddb/cddb.cgi", 5}, proxy, disc).found);
     EXPECT_EQ(g_resolverCalls.load(), 0);
+}
+
+TEST(CddbHttp, RepliesAreSplitAndReadAsReceived)
+{
+    const cd::CddbExchange plain =
+        cd::splitHttpReply("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n200 rock 0e000903 Band / Album\r\n");
+    EXPECT_TRUE(plain.ok());
+    EXPECT_EQ(plain.statusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(plain.body, "200 rock 0e000903 Band / Album\r\n");
+
+    // A chunked body is joined; a status other than 200 keeps what came.
+    const cd::CddbExchange chunked = cd::splitHttpReply(
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n202 \r\n8;x=y\r\nNo match\r\n0\r\n\r\n");
+    EXPECT_EQ(chunked.body, "202 No match");
+    const cd::CddbExchange failed = cd::splitHttpReply("HTTP/1.0 503 Busy\r\n\r\nlater");
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.httpStatus, 503);
+    EXPECT_EQ(failed.body, "later");
+    for (const QByteArray &broken : {QByteArray(), QByteArray("210 ok\r\n"), QByteArray("HTTP/1.0 200 OK\r\nHost")}) {
+        const cd::CddbExchange none = cd::splitHttpReply(broken);
+        EXPECT_FALSE(none.ok()) << broken.toStdString();
+        EXPECT_TRUE(none.body.isEmpty());
+    }
+
+    const cd::CddbReply list =
+        cd::parseCddbReply("211 Found inexact matches\r\nrock 0e000903 A / B\r\n..dotted line\r\n.\r\nafter\r\n");
+    EXPECT_EQ(list.code, 211);
+    EXPECT_EQ(list.statusLine, "211 Found inexact matches");
+    EXPECT_EQ(list.lines, QList<QByteArray>({"rock 0e000903 A / B", ".dotted line"}));
+    const cd::CddbReply single = cd::parseCddbReply("202 No match for disc ID 0e000903.\r\n");
+    EXPECT_EQ(single.code, 202);
+    EXPECT_TRUE(single.lines.isEmpty());
+    for (const QByteArray &odd : {QByteArray(), QByteArray("<html>"), QByteArray("20"), QByteArray("abc def")})
+        EXPECT_EQ(cd::parseCddbReply(odd).code, 0) << odd.toStdString();
 }
