@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -70,7 +69,7 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
 
 QString systemError(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return qt_error_string(code);
 }
 
 // A connected socket to host:port, or an invalid one with the reason.

@@ -179,6 +179,7 @@ AlbumData lookupAlbum(const CddbServer &server, const CddbProxy &proxy, const Di
     AlbumData album;
     if (!contents.ready || contents.tracks.isEmpty()) {
         album.error = QStringLiteral("no disc");
+        album.reply = album.error;
         return album;
     }
     QString query;
