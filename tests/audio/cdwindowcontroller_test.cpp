@@ -148,7 +148,7 @@ TEST_F(CDWindowControllerTest, AFailedLookupLeavesTheListReadyToAdd)
     controller.refreshTracks();
     controller.refreshTracks();
     EXPECT_TRUE(controller.ui.lookupVisible);
-    controller.ui.addVisible = false; // as the load leaves it before the ruling
+    controller.ui.addVisible = false;
     emit control.albumInfoAnswered(0, 0);
     EXPECT_TRUE(controller.ui.lookupVisible); // the second lookup still runs
     emit control.albumInfoAnswered(0, 0);
