@@ -69,6 +69,7 @@ CDWindowController::LoadEnd CDWindowController::load(const CDLoadSteps &steps)
             return LoadEnd::CloseWindow;
         label = 15;
         ui.addVisible = false;
+        showAddWhenUnwritten();
         ui.deleteVisible = false;
         emit changed();
         run(steps.closeManualEntry);
@@ -82,9 +83,33 @@ CDWindowController::LoadEnd CDWindowController::load(const CDLoadSteps &steps)
     } catch (const Error &e) {
         emit changed();
         say(cdLoadErrorMessage(e, label));
+        watchDrives();
         return LoadEnd::Stopped;
     }
+    watchDrives();
     return LoadEnd::Done;
+}
+
+void CDWindowController::watchDrives()
+{
+    // Only after the load: the load has listed the disc in the drive and
+    // asked for its album, so the watch reports what changes from here on,
+    // and a disc is never listed and looked up twice.
+    if (ui.drives.isEmpty())
+        return;
+    try {
+        m_control.watchDrives(true);
+    } catch (const std::exception &e) {
+        say(failureText(e));
+    }
+}
+
+void CDWindowController::showAddWhenUnwritten()
+{
+    // The tracks listed can be added under the disc's own names whatever
+    // the CD database answers.
+    if (!ui.tracks.isEmpty() && !listWritten)
+        ui.addVisible = true;
 }
 
 void CDWindowController::runPassing(const std::function<void()> &step, int label, const QString &firstMessage)
@@ -110,7 +135,6 @@ CDWindowController::StartUp CDWindowController::startUp()
     // says so.
     soundOutput = m_control.outputDeviceCount() > 0;
     m_control.start();
-    m_control.watchDrives(true);
     m_control.setLevelMeter(0, true);
     const int count = m_control.driveCount();
     if (count <= 0) {
@@ -123,7 +147,6 @@ CDWindowController::StartUp CDWindowController::startUp()
         ui.drives << name + QStringLiteral(":\\> ") + m_control.driveDescription(i);
     }
     chooseDrive(0);
-    m_control.watchDrives(true);
     m_control.requestServerList();
     lastDriveState = -1;
     emit changed();
@@ -146,6 +169,9 @@ void CDWindowController::refreshTracks()
 void CDWindowController::requestAlbum()
 {
     m_control.requestAlbumInfo(ui.drive);
+    ++m_lookups;
+    ui.lookupVisible = true;
+    emit changed();
 }
 
 void CDWindowController::openDoor()
@@ -263,6 +289,7 @@ void CDWindowController::stopPlaying()
 
 void CDWindowController::resetForNewCd()
 {
+    // An image never reports a new disc: its list is filled again at once.
     ui.startText = services().clock->now().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"));
     ui.waitCaption = kCdWaitCaption;
     ui.addVisible = false;
@@ -275,6 +302,8 @@ void CDWindowController::resetForNewCd()
     listWritten = false;
     ui.receivedData.clear();
     pause();
+    if (m_control.isImage(ui.drive))
+        fillDiscTracks();
 }
 
 void CDWindowController::stopStep()
@@ -313,11 +342,17 @@ void CDWindowController::driveStateChanged(int drive, int state)
 
 void CDWindowController::albumInfoAnswered(int drive, int success)
 {
+    if (m_lookups > 0 && --m_lookups == 0) {
+        ui.lookupVisible = false;
+        emit changed();
+    }
     if (drive != ui.drive) {
         albumInfoCurrent = false;
         return;
     }
     if (success == 0) {
+        showAddWhenUnwritten();
+        emit changed();
         say(kCddbNotAvailable);
         return;
     }

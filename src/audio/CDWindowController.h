@@ -31,6 +31,8 @@ inline const QString kCdWindowCaption = QStringLiteral("Add Audio CD track infor
 inline const QString kNoSoundOutput =
     QStringLiteral("No sound output was found: the CD can be listed and looked up, but not played.");
 inline const QString kNoCdDrive = QStringLiteral("No CD drive available, cannot continue.");
+inline const QString kCddbLookupRunning =
+    QStringLiteral("Asking the internet database for this CD... you can go on working meanwhile.");
 inline const QString kCddbNotAvailable =
     QStringLiteral("Cannot actually retrieve CDDB info or CDDB info not available for this specific CD");
 
@@ -47,6 +49,7 @@ struct CDWindowControls {
     bool addVisible = true;          // cmdAdd "Add this to my database"
     bool deleteVisible = true;       // cmdDelete
     bool albumButtonEnabled = false; // CommandGetCddbInfo
+    bool lookupVisible = false;      // lblLookup: a CD database lookup runs
     bool orderChecked = false;       // chkorder: the artist stands after "=" in the titles
     bool dupChecked = false;         // chkDup "Warn me if I have this ID used already"
     bool artistChecked = false;      // chkArt "Default Artist is the same for ENTIRE CD"
@@ -109,7 +112,8 @@ public:
     // output devices, start, level meter, drives, the first drive chosen
     // (its tracks listed, its album asked for), the server list asked for.
     // NoDrive: the message was shown; the window closes. A failure of the
-    // control is thrown to the load.
+    // control is thrown to the load. The drive watch starts only at the end
+    // of the load.
     StartUp startUp();
 
     void chooseDrive(int drive); // ComboCDPlayers_Click
@@ -119,7 +123,7 @@ public:
     void closeDoor();            // CommandCloseDoor_Click
     void play();                 // CommandPlay_Click
     void stopPlaying();          // CommandStop_Click
-    void resetForNewCd();        // btnCalc_Click
+    void resetForNewCd();        // btnCalc_Click; an image's list is filled again at once
     void stopStep();             // Command1_Click (Esc, lblwait, Exit)
     void cancelWait();           // lblwait_Click
 
@@ -142,6 +146,11 @@ signals:
 
 private:
     void pause();
+    // Turns the drive watch on, once the load has listed the first disc.
+    void watchDrives();
+    // Shows the add button when the list holds tracks not written yet.
+    void showAddWhenUnwritten();
+    int m_lookups = 0; // album requests not answered yet
     // A step of the load whose failure is shown (firstMessage, then the
     // general message) without ending the load; a missing file is no failure.
     void runPassing(const std::function<void()> &step, int label, const QString &firstMessage);

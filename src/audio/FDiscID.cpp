@@ -167,6 +167,11 @@ FDiscID::FDiscID()
     lblwait->hide();
     layout->addWidget(lblwait);
 
+    lblLookup = new QLabel(audio::kCddbLookupRunning, b);
+    lblLookup->setObjectName(QStringLiteral("lblLookup"));
+    lblLookup->hide();
+    layout->addWidget(lblLookup);
+
     listbox1 = new QListWidget(b);
     listbox1->setObjectName(QStringLiteral("listbox1"));
     listbox1->setFont(QFont(QStringLiteral("DejaVu Sans Mono")));
@@ -311,6 +316,7 @@ void FDiscID::showState()
     listbox1->setCurrentRow(ui.track);
     lblwait->setVisible(ui.waitVisible);
     lblwait->setText(ui.waitCaption);
+    lblLookup->setVisible(ui.lookupVisible);
     cmdAdd->setVisible(ui.addVisible);
     cmdDelete->setVisible(ui.deleteVisible);
     CommandGetCddbInfo->setEnabled(ui.albumButtonEnabled);

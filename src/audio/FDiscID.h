@@ -109,6 +109,7 @@ public:
     QComboBox *ComboCDPlayers = nullptr;
     QListWidget *listbox1 = nullptr;
     QLabel *lblwait = nullptr;
+    QLabel *lblLookup = nullptr; // says a CD database lookup runs
     QPushButton *cmdAdd = nullptr;
     QPushButton *cmdDelete = nullptr;
     QPushButton *btnCalc = nullptr;

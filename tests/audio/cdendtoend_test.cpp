@@ -63,6 +63,52 @@ TEST(CDEndToEnd, ListChangesFromTheDiscNamesToTheDatabaseTitles)
     EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.messages().join('|').toStdString();
 }
 
+TEST(CDEndToEnd, OneLookupPerOpeningAndAFailedOneLeavesTheDiscReadyToAdd)
+{
+    enum class Server { NoMatch, Silent, Down };
+    const struct {
+        const char *name;
+        Server server;
+    } cases[] = {{"no match", Server::NoMatch}, {"never answers", Server::Silent}, {"down", Server::Down}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env;
+        QTemporaryDir dir;
+        const ImageDisc image{{{235, {}, {}}, {150, {}, {}}}, {}, {}};
+        qputenv(cd::kImageVariable, writeCueImage(dir.path(), QStringLiteral("disc"), image).toUtf8());
+        CddbTestServer server;
+        server.setSilent(c.server == Server::Silent);
+        const int port = c.server == Server::Down ? CddbTestServer::closedPort() : server.port();
+        env.settings.values = {{"CddbServer", "127.0.0.1"}, {"CddbPort", QString::number(port)}, {"CddbTimeout", "1"}};
+        env.write("music_cdimport.txt", "DISCID=ID\r\n");
+
+        cd::CdDriveControl control;
+        CDWindowController controller(control);
+        CDLoadSteps steps;
+        steps.importSpecPath = env.path("music_cdimport.txt");
+        ASSERT_EQ(controller.load(steps), CDWindowController::LoadEnd::Done);
+        qunsetenv(cd::kImageVariable);
+        const int drive = int(controller.ui.drives.size()) - 1;
+        if (controller.ui.drive != drive) // a machine with a real drive lists it first
+            controller.chooseDrive(drive);
+        // The window is usable while the lookup runs, and says it runs.
+        EXPECT_TRUE(controller.ui.lookupVisible);
+        EXPECT_EQ(controller.ui.tracks.size(), 2);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.ui.lookupVisible; }, 10000));
+        QTest::qWait(300); // any further lookup would be on its way by now
+        EXPECT_TRUE(QTest::qWaitFor([&] { return control.lookupsPending() == 0; }, 10000));
+        EXPECT_EQ(env.dialogs.messages().count(kCddbNotAvailable), 1) << env.dialogs.messages().join('|').toStdString();
+        if (c.server != Server::Down) {
+            EXPECT_EQ(server.commands().filter("cddb query").size(), 1) << server.commands().join('|').toStdString();
+        }
+        // The disc can be added under its own names.
+        EXPECT_TRUE(controller.ui.addVisible);
+        EXPECT_FALSE(controller.albumInfoCurrent);
+        EXPECT_EQ(controller.ui.tracks, QStringList({"1  00:00:03    Track 01", "2  00:00:02    Track 02"}));
+    }
+}
+
 TEST(CDEndToEnd, AVariousArtistsDiscIsAddedFromTheDatabasesTitles)
 {
     TestEnvironment env;
@@ -120,12 +166,15 @@ TEST(CDEndToEnd, AVariousArtistsDiscIsAddedFromTheDatabasesTitles)
     // The image's door does nothing and says nothing.
     EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.messages().join('|').toStdString();
 
-    // The support dump carries the entry the database sent.
+    // The support dump carries the database's reply as it was received.
     options.supportDump();
     const QString dump = QString::fromUtf8(env.read("cddb.txt"));
-    EXPECT_TRUE(dump.contains("\r\nDATA\r\nDISCID=0e000903\r\nDTITLE=Various / Summer Hits\r\n"));
+    EXPECT_TRUE(dump.contains("\r\nDATA\r\n210 rock 0e000903 CD database entry follows (until terminating `.')\r\n"
+                              "# xmcd\r\n#\r\n# Track frame offsets:\r\n"))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains("\r\nDISCID=0e000903\r\nDTITLE=Various / Summer Hits\r\n"));
     EXPECT_TRUE(dump.contains("\r\nTTITLE0=Singer A / Song B\r\n"));
-    EXPECT_TRUE(dump.endsWith("TTITLE2=Plain Title\r\nEND OF DATA\r\n"));
+    EXPECT_TRUE(dump.endsWith("\r\nPLAYORDER=\r\n.\r\nEND OF DATA\r\n"));
 
     // Manual Lookup sends its search; a standard server's answer is not used.
     env.dialogs.clear();

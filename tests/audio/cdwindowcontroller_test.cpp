@@ -34,10 +34,12 @@ TEST_F(CDWindowControllerTest, StartUpListsTheDrivesAndReadsTheFirst)
 {
     EXPECT_EQ(controller.startUp(), CDWindowController::StartUp::Ready);
     EXPECT_EQ(control.calls,
-              QStringList({"outputDeviceCount", "start", "watchDrives 1", "setLevelMeter 0 1", "driveCount",
-                           "driveName 0", "driveDescription 0", "driveName 1", "driveDescription 1", "trackCount 0",
-                           "trackLength 0 1", "trackName 0 1", "trackLength 0 2", "trackName 0 2", "trackLength 0 3",
-                           "trackName 0 3", "requestAlbumInfo 0", "watchDrives 1", "requestServerList"}));
+              QStringList({"outputDeviceCount", "start", "setLevelMeter 0 1", "driveCount", "driveName 0",
+                           "driveDescription 0", "driveName 1", "driveDescription 1", "trackCount 0", "trackLength 0 1",
+                           "trackName 0 1", "trackLength 0 2", "trackName 0 2", "trackLength 0 3", "trackName 0 3",
+                           "requestAlbumInfo 0", "requestServerList"}));
+    // The lookup runs, and the window says so until its answer.
+    EXPECT_TRUE(controller.ui.lookupVisible);
     EXPECT_EQ(controller.ui.drives, QStringList({"/dev/sr0:\\> PIONEER DVD-RW", "/dev/sr1:\\> ASUS BW"}));
     EXPECT_EQ(controller.ui.drive, 0);
     EXPECT_EQ(controller.ui.tracks,
@@ -122,6 +124,44 @@ TEST_F(CDWindowControllerTest, TrackListFillsAndTheNewCdReset)
     EXPECT_FALSE(controller.ui.waitVisible);
     EXPECT_EQ(controller.ui.receivedData, QString());
     EXPECT_EQ(controller.ui.waitCaption, kCdWaitCaption);
+}
+
+TEST_F(CDWindowControllerTest, GetTrackListingsFillsAnImageAgainAtOnce)
+{
+    // A drive waits for the next disc to report itself; an image never does.
+    for (const bool image : {false, true}) {
+        SCOPED_TRACE(image ? "image" : "drive");
+        control.drives[0].image = image;
+        controller.ui.drive = 0;
+        controller.refreshTracks();
+        control.calls.clear();
+        controller.resetForNewCd();
+        EXPECT_EQ(controller.ui.tracks.size(), image ? 3 : 0);
+        EXPECT_EQ(controller.ui.addVisible, image);
+        EXPECT_EQ(control.callsOf("requestAlbumInfo").size(), image ? 1 : 0);
+    }
+}
+
+TEST_F(CDWindowControllerTest, AFailedLookupLeavesTheListReadyToAdd)
+{
+    controller.ui.drive = 0;
+    controller.refreshTracks();
+    controller.refreshTracks();
+    EXPECT_TRUE(controller.ui.lookupVisible);
+    controller.ui.addVisible = false;
+    emit control.albumInfoAnswered(0, 0);
+    EXPECT_TRUE(controller.ui.lookupVisible); // the second lookup still runs
+    emit control.albumInfoAnswered(0, 0);
+    EXPECT_FALSE(controller.ui.lookupVisible);
+    EXPECT_TRUE(controller.ui.addVisible);
+    EXPECT_EQ(controller.ui.tracks.size(), 3);
+
+    // Written already: nothing to add again.
+    controller.listWritten = true;
+    controller.ui.addVisible = false;
+    emit control.albumInfoAnswered(0, 0);
+    EXPECT_FALSE(controller.ui.addVisible);
+    EXPECT_FALSE(controller.ui.lookupVisible);
 }
 
 TEST_F(CDWindowControllerTest, FailingControlKeepsTheLinesMadeSoFar)
@@ -400,6 +440,7 @@ TEST_F(CDWindowControllerTest, LoadRunsItsStepsInOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         steps.clear();
+        control.calls.clear();
         env.dialogs.clear();
         if (c.spec)
             env.write("music_cdimport.txt", "DISCID=ID\r\n");
@@ -409,10 +450,16 @@ TEST_F(CDWindowControllerTest, LoadRunsItsStepsInOrder)
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(env.dialogs.messages(), c.messages);
         if (c.end == CDWindowController::LoadEnd::Done) {
-            // The list is filled, yet the add button waits for the next fill.
+            // The list is filled and can be added whatever the CD database
+            // answers later.
             EXPECT_FALSE(controller.ui.tracks.isEmpty());
-            EXPECT_FALSE(controller.ui.addVisible);
+            EXPECT_TRUE(controller.ui.addVisible);
             EXPECT_FALSE(controller.ui.deleteVisible);
+            // The drive watch starts only once the load is through.
+            EXPECT_EQ(control.callsOf("watchDrives"), QStringList{"watchDrives 1"});
+            EXPECT_EQ(control.calls.last(), "watchDrives 1");
+        } else {
+            EXPECT_TRUE(control.callsOf("watchDrives").isEmpty());
         }
     }
 }

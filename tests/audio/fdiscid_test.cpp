@@ -81,9 +81,19 @@ TEST_F(FDiscIDTest, MainMenuOpensTheWindowWithItsDrivesAndTracks)
     EXPECT_EQ(cd()->ComboCDPlayers->itemText(1), "/dev/sr1:\\> ASUS BW");
     EXPECT_EQ(cd()->ComboCDPlayers->currentIndex(), 0);
     EXPECT_EQ(lines(), QStringList({"1  00:03:01    Disc 1", "2  00:03:02    Disc 2", "3  00:03:03    Disc 3"}));
-    // Listed, yet the add button waits for the next fill.
-    EXPECT_TRUE(cd()->cmdAdd->isHidden());
+    // Listed, and ready to add whatever the CD database answers.
+    EXPECT_FALSE(cd()->cmdAdd->isHidden());
     EXPECT_TRUE(cd()->cmdDelete->isHidden());
+    // One lookup runs, and the window says so until it is answered.
+    EXPECT_EQ(fake->callsOf("requestAlbumInfo").size(), 1);
+    EXPECT_FALSE(cd()->lblLookup->isHidden());
+    emit fake->albumInfoAnswered(0, 0);
+    env.processEvents();
+    EXPECT_TRUE(cd()->lblLookup->isHidden());
+    EXPECT_FALSE(cd()->cmdAdd->isHidden());
+    EXPECT_EQ(env.dialogs.messages(), QStringList{"Cannot actually retrieve CDDB info or CDDB info not available "
+                                                  "for this specific CD"});
+    env.dialogs.clear();
     EXPECT_TRUE(cd()->CommandGetCddbInfo->isEnabled());
     EXPECT_EQ(cd()->Data1->databaseName(), catalogue());
     ASSERT_NE(cd()->Data1->recordset(), nullptr);

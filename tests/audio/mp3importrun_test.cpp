@@ -198,8 +198,7 @@ TEST_F(ImportRunTest, PathsThatDifferOnlyInLetterCaseAreTwoFiles)
     addSong("OLD", "Old", "Song");
     queue({upper, lower});
     import();
-    EXPECT_EQ(rows({"Artist", "location"}),
-              (QStringList{"Old|", "Band|" + upper, "Other Band|" + lower}));
+    EXPECT_EQ(rows({"Artist", "location"}), (QStringList{"Old|", "Band|" + upper, "Other Band|" + lower}));
     EXPECT_TRUE(steps.filter("SKIP DUPLICATE").isEmpty()) << steps.join('|').toStdString();
 
     // The same path again is the same file; artist and title still compare

@@ -61,6 +61,12 @@ protected:
                     m_owner->record(request);
                     if (m_owner->silent())
                         return; // holds the connection and never answers
+                    const QByteArray status = m_owner->httpStatus();
+                    if (!status.isEmpty()) {
+                        socket->write(status + "\r\nContent-Type: text/html\r\n\r\n<html>failed</html>\r\n");
+                        socket->disconnectFromHost();
+                        return;
+                    }
                     socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n");
                     socket->write(m_owner->answer(request));
                     socket->disconnectFromHost();
@@ -95,6 +101,18 @@ void CddbTestServer::add(const CddbEntry &entry)
 {
     QMutexLocker lock(&m_mutex);
     m_entries.append(entry);
+}
+
+void CddbTestServer::setHttpStatus(const QByteArray &statusLine)
+{
+    QMutexLocker lock(&m_mutex);
+    m_httpStatus = statusLine;
+}
+
+QByteArray CddbTestServer::httpStatus() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_httpStatus;
 }
 
 void CddbTestServer::setSites(const QStringList &lines)
@@ -204,7 +222,7 @@ QByteArray CddbTestServer::answer(const CddbRequest &request)
         const QString category = words.value(2);
         const QString id = words.value(3).toLower();
         for (const CddbEntry &e : m_entries) {
-            if (e.category == category && e.discId.toLower() == id)
+            if (!m_readMissing && e.category == category && e.discId.toLower() == id)
                 return "210 " + category.toUtf8() + ' ' + id.toUtf8()
                        + " CD database entry follows (until terminating `.')\r\n" + xmcdEntry(e) + ".\r\n";
         }

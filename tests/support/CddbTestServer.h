@@ -63,6 +63,11 @@ public:
     int port() const { return m_port; }
     void add(const CddbEntry &entry);
     void setSilent(bool silent) { m_silent = silent; }
+    // Answers every request with this HTTP status line and a small page
+    // instead of a CDDB reply ("HTTP/1.0 500 Internal Server Error").
+    void setHttpStatus(const QByteArray &statusLine);
+    // Answers "cddb read" with 401 even for an entry the query found.
+    void setReadMissing(bool missing) { m_readMissing = missing; }
     void setSites(const QStringList &lines);
     QList<CddbRequest> requests() const;
     QStringList commands() const;
@@ -73,6 +78,7 @@ public:
     // Called on the server's thread.
     QByteArray answer(const CddbRequest &request);
     bool silent() const { return m_silent; }
+    QByteArray httpStatus() const;
     void record(const CddbRequest &request);
 
 private:
@@ -80,6 +86,8 @@ private:
     Thread *m_thread = nullptr;
     int m_port = 0;
     std::atomic<bool> m_silent{false};
+    std::atomic<bool> m_readMissing{false};
+    QByteArray m_httpStatus;
     mutable QMutex m_mutex;
     QList<CddbEntry> m_entries;
     QStringList m_sites;

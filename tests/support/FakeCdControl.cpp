@@ -76,6 +76,11 @@ QString FakeCdControl::driveName(int drive)
     return drives.value(drive).name;
 }
 
+bool FakeCdControl::isImage(int drive)
+{
+    return drives.value(drive).image;
+}
+
 QString FakeCdControl::driveDescription(int drive)
 {
     call(QStringLiteral("driveDescription"), QString::number(drive));

@@ -28,6 +28,7 @@ struct FakeDrive {
     QString name;
     QString description;
     FakeDisc disc;
+    bool image = false;
 };
 
 class FakeCdControl final : public cd::CdControl {
@@ -55,6 +56,7 @@ public:
     int driveCount() override;
     QString driveName(int drive) override;
     QString driveDescription(int drive) override;
+    bool isImage(int drive) override;
     void requestServerList() override;
     int trackCount(int drive) override;
     int trackLength(int drive, int track) override;

@@ -40,8 +40,9 @@ public:
     virtual int outputDeviceCount() = 0;
     // Starts the control: reads the drive list.
     virtual void start() = 0;
-    // Turns the drive watch on or off; the first time on, every image drive
-    // reports its disc (state 2) once.
+    // Turns the drive watch on or off. The watch reports what changes after
+    // it starts: a disc already read when it starts is not reported again,
+    // and an image, whose disc never changes, reports nothing.
     virtual void watchDrives(bool on) = 0;
     // The level of the player's sound is reported by levelChanged() while
     // the meter is on.
@@ -50,6 +51,8 @@ public:
     virtual int driveCount() = 0;
     virtual QString driveName(int drive) = 0;        // the device, or the image file
     virtual QString driveDescription(int drive) = 0; // vendor and model
+    // True when the drive is a disc image rather than a device.
+    virtual bool isImage(int drive) = 0;
 
     // Asks the CD database for its servers; answered by serverListAnswered().
     virtual void requestServerList() = 0;
@@ -88,8 +91,9 @@ public:
     // The artist and title search; nothing is read from it.
     virtual void manualLookup(const QString &artist, const QString &title, const QString &extra) = 0;
 
-    // The CD database's last album answer in this run, as its entry reads
-    // (empty when none came).
+    // The CD database's last album reply in this run as received; after a
+    // failed lookup, the status line that came (if any) and why it failed;
+    // empty before the first lookup ends.
     virtual QString lastDatabaseReply() = 0;
 
 signals:

@@ -47,16 +47,6 @@ void CdDriveControl::start()
 
 void CdDriveControl::watchDrives(bool on)
 {
-    if (on && !m_imagesAnnounced) {
-        m_imagesAnnounced = true;
-        // An image holds its disc from the start: it says so once, as a
-        // drive does when a disc goes in.
-        for (int d = 0; d < m_drives.size(); ++d) {
-            if (m_drives[d].image)
-                QMetaObject::invokeMethod(
-                    this, [this, d] { emit driveStateChanged(d, DriveReady); }, Qt::QueuedConnection);
-        }
-    }
     if (on && !m_watching) {
         m_watching = true;
         startWatch();
@@ -76,13 +66,22 @@ void CdDriveControl::startWatch()
         devices << (d.image ? QString() : d.device);
     if (devices.join(QString()).isEmpty())
         return;
+    // A disc read ready before the watch starts is where it begins: only a
+    // change from there is reported. Any other drive reports what it finds
+    // first, so a disc that became ready meanwhile is not missed.
+    QList<int> known(devices.size(), -1);
+    for (int d = 0; d < devices.size(); ++d) {
+        const auto read = m_discs.constFind(d);
+        if (read != m_discs.constEnd() && read->ready)
+            known[d] = DriveReady;
+    }
     // The watch thread keeps the states it saw; it ends when the control
     // goes away (deliver() says so) or the watch is turned off.
     auto on = std::make_shared<std::atomic<bool>>(true);
     m_watchOn = on;
     CdWorker::Deliver deliver = m_watch->deliverer();
-    m_watch->post([this, devices, deliver, on]() -> std::function<void()> {
-        QList<int> seen(devices.size(), -1);
+    m_watch->post([this, devices, deliver, on, known]() -> std::function<void()> {
+        QList<int> seen = known;
         for (;;) {
             for (int d = 0; d < devices.size(); ++d) {
                 if (devices[d].isEmpty())
@@ -127,6 +126,11 @@ QString CdDriveControl::driveName(int drive)
 QString CdDriveControl::driveDescription(int drive)
 {
     return validDrive(drive) ? m_drives[drive].description : QString();
+}
+
+bool CdDriveControl::isImage(int drive)
+{
+    return validDrive(drive) && m_drives[drive].image;
 }
 
 void CdDriveControl::requestServerList()
@@ -180,10 +184,10 @@ void CdDriveControl::requestAlbumInfo(int drive)
     m_lookups->post([this, server, proxy, contents, drive]() -> std::function<void()> {
         AlbumData album = lookupAlbum(server, proxy, contents);
         return [this, album, drive] {
-            if (album.found) {
+            // The support dump shows the last reply, or how the last lookup failed.
+            m_lastReply = album.reply;
+            if (album.found)
                 m_albums.insert(drive, album);
-                m_lastReply = album.entryText;
-            }
             emit albumInfoAnswered(drive, album.found ? 1 : 0);
         };
     });

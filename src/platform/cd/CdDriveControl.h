@@ -2,7 +2,7 @@
 #pragma once
 
 // The real CD player control: drives and discs through libcdio (an image
-// file counts as a drive), album lookups through libcddb on a worker thread,
+// file counts as a drive), album lookups (CddbLookup.h) on a worker thread,
 // a drive watch on another, playback through Qt Multimedia. Live on the
 // window's thread; every signal arrives there.
 
@@ -34,6 +34,7 @@ public:
     int driveCount() override;
     QString driveName(int drive) override;
     QString driveDescription(int drive) override;
+    bool isImage(int drive) override;
 
     void requestServerList() override;
 
@@ -80,7 +81,6 @@ private:
     std::unique_ptr<CdWorker> m_watch;
     bool m_watching = false;
     std::shared_ptr<std::atomic<bool>> m_watchOn;
-    bool m_imagesAnnounced = false;
     CdAudioPlayer *m_player = nullptr;
     int m_playerState = PlayerIdle;
     int m_playerDrive = -1;

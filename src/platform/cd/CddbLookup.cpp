@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cd/CddbLookup.h"
 
+#include "platform/cd/CddbHttp.h"
 #include "platform/core/Services.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cddb/cddb.h>
-
-#include <netdb.h>
-#include <sys/socket.h>
 
 #include <memory>
 #include <mutex>
@@ -20,7 +17,7 @@ namespace corvane::cd {
 
 namespace {
 
-// libcddb keeps its time-out state in globals: one request at a time.
+// libcddb keeps state in globals: one parse at a time.
 std::mutex &cddbMutex()
 {
     static std::mutex m;
@@ -54,59 +51,27 @@ QString setting(const char *key, const QString &fallback)
     return v.isEmpty() ? fallback : v;
 }
 
-// libcddb resolves names under an alarm signal whose handler jumps back into
-// the resolving call; on a slow resolver that signal may reach another
-// thread. Resolving first, without a signal, keeps libcddb's own resolve
-// quick (or skips the request when the name does not resolve at all).
-bool resolves(const QString &host)
-{
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    const int rc = getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found);
-    if (found)
-        freeaddrinfo(found);
-    return rc == 0;
-}
-
-// A connection to the server (through the proxy when one is set), or null
-// with the reason in error.
-Connection connect(const CddbServer &server, const CddbProxy &proxy, QString &error)
-{
-    quietLibcddb();
-    const QString reached = proxy.enabled() ? proxy.host.trimmed() : server.host;
-    if (!resolves(reached)) {
-        error = QStringLiteral("unknown host name ") + reached;
-        return nullptr;
-    }
-    Connection c(cddb_new());
-    if (!c) {
-        error = QStringLiteral("out of memory");
-        return nullptr;
-    }
-    cddb_cache_disable(c.get());
-    cddb_http_enable(c.get());
-    cddb_set_server_name(c.get(), server.host.toUtf8().constData());
-    cddb_set_server_port(c.get(), server.port);
-    cddb_set_http_path_query(c.get(), server.path.toUtf8().constData());
-    cddb_set_timeout(c.get(), unsigned(qMax(1, server.timeoutSeconds)));
-    const QString version = QCoreApplication::applicationVersion();
-    cddb_set_client(c.get(), "corvane", version.isEmpty() ? "1" : version.toUtf8().constData());
-    if (proxy.enabled()) {
-        cddb_http_proxy_enable(c.get());
-        cddb_set_http_proxy_server_name(c.get(), proxy.host.trimmed().toUtf8().constData());
-        cddb_set_http_proxy_server_port(c.get(), proxy.port);
-        if (!proxy.user.isEmpty() || !proxy.password.isEmpty())
-            cddb_set_http_proxy_credentials(c.get(), proxy.user.toUtf8().constData(),
-                                            proxy.password.toUtf8().constData());
-    }
-    return c;
-}
-
 QString lastError(const Connection &c)
 {
     return QString::fromUtf8(cddb_error_str(cddb_errno(c.get())));
+}
+
+// What the support dump keeps of a failed lookup: the status line that
+// came, if any, and why the lookup failed.
+QString failure(const QByteArray &statusLine, const QString &error)
+{
+    const QString line = QString::fromUtf8(statusLine).trimmed();
+    return line.isEmpty() ? error : line + QStringLiteral("\r\n") + error;
+}
+
+// True when the entry names a genre of its own (DGENRE= with a value).
+bool namesGenre(const QByteArray &entry)
+{
+    for (const QByteArray &line : entry.split('\n')) {
+        if (line.startsWith("DGENRE=") && !line.mid(7).trimmed().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 // Entries are UTF-8 at protocol level 6.
@@ -155,17 +120,11 @@ void fillAlbum(AlbumData &album, cddb_disc_t *disc)
     if (album.genre.isEmpty())
         album.genre = album.category;
 
-    QStringList entry{QStringLiteral("DISCID=") + album.discId,
-                      QStringLiteral("DTITLE=") + album.artist + QStringLiteral(" / ") + album.title,
-                      QStringLiteral("DYEAR=") + album.year, QStringLiteral("DGENRE=") + album.genre};
     const int count = cddb_disc_get_track_count(disc);
     for (int i = 0; i < count; ++i) {
         cddb_track_t *track = cddb_disc_get_track(disc, i);
-        const QString title = track ? trackTitle(disc, track) : QString();
-        album.trackTitles.append(title);
-        entry.append(QStringLiteral("TTITLE%1=").arg(i) + title);
+        album.trackTitles.append(track ? trackTitle(disc, track) : QString());
     }
-    album.entryText = entry.join(QStringLiteral("\r\n"));
 }
 
 // Reads the disc's entry (from the server, or the cache in cache-only mode)
@@ -220,21 +179,60 @@ AlbumData lookupAlbum(const CddbServer &server, const CddbProxy &proxy, const Di
     AlbumData album;
     if (!contents.ready || contents.tracks.isEmpty()) {
         album.error = QStringLiteral("no disc");
+        album.reply = album.error;
         return album;
     }
-    std::lock_guard lock(cddbMutex());
-    Connection c = connect(server, proxy, album.error);
-    if (!c)
+    QString query;
+    {
+        std::lock_guard lock(cddbMutex());
+        Disc disc = newDisc(contents);
+        QStringList offsets;
+        for (int i = 0; i < cddb_disc_get_track_count(disc.get()); ++i)
+            offsets << QString::number(cddb_track_get_frame_offset(cddb_disc_get_track(disc.get(), i)));
+        query = QStringLiteral("cddb query %1 %2 %3 %4")
+                    .arg(cddb_disc_get_discid(disc.get()), 8, 16, QLatin1Char('0'))
+                    .arg(offsets.size())
+                    .arg(offsets.join(u' '))
+                    .arg(cddb_disc_get_length(disc.get()));
+    }
+    const auto fail = [&album](const QByteArray &statusLine, const QString &error) {
+        album.error = error;
+        album.reply = failure(statusLine, error);
         return album;
+    };
 
-    Disc disc = newDisc(contents);
-    const int matches = cddb_query(c.get(), disc.get());
-    if (matches <= 0) {
-        album.error = matches == 0 ? QStringLiteral("no match found") : lastError(c);
-        return album;
-    }
+    const CddbExchange asked = cddbCommand(server, proxy, query);
+    if (!asked.ok())
+        return fail(asked.statusLine, asked.error);
+    const CddbReply matches = parseCddbReply(asked.body);
+    QList<QByteArray> first;
+    if (matches.code == 200)
+        first = matches.statusLine.split(' ').mid(1);
+    else if ((matches.code == 210 || matches.code == 211) && !matches.lines.isEmpty())
+        first = matches.lines.first().split(' ');
+    else if (matches.code == 202 || matches.code == 210 || matches.code == 211)
+        return fail(matches.statusLine, QStringLiteral("no match found"));
+    if (first.size() < 2)
+        return fail(matches.code ? matches.statusLine : asked.statusLine,
+                    QStringLiteral("the CD database gave no match"));
+
     // The first match is taken, as the disc's entry.
-    readEntry(album, c, disc);
+    const QString category = QString::fromUtf8(first[0]);
+    const CddbExchange read =
+        cddbCommand(server, proxy, QStringLiteral("cddb read ") + category + u' ' + QString::fromUtf8(first[1]));
+    if (!read.ok())
+        return fail(read.statusLine, read.error);
+    const CddbReply entry = parseCddbReply(read.body);
+    if (entry.code != 210)
+        return fail(entry.code ? entry.statusLine : read.statusLine, QStringLiteral("the CD database sent no entry"));
+    const QByteArray text = entry.lines.join('\n') + '\n';
+    album = readAlbumEntry(text, contents);
+    if (!album.found)
+        return fail(entry.statusLine, album.error.isEmpty() ? QStringLiteral("the entry cannot be read") : album.error);
+    album.category = category;
+    if (!namesGenre(text))
+        album.genre = category;
+    album.reply = QString::fromUtf8(read.body);
     return album;
 }
 
@@ -270,37 +268,34 @@ AlbumData readAlbumEntry(const QByteArray &entry, const DiscContents &contents)
 SiteList fetchSites(const CddbServer &server, const CddbProxy &proxy)
 {
     SiteList list;
-    std::lock_guard lock(cddbMutex());
-    QString error;
-    Connection c = connect(server, proxy, error);
-    if (!c || !cddb_sites(c.get()))
+    const CddbExchange asked = cddbCommand(server, proxy, QStringLiteral("sites"));
+    if (!asked.ok())
+        return list;
+    const CddbReply sites = parseCddbReply(asked.body);
+    if (sites.code != 210)
         return list;
     list.ok = true;
-    for (const cddb_site_t *site = cddb_first_site(c.get()); site; site = cddb_next_site(c.get())) {
-        const char *host = nullptr;
-        unsigned int port = 0;
-        const char *path = nullptr;
-        cddb_site_get_address(site, &host, &port);
-        cddb_site_get_query_path(site, &path);
-        list.sites.append(QStringLiteral("%1:%2%3")
-                              .arg(QString::fromUtf8(host ? host : ""))
-                              .arg(port)
-                              .arg(QString::fromUtf8(path ? path : "")));
+    for (const QByteArray &line : sites.lines) {
+        // "host protocol port path latitude longitude description", or at
+        // the oldest protocol level "host port latitude longitude description".
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 2)
+            continue;
+        bool numeric = false;
+        f[1].toInt(&numeric);
+        const QString host = QString::fromUtf8(f[0]);
+        if (numeric)
+            list.sites.append(host + u':' + QString::fromUtf8(f[1]));
+        else if (f.size() >= 4)
+            list.sites.append(host + u':' + QString::fromUtf8(f[2])
+                              + (f[3] == "-" ? QString() : QString::fromUtf8(f[3])));
     }
     return list;
 }
 
 void albumSearch(const CddbServer &server, const CddbProxy &proxy, const QString &artist, const QString &title)
 {
-    std::lock_guard lock(cddbMutex());
-    QString error;
-    Connection c = connect(server, proxy, error);
-    if (!c)
-        return;
-    Disc disc(cddb_disc_new());
-    cddb_disc_set_artist(disc.get(), artist.toUtf8().constData());
-    cddb_disc_set_title(disc.get(), title.toUtf8().constData());
-    cddb_album(c.get(), disc.get());
+    cddbCommand(server, proxy, QStringLiteral("cddb album ") + artist + QStringLiteral(" / ") + title);
 }
 
 } // namespace corvane::cd

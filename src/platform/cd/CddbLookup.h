@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Asking the CD database (CDDB over HTTP, through libcddb) for a disc's album
-// and track titles and for its list of servers. The calls block until the
-// server answers or the timeout passes: CdDriveControl runs them on its
-// lookup thread, never on the window's. libcddb's disc cache is off, so
-// every lookup asks the server.
+// Asking the CD database (CDDB over HTTP, CddbHttp.h) for a disc's album
+// and track titles and for its list of servers; the disc ID and the reading
+// of an entry are libcddb's. The calls block until the server answers or
+// the timeout passes: CdDriveControl runs them on its lookup thread, never
+// on the window's. Nothing is cached, so every lookup asks the server.
 
 #include "platform/cd/CdDisc.h"
 
@@ -53,9 +53,10 @@ struct AlbumData {
     // One title per disc track (data tracks included), in disc order. A
     // title that the entry splits into "artist / title" is given whole.
     QStringList trackTitles;
-    // The entry as the server's read reply holds it, rebuilt from what was
-    // read (DISCID=, DTITLE=, DYEAR=, DGENRE=, TTITLEn= lines).
-    QString entryText;
+    // What the CD database said, for the support dump: the read reply as
+    // received when the album was found; else the status line that came (if
+    // any) and why the lookup failed.
+    QString reply;
 
     QString text(AlbumField field) const;
 };

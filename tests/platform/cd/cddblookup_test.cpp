@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/cd/CddbHttp.h"
 #include "platform/cd/CddbLookup.h"
 
 #include "support/CdTestImage.h"
@@ -9,6 +10,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+
+#include <dlfcn.h>
+#include <netdb.h>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -157,7 +163,15 @@ TEST(CddbLookup, QueryThenReadOfTheFirstMatch)
             EXPECT_EQ(album.text(cd::AlbumField::Artist), c.artist);
             EXPECT_EQ(album.text(cd::AlbumField::Year), c.year);
             EXPECT_EQ(album.text(cd::AlbumField::Genre), c.genre);
-            EXPECT_TRUE(album.entryText.startsWith("DISCID=0e000903\r\nDTITLE=" + c.artist + " / " + c.title));
+            // The read reply as the server sent it.
+            EXPECT_TRUE(album.reply.startsWith("210 " + c.entries.first().category
+                                               + " 0e000903 CD database entry follows (until terminating `.')\r\n"
+                                                 "# xmcd\r\n"))
+                << album.reply.toStdString();
+            EXPECT_TRUE(album.reply.contains("\r\nDTITLE=" + c.artist + " / " + c.title + "\r\n"));
+            EXPECT_TRUE(album.reply.endsWith("PLAYORDER=\r\n.\r\n"));
+        } else {
+            EXPECT_FALSE(album.reply.isEmpty());
         }
 
         const QList<CddbRequest> requests = server.requests();
@@ -244,4 +258,107 @@ TEST(CddbLookup, OneEntryReadByTheDatabaseLibrarysOwnParser)
         EXPECT_TRUE(none.trackTitles.size() <= 3);
     }
     EXPECT_FALSE(cd::readAlbumEntry(xmcdEntry(e), cd::DiscContents()).found);
+}
+
+TEST(CddbLookup, AFailedLookupKeepsTheStatusLineAndWhy)
+{
+    TestEnvironment env;
+    QTemporaryDir dir;
+    const cd::DiscContents disc = readKDisc(dir);
+    enum class Fault { NoMatch, NoEntry, ServerError, Silent, Down };
+    const struct {
+        const char *name;
+        Fault fault;
+        QString reply; // what the support dump is given
+    } cases[] = {
+        {"no match", Fault::NoMatch, "202 No match for disc ID 0e000903.\r\nno match found"},
+        {"the entry is gone", Fault::NoEntry,
+         "401 rock 0e000903 No such CD entry in database.\r\nthe CD database sent no entry"},
+        {"HTTP 500", Fault::ServerError,
+         "HTTP/1.0 500 Internal Server Error\r\nthe server answered HTTP/1.0 500 Internal Server Error"},
+        {"never answers", Fault::Silent, "no answer in time"},
+        {"down", Fault::Down, "Connection refused"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CddbTestServer server;
+        if (c.fault != Fault::NoMatch)
+            server.add(entry("rock", "Band", "Album", {"1", "2", "3"}));
+        if (c.fault == Fault::NoEntry)
+            server.setReadMissing(true);
+        if (c.fault == Fault::ServerError)
+            server.setHttpStatus("HTTP/1.0 500 Internal Server Error");
+        server.setSilent(c.fault == Fault::Silent);
+        const int port = c.fault == Fault::Down ? CddbTestServer::closedPort() : server.port();
+        const cd::CddbServer where{QStringLiteral("127.0.0.1"), port, QStringLiteral("/~cddb/cddb.cgi"), 1};
+        const cd::AlbumData album = cd::lookupAlbum(where, {}, disc);
+        EXPECT_FALSE(album.found);
+        EXPECT_EQ(album.reply, c.reply);
+    }
+}
+
+// Libcddb resolves names with gethostbyname under its own alarm signal,
+// which may reach another thread; the lookups never go that way. The test
+// program stands in for the resolver to see who calls it.
+namespace {
+std::atomic<int> g_resolverCalls{0};
+} // namespace
+
+extern "C" struct hostent *gethostbyname(const char *name)
+{
+    ++g_resolverCalls;
+    using Resolver = struct hostent *(*)(const char *);
+    static const auto next = reinterpret_cast<Resolver>(dlsym(RTLD_NEXT, "gethostbyname"));
+    return next ? next(name) : nullptr;
+}
+
+TEST(CddbLookup, NamesAreResolvedWithoutTheSignalGuardedResolver)
+{
+    TestEnvironment env;
+    QTemporaryDir dir;
+    const cd::DiscContents disc = readKDisc(dir);
+    CddbTestServer server;
+    server.add(entry("rock", "Band", "Album", {"1", "2", "3"}));
+    g_resolverCalls = 0;
+    // A name, as the default server is, reached directly and through a proxy.
+    const cd::CddbServer named{QStringLiteral("localhost"), server.port(), QStringLiteral("/~cddb/cddb.cgi"), 5};
+    EXPECT_TRUE(cd::lookupAlbum(named, {}, disc).found);
+    EXPECT_TRUE(cd::fetchSites(named, {}).ok);
+    const cd::CddbProxy proxy{QStringLiteral("localhost"), server.port(), {}, {}};
+    EXPECT_TRUE(cd::lookupAlbum({QStringLiteral("cddb.example.invalid"), 80, "/~cddb/cddb.cgi", 5}, proxy, disc).found);
+    EXPECT_EQ(g_resolverCalls.load(), 0);
+}
+
+TEST(CddbHttp, RepliesAreSplitAndReadAsReceived)
+{
+    const cd::CddbExchange plain =
+        cd::splitHttpReply("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n200 rock 0e000903 Band / Album\r\n");
+    EXPECT_TRUE(plain.ok());
+    EXPECT_EQ(plain.statusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(plain.body, "200 rock 0e000903 Band / Album\r\n");
+
+    // A chunked body is joined; a status other than 200 keeps what came.
+    const cd::CddbExchange chunked = cd::splitHttpReply(
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n202 \r\n8;x=y\r\nNo match\r\n0\r\n\r\n");
+    EXPECT_EQ(chunked.body, "202 No match");
+    const cd::CddbExchange failed = cd::splitHttpReply("HTTP/1.0 503 Busy\r\n\r\nlater");
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.httpStatus, 503);
+    EXPECT_EQ(failed.body, "later");
+    for (const QByteArray &broken : {QByteArray(), QByteArray("210 ok\r\n"), QByteArray("HTTP/1.0 200 OK\r\nHost")}) {
+        const cd::CddbExchange none = cd::splitHttpReply(broken);
+        EXPECT_FALSE(none.ok()) << broken.toStdString();
+        EXPECT_TRUE(none.body.isEmpty());
+    }
+
+    const cd::CddbReply list =
+        cd::parseCddbReply("211 Found inexact matches\r\nrock 0e000903 A / B\r\n..dotted line\r\n.\r\nafter\r\n");
+    EXPECT_EQ(list.code, 211);
+    EXPECT_EQ(list.statusLine, "211 Found inexact matches");
+    EXPECT_EQ(list.lines, QList<QByteArray>({"rock 0e000903 A / B", ".dotted line"}));
+    const cd::CddbReply single = cd::parseCddbReply("202 No match for disc ID 0e000903.\r\n");
+    EXPECT_EQ(single.code, 202);
+    EXPECT_TRUE(single.lines.isEmpty());
+    for (const QByteArray &odd : {QByteArray(), QByteArray("<html>"), QByteArray("20"), QByteArray("abc def")})
+        EXPECT_EQ(cd::parseCddbReply(odd).code, 0) << odd.toStdString();
 }

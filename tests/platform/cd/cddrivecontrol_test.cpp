@@ -76,20 +76,22 @@ TEST_F(CdDriveControlTest, ImageDriveListsItsTracks)
     EXPECT_EQ(control.trackCount(image), cd::kDriveNotReady);
 }
 
-TEST_F(CdDriveControlTest, ImageReportsItsDiscOnceWhenTheWatchStarts)
+TEST_F(CdDriveControlTest, ImageReportsNothingWhenTheWatchStarts)
 {
+    // The window lists the image's disc in its load and starts the watch
+    // after it: the disc never changes, so nothing is reported (a report
+    // would list and look it up a second time).
+    EXPECT_TRUE(control.isImage(image));
+    EXPECT_FALSE(control.isImage(image + 1));
     QSignalSpy states(&control, &cd::CdControl::driveStateChanged);
+    EXPECT_EQ(control.trackCount(image), 3);
     control.watchDrives(true);
     control.watchDrives(true);
-    EXPECT_EQ(states.count(), 0); // delivered by the event loop, never inside the call
     QTest::qWait(50);
-    ASSERT_EQ(states.count(), 1);
-    EXPECT_EQ(states[0][0].toInt(), image);
-    EXPECT_EQ(states[0][1].toInt(), int(cd::DriveReady));
     control.watchDrives(false);
     control.watchDrives(true);
     QTest::qWait(50);
-    EXPECT_EQ(states.count(), 1);
+    EXPECT_EQ(states.count(), 0);
     // The door of an image does nothing.
     control.openDoor(image);
     control.closeDoor(image);
@@ -113,7 +115,8 @@ TEST_F(CdDriveControlTest, AlbumLookupAnswersLaterOnTheWindowThread)
     EXPECT_EQ(control.databaseTrackTitle(image, 1), "Server One");
     EXPECT_EQ(control.databaseTrackTitle(image, 2), "Guest / Server Two");
     EXPECT_EQ(control.databaseTrackTitle(image, 4), QString());
-    EXPECT_TRUE(control.lastDatabaseReply().contains("TTITLE2=Server Three"));
+    EXPECT_TRUE(control.lastDatabaseReply().startsWith("210 rock 0e000903 CD database entry follows"));
+    EXPECT_TRUE(control.lastDatabaseReply().contains("TTITLE2=Server Three\r\n"));
 }
 
 TEST_F(CdDriveControlTest, LookupThatFailsAnswersZeroAndNeverBlocksTheWindow)
@@ -132,7 +135,8 @@ TEST_F(CdDriveControlTest, LookupThatFailsAnswersZeroAndNeverBlocksTheWindow)
     EXPECT_EQ(answers[0][1].toInt(), 0);
     EXPECT_FALSE(servers[0][0].toBool());
     EXPECT_EQ(control.albumText(image, cd::AlbumField::Title), QString());
-    EXPECT_EQ(control.lastDatabaseReply(), QString());
+    // The support dump is told how the last lookup failed.
+    EXPECT_EQ(control.lastDatabaseReply(), "no answer in time");
 }
 
 TEST_F(CdDriveControlTest, ProxyGivenToTheControlCarriesLaterRequests)
