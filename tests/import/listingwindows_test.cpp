@@ -298,9 +298,9 @@ TEST_F(ListingWindows, LeavingDuringARunStopsItAtTheNextRowThenCloses)
         EXPECT_FALSE(Forms::isLoaded<RunningRPM>());
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(LongRun::running());
-        // The row being saved when the user left is the last one kept.
-        EXPECT_EQ(songCount(catalogue()), ++expected);
-        EXPECT_EQ(rowCount(catalogue(), QStringLiteral("[ID] = 'ZZ2'")), 0);
+        // The entry being imported when the user left is taken back whole.
+        EXPECT_EQ(songCount(catalogue()), expected);
+        EXPECT_EQ(rowCount(catalogue(), QStringLiteral("[ID] = 'ZZ1' OR [ID] = 'ZZ2'")), 0);
         EXPECT_FALSE(env.dialogs.messages().contains(
             "done.  Remember to click the button LIST ALL when you close this import window"));
         env.dialogs.clear();
