@@ -9,6 +9,7 @@ DataControlSource::DataControlSource(dao::DataControl &data2) : m_data2(data2) {
 
 void DataControlSource::openListing(const QString &database, const QString &connect, const QString &recordSource)
 {
+    m_grouped.clear();
     m_data2.setDatabaseName(database);
     m_data2.setConnect(connect);
     m_data2.setRecordSource(recordSource);
@@ -17,6 +18,17 @@ void DataControlSource::openListing(const QString &database, const QString &conn
 
 bool DataControlSource::selectRows(ImportRun &run)
 {
+    if (const QStringList columns = groupColumns(); !columns.isEmpty()) {
+        run.at() = rowsReadLine;
+        dao::Recordset *rs = m_data2.recordset();
+        if (!rs)
+            throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+        if (!m_grouped.isRead())
+            m_grouped.read(*rs, columns, run);
+        m_rows = m_grouped.rowsOf(groupValues(run));
+        m_next = 0;
+        return !m_rows.isEmpty();
+    }
     m_data2.setRecordSource(rowsQuery(run));
     run.at() = rowsReadLine;
     m_data2.refresh();
@@ -31,6 +43,12 @@ bool DataControlSource::nextRow(ImportRun &run)
     dao::Recordset *rs = m_data2.recordset();
     if (!rs)
         return false;
+    if (!groupColumns().isEmpty()) {
+        if (m_next >= m_rows.size())
+            return false;
+        rs->setAbsolutePosition(m_rows[m_next++]);
+        return true;
+    }
     if (m_first) {
         m_first = false;
         if (rs->bof() && rs->eof())
@@ -44,6 +62,8 @@ bool DataControlSource::nextRow(ImportRun &run)
 
 void DataControlSource::close()
 {
+    m_grouped.clear();
+    m_rows.clear();
     m_data2.close();
 }
 

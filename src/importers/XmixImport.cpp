@@ -17,9 +17,14 @@ void XmixSource::open(ImportRun &run)
     openListing(m_data2, m_file, QStringLiteral("Select * from music"));
 }
 
-ListingTableSource::Rows XmixSource::rowsOf(const ImportRun &run) const
+ListingTableSource::Grouping XmixSource::grouping() const
 {
-    return {QStringLiteral("SELECT * FROM [music] WHERE [ID] = [ListedId]"), {{QStringLiteral("ListedId"), run.item()}}};
+    return {QStringLiteral("music"), {QStringLiteral("ID")}};
+}
+
+QVariantList XmixSource::groupValues(const ImportRun &run) const
+{
+    return {run.item()};
 }
 
 // Each key reads only its own columns; a Null value stores nothing.
