@@ -27,6 +27,7 @@ bool DataControlSource::selectRows(ImportRun &run)
             m_grouped.read(*rs, columns, run);
         m_rows = m_grouped.rowsOf(groupValues(run));
         m_next = 0;
+        m_current = -1;
         return !m_rows.isEmpty();
     }
     m_data2.setRecordSource(rowsQuery(run));
@@ -44,9 +45,12 @@ bool DataControlSource::nextRow(ImportRun &run)
     if (!rs)
         return false;
     if (!groupColumns().isEmpty()) {
+        // The values come from the one reading; the recordset stays where
+        // that reading left it.
+        m_current = -1;
         if (m_next >= m_rows.size())
             return false;
-        rs->setAbsolutePosition(m_rows[m_next++]);
+        m_current = m_rows[m_next++];
         return true;
     }
     if (m_first) {
@@ -64,6 +68,7 @@ void DataControlSource::close()
 {
     m_grouped.clear();
     m_rows.clear();
+    m_current = -1;
     m_data2.close();
 }
 
@@ -72,6 +77,12 @@ QVariant DataControlSource::value(const QString &field) const
     const dao::Recordset *rs = m_data2.recordset();
     if (!rs)
         throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+    if (m_current >= 0) {
+        const int i = rs->fieldIndex(field);
+        if (i < 0)
+            return rs->value(field); // 3265, as any read of a missing field
+        return m_grouped.valuesAt(m_current).value(i);
+    }
     return rs->value(field);
 }
 

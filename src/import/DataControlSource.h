@@ -56,6 +56,7 @@ private:
     ListingRows m_grouped;
     QList<int> m_rows; // the entry's rows, grouped reading
     qsizetype m_next = 0;
+    int m_current = -1; // the position of the current row, grouped reading
 };
 
 } // namespace corvane

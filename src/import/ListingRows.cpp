@@ -51,6 +51,7 @@ QStringList wantedKeys(const QVariant &v)
 void ListingRows::clear()
 {
     m_rows.clear();
+    m_values.clear();
     m_read = false;
 }
 
@@ -66,16 +67,23 @@ void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun
     }
     if (!(rs.bof() && rs.eof()))
         rs.moveFirst();
+    const int fields = rs.fieldCount();
     int row = 0;
     for (; !rs.eof(); rs.moveNext(), ++row) {
         if ((row & 1023) == 0) {
             run.progress().breathe();
             run.stopIfAsked();
         }
+        QVariantList values;
+        values.reserve(fields);
+        for (int f = 0; f < fields; ++f)
+            values << rs.value(f);
+        m_values.append(std::move(values));
+        const QVariantList &v = m_values.constLast();
         QString key;
         bool null = false;
         for (int i = 0; i < at.size() && !null; ++i) {
-            const QString part = storedKey(rs.value(at[i]));
+            const QString part = storedKey(v[at[i]]);
             null = part.isEmpty();
             if (i > 0)
                 key += kSeparator;

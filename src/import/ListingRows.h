@@ -12,7 +12,8 @@
 // reads as a number also a number of that value; Null matches nothing.
 // They come in table order, each once. Owned by the listing source of one
 // run; positions are those of the recordset it was read from
-// (Recordset::setAbsolutePosition).
+// (Recordset::setAbsolutePosition); the reading keeps every row's values,
+// so walking an entry's rows reads nothing again.
 
 #include <QHash>
 #include <QList>
@@ -40,8 +41,13 @@ public:
     // order.
     QList<int> rowsOf(const QVariantList &values) const;
 
+    // The values of the row at a position, in the recordset's field order,
+    // as the one reading took them (an entry's rows are not read again).
+    const QVariantList &valuesAt(int position) const { return m_values[position]; }
+
 private:
     QHash<QString, QList<int>> m_rows;
+    QList<QVariantList> m_values;
     bool m_read = false;
 };
 

@@ -42,7 +42,7 @@ bool ListingTableSource::nextRow(ImportRun &run)
     m_onRow = false;
     if (!m_table || m_next >= m_rows.size())
         return false;
-    m_table->setAbsolutePosition(m_rows[m_next++]);
+    m_current = m_rows[m_next++];
     m_onRow = true;
     return true;
 }
@@ -72,7 +72,11 @@ QVariant ListingTableSource::value(const QString &column) const
 {
     if (!m_table || !m_onRow)
         throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
-    return m_table->value(column);
+    // The values come from the one reading of the table.
+    const int i = m_table->fieldIndex(column);
+    if (i < 0)
+        return m_table->value(column); // 3265, as any read of a missing column
+    return m_grouped.valuesAt(m_current).value(i);
 }
 
 QString ListingTableSource::trimmed(const QString &column) const

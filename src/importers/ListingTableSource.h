@@ -80,6 +80,7 @@ private:
     ListingRows m_grouped;
     QList<int> m_rows; // the current item's rows
     qsizetype m_next = 0;
+    int m_current = -1;
     bool m_onRow = false;
 };
 
