@@ -93,7 +93,7 @@ void frmPromo::mnuDownloadGet_Click()
         say(QStringLiteral(
             "when saving the file from promo only make sure it saves it with a .txt extension on the end of the "
             "filename"));
-        services().shell->open(maker::webSite() + kind().webPath);
+        openThroughDesktop(maker::webSite() + kind().webPath);
     } catch (...) {
         const Error e = currentError();
         say(QStringLiteral("error in PROMO ONLY DOWNLOAD SCREEN    CONNECT TO WEBSITE promo_only   program error  ") +
