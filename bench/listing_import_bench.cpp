@@ -4,9 +4,18 @@
 // a catalogue of 1,000,000 songs through the shared import run, against the
 // same rows inserted with plain SQL in the sqlite3 shell (one transaction) on
 // a copy of the catalogue. Both are the best of three runs, the program's
-// each on a fresh copy of the catalogue. Then the TM Century run: 500 discs
-// chosen from a dBASE III disc data table of 100,000 rows (200 tracks each),
-// one pass over the table per disc.
+// each on a fresh copy of the catalogue.
+//
+// Then the cost of many entries: listings of 1,000 and of 2,000 entries of
+// 100 rows each, every entry chosen, against the sqlite3 shell's .import of
+// the same listing file into a table followed by one INSERT ... SELECT of the
+// chosen rows into the catalogue, with the catalogue's durability
+// (synchronous FULL, a rollback journal), each side the best of three on a
+// fresh copy of the catalogue. The run's time should grow with the rows, not
+// with entries times rows.
+//
+// Then the TM Century run: 500 discs chosen from a dBASE III disc data table
+// of 100,000 rows (200 tracks each).
 //
 //   bench_listing_import_bench [songs] [folder]   (default 1000000 songs)
 //   bench_listing_import_bench --smoke            (20000 songs, 10,000 rows)
@@ -79,10 +88,8 @@ public:
     }
 
 protected:
-    QString rowsQuery(const ImportRun &run) const override
-    {
-        return QStringLiteral("SELECT * FROM [listing#csv] WHERE [Disc] = ") + dao::quoteText(run.item());
-    }
+    // As the Top Hits source chooses them: the listing read once and grouped.
+    QStringList groupColumns() const override { return {QStringLiteral("Disc")}; }
 
 private:
     QString m_folder;
@@ -200,6 +207,75 @@ int main(int argc, char **argv)
     std::printf("| sqlite3 shell, the same rows as INSERT statements | %.0f |\n", shell);
     std::printf("ratio %.2f\n", shell > 0 ? plainRun.ms / shell : 0.0);
 
+    // Many entries: the import run against .import and INSERT ... SELECT.
+    std::printf("\n| work | ours ms | plain ms | ratio |\n|---|---:|---:|---:|\n");
+    double firstMs = 0;
+    bool manyOk = true;
+    for (const int many : {1000, 2000}) {
+        const int rowsEach = 100;
+        const QString dir = folder + QStringLiteral("/entries%1").arg(many);
+        QDir().mkpath(dir);
+        QStringList lines{QStringLiteral("Disc,Track,Artist,Title,BPM,Genre")};
+        QStringList chosen;
+        for (int d = 0; d < many; ++d) {
+            const QString disc = QStringLiteral("EN%1").arg(d, 5, 10, QLatin1Char('0'));
+            chosen << disc;
+            for (int t = 1; t <= rowsEach; ++t)
+                lines << QStringLiteral("%1,%2,Artist %3,Title %4 of %1,%5,%6")
+                             .arg(disc)
+                             .arg(t)
+                             .arg((d * 7 + t) % 500)
+                             .arg(t)
+                             .arg(80 + (t % 90))
+                             .arg(QString::fromLatin1(genres[t % 4]));
+        }
+        textfile::writeLines(dir + QStringLiteral("/listing.csv"), lines);
+        Timing ours;
+        for (int i = 0; i < 3; ++i) {
+            fresh(file);
+            Window window;
+            window.entries = chosen;
+            window.data1.setRecordSource(QStringLiteral("music"));
+            dao::DataControl data2;
+            Listing listing(data2, dir);
+            Progress progress;
+            ImportRun run({}, window, listing, {}, progress);
+            ours.ms = std::min(ours.ms, timeIt([&] { run.run(); }));
+            ours.added = run.rowsAdded();
+            window.data1.close();
+        }
+        const QString importScript = dir + QStringLiteral("/import.sql");
+        textfile::writeLines(importScript,
+                             {QStringLiteral("PRAGMA journal_mode=DELETE;"), QStringLiteral("PRAGMA synchronous=FULL;"),
+                              QStringLiteral(".import --csv ") + dir + QStringLiteral("/listing.csv listing"),
+                              QStringLiteral("INSERT INTO MUSIC (ID, Artist, Song_Title, BPM, TrackNumber, "
+                                             "Type_of_Music) SELECT Disc, Artist, Title, BPM, Track, Genre FROM "
+                                             "listing;")});
+        const auto shellRun = [&](const QString &command) {
+            fresh(plain);
+            QProcess p;
+            p.start(QStringLiteral("sqlite3"), {plain, command});
+            QElapsedTimer t;
+            t.start();
+            p.waitForFinished(-1);
+            return t.nsecsElapsed() / 1e6;
+        };
+        double base = 1e30;
+        double shellBest = 1e30;
+        for (int i = 0; i < 3; ++i) {
+            base = std::min(base, shellRun(QStringLiteral("SELECT 1;")));
+            shellBest = std::min(shellBest, shellRun(QStringLiteral(".read ") + importScript));
+        }
+        shellBest = std::max(1.0, shellBest - base);
+        std::printf("| listing import, %s entries x %d rows | %.0f | %.0f | %.2f |\n",
+                    many == 1000 ? "1,000" : "2,000", rowsEach, ours.ms, shellBest, ours.ms / shellBest);
+        if (many == 1000)
+            firstMs = ours.ms;
+        else
+            std::printf("2,000 entries took %.2f times as long as 1,000\n", ours.ms / firstMs);
+        manyOk = manyOk && ours.added == many * rowsEach;
+    }
+
     // TM Century: the disc data as the service's dBASE III table.
     const int tmDiscs = smoke ? 50 : 500;
     const int tmTracks = 200;
@@ -258,5 +334,5 @@ int main(int argc, char **argv)
                 tm.added, tm.ms);
     if (!dialogs->shown.isEmpty())
         std::printf("last message: %s\n", qPrintable(dialogs->shown.last()));
-    return plainRun.added == discs * tracks && checked.added == discs * tracks && tm.added == record ? 0 : 1;
+    return plainRun.added == discs * tracks && checked.added == discs * tracks && tm.added == record && manyOk ? 0 : 1;
 }

@@ -234,7 +234,7 @@ void Backup::savebackupdate()
 void Backup::mnuHelpDatabase_Click()
 {
     try {
-        services().shell->open(QDir(services().programFolder).filePath(QStringLiteral("helpdb.txt")));
+        openThroughDesktop(QDir(services().programFolder).filePath(QStringLiteral("helpdb.txt")));
     } catch (...) {
         report(QStringLiteral("backup.mnuhelpdatabase.click"), currentError(), 0, QStringLiteral("-"));
     }
@@ -249,7 +249,7 @@ void Backup::mnuHelpWhat_Click()
 void Backup::mnuHelpOpenDB_Click()
 {
     try {
-        services().shell->open(services().programFolder);
+        openThroughDesktop(services().programFolder);
     } catch (...) {
         report(QStringLiteral("frmBackup.MNUhelpOPENdb.click"), currentError(), 0, QStringLiteral("-"));
     }

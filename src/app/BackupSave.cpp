@@ -244,7 +244,7 @@ void Backup::mnuBackuptoharddrive_Click()
         at = 450;
         if (dialogs().msgBox(QStringLiteral("open the folder where we just created this backup file?"), Buttons::YesNo)
             == Answer::Yes)
-            services().shell->open(state().ini[99]);
+            openThroughDesktop(state().ini[99]);
     } catch (...) {
         const Error e = currentError();
         mnuBackuptoharddrive->setEnabled(true);

@@ -62,7 +62,7 @@ void CategoriesReport::writeAndOpen()
         const QString file = path();
         textfile::writeLines(file, lines(state(), services().clock->now()), textfile::Encoding::Windows1252);
         at = 200;
-        services().shell->open(file);
+        openThroughDesktop(file);
     } catch (...) {
         const Error e = currentError();
         reportError(QStringLiteral("frmmusic.mnuViewData.click"), e, at, QStringLiteral("-"));

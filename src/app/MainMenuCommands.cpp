@@ -19,11 +19,11 @@ namespace corvane::mainmenu {
 
 namespace {
 
-// Pages open in the user's browser; what the browser makes of them is not
-// the program's business, so the shell's answer is not looked at.
+// Pages open in the user's browser; a browser that cannot be started is an
+// error the menu item reports.
 void openPage(const QString &path)
 {
-    services().shell->open(maker::webSite() + path);
+    openThroughDesktop(maker::webSite() + path);
 }
 
 QString joinedByReturns(const QStringList &lines)
@@ -159,7 +159,7 @@ void feedback()
 void openProgramFolder()
 {
     try {
-        services().shell->open(services().programFolder);
+        openThroughDesktop(services().programFolder);
     } catch (...) {
         const Error e = currentError();
         reportError(QStringLiteral("frmmusic.mnuViewData.click"), e, 0, QStringLiteral("-"));

@@ -128,8 +128,7 @@ QString Welcome::executablePath()
 
 void Welcome::openPage(const QString &address)
 {
-    if (!services().shell->open(address))
-        throw Error(68, QStringLiteral("The web browser could not be started"));
+    openThroughDesktop(address);
 }
 
 void Welcome::Form_Load()

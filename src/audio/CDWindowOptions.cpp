@@ -284,8 +284,7 @@ void CDWindowOptions::autoPlayAdvice()
         if (trimBlanks(answer).toLower() == QLatin1String("yes")) {
             at = 30;
             say(QStringLiteral("After you are Connected to the Internet -- CLICK OK Below"));
-            // A page that cannot be opened is not reported.
-            services().shell->open(maker::webSite() + QStringLiteral("/music/autoplay.htm"));
+            openThroughDesktop(maker::webSite() + QStringLiteral("/music/autoplay.htm"));
         } else {
             at = 40;
             say(QStringLiteral("please read the help section on the main menu (after you click OK on this box) for "

@@ -427,7 +427,7 @@ void frmMP3::mnuFeedbackToUs_Click()
 void frmMP3::mnuHelpMP3_Click()
 {
     try {
-        services().shell->open(QDir(services().programFolder).filePath(QStringLiteral("importmp3.txt")));
+        openThroughDesktop(QDir(services().programFolder).filePath(QStringLiteral("importmp3.txt")));
     } catch (...) {
         reportError(QStringLiteral("frmMP3.sub.mnuhelpmp3.click"), currentError(), 0, QStringLiteral("_"));
     }
@@ -437,7 +437,7 @@ void frmMP3::mnuCheckUpgrade_Click()
 {
     try {
         say(QStringLiteral("this will check the website for upgrade"));
-        services().shell->open(maker::webSite() + QStringLiteral("/quick.htm"));
+        openThroughDesktop(maker::webSite() + QStringLiteral("/quick.htm"));
     } catch (...) {
         reportError(QStringLiteral("frmMP3.mnucheckupgrade.click"), currentError(), 0,
                     QStringLiteral("connect_to_feedback_web_page_"));
@@ -448,7 +448,7 @@ void frmMP3::mnuOpenLog_Click()
 {
     try {
         say(QStringLiteral("If there are any errors logged it will now open the file"));
-        services().shell->open(QDir(services().programFolder).filePath(QStringLiteral("herror.txt")));
+        openThroughDesktop(QDir(services().programFolder).filePath(QStringLiteral("herror.txt")));
     } catch (...) {
         reportError(QStringLiteral("frmMP3.sub.gettag"), currentError(), 0, QStringLiteral("_"));
     }

@@ -161,7 +161,7 @@ void frmMP3i::cmdMP3Help_Click()
 {
     try {
         say(QStringLiteral("This will open an internet connection and display a page for help on mp3 matching"));
-        services().shell->open(maker::webSite() + QStringLiteral("/mp3example.jpg"));
+        openThroughDesktop(maker::webSite() + QStringLiteral("/mp3example.jpg"));
     } catch (...) {
         const Error e = currentError();
         reportError(QStringLiteral("frmMP3.cmdmp3help.click"), e, 0, QStringLiteral("connect_to_feedback_web_page_"));

@@ -21,6 +21,7 @@ void refuseListingWithoutOwnRows(ImportRun &run, const dao::DataControl &listing
 
 void DataControlSource::openListing(const QString &database, const QString &connect, const QString &recordSource)
 {
+    m_grouped.clear();
     m_data2.setDatabaseName(database);
     m_data2.setConnect(connect);
     m_data2.setRecordSource(recordSource);
@@ -29,6 +30,18 @@ void DataControlSource::openListing(const QString &database, const QString &conn
 
 bool DataControlSource::selectRows(ImportRun &run)
 {
+    if (const QStringList columns = groupColumns(); !columns.isEmpty()) {
+        run.at() = rowsReadLine;
+        dao::Recordset *rs = m_data2.recordset();
+        if (!rs)
+            throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+        if (!m_grouped.isRead())
+            m_grouped.read(*rs, columns, run);
+        m_rows = m_grouped.rowsOf(groupValues(run));
+        m_next = 0;
+        m_current = -1;
+        return !m_rows.isEmpty();
+    }
     m_data2.setRecordSource(rowsQuery(run));
     run.at() = rowsReadLine;
     m_data2.refresh();
@@ -43,6 +56,15 @@ bool DataControlSource::nextRow(ImportRun &run)
     dao::Recordset *rs = m_data2.recordset();
     if (!rs)
         return false;
+    if (!groupColumns().isEmpty()) {
+        // The values come from the one reading; the recordset stays where
+        // that reading left it.
+        m_current = -1;
+        if (m_next >= m_rows.size())
+            return false;
+        m_current = m_rows[m_next++];
+        return true;
+    }
     if (m_first) {
         m_first = false;
         if (rs->bof() && rs->eof())
@@ -56,6 +78,9 @@ bool DataControlSource::nextRow(ImportRun &run)
 
 void DataControlSource::close()
 {
+    m_grouped.clear();
+    m_rows.clear();
+    m_current = -1;
     m_data2.close();
 }
 
@@ -64,6 +89,12 @@ QVariant DataControlSource::value(const QString &field) const
     const dao::Recordset *rs = m_data2.recordset();
     if (!rs)
         throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+    if (m_current >= 0) {
+        const int i = rs->fieldIndex(field);
+        if (i < 0)
+            return rs->value(field); // 3265, as any read of a missing field
+        return m_grouped.valuesAt(m_current).value(i);
+    }
     return rs->value(field);
 }
 

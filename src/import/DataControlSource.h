@@ -3,13 +3,20 @@
 
 // The common shape of a listing source read through the import window's data
 // control Data2: a listing database (a genuine Access file, a "Text;" folder
-// or a "dBASE III;" folder, all opened by the engine), a record source per
-// entry that selects the entry's rows, and the rows walked from the first to
-// the last. The importer gives the record source of an entry and its value
-// rules; reading fields by name, the Null test and the "no rows" test are
-// here. The run parses no database itself.
+// or a "dBASE III;" folder, all opened by the engine), the rows of each entry
+// chosen from it, and those rows walked from the first to the last. The
+// importer gives how an entry's rows are chosen and its value rules; reading
+// fields by name, the Null test and the "no rows" test are here. The run
+// parses no database itself.
+//
+// An importer whose entries are the rows of equal key columns names those
+// columns (groupColumns): the record source open() left in Data2 (the whole
+// listing table) is then read once and grouped by them (ListingRows.h), and
+// each entry walks its own rows of it, so a run does not read the listing
+// once per entry. Otherwise each entry's record source is its rowsQuery().
 
 #include "import/ImportRun.h"
+#include "import/ListingRows.h"
 
 namespace corvane {
 
@@ -33,14 +40,23 @@ public:
 
 protected:
     // The record source that selects the rows of run.item(); texts taken
-    // from the entry go through dao::quoteText.
-    virtual QString rowsQuery(const ImportRun &run) const = 0;
+    // from the entry go through dao::quoteText. Not used when groupColumns()
+    // names columns.
+    virtual QString rowsQuery(const ImportRun &run) const { (void)run; return {}; }
+    // The key columns of the grouped reading, and the values an entry's
+    // rows have in them (default: the item).
+    virtual QStringList groupColumns() const { return {}; }
+    virtual QVariantList groupValues(const ImportRun &run) const { return {run.item()}; }
     dao::DataControl &data2() { return m_data2; }
     int rowsReadLine = 205;
 
 private:
     dao::DataControl &m_data2;
     bool m_first = true;
+    ListingRows m_grouped;
+    QList<int> m_rows; // the entry's rows, grouped reading
+    qsizetype m_next = 0;
+    int m_current = -1; // the position of the current row, grouped reading
 };
 
 // Ends the run with a message when the listing database's table keeps no

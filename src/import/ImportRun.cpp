@@ -72,6 +72,7 @@ ImportRun::Outcome ImportRun::run()
             body();
         } catch (const EndWith &end) {
             dropOpenRow();
+            dropEntry();
             commitWrites();
             m_source.close();
             for (const QString &m : end.messages)
@@ -79,6 +80,7 @@ ImportRun::Outcome ImportRun::run()
             outcome = end.outcome;
         } catch (const Stop &) {
             dropOpenRow();
+            dropEntry();
             commitWrites();
             m_source.close();
             for (const QString &m : m_config.stoppedMessages)
@@ -86,8 +88,10 @@ ImportRun::Outcome ImportRun::run()
             outcome = Outcome::Stopped;
         }
     } catch (...) {
-        // The saved rows are committed (the open row dropped) before the
-        // failure is reported; a failed commit is the failure then.
+        // The saved entries are committed (the open row and the entry it
+        // belongs to dropped) before the failure is reported; a failed
+        // commit is the failure then.
+        m_rowsAdded -= m_writes.groupRows();
         const Error e = m_writing ? m_writes.commitAfterError(m_rows) : currentError();
         m_writing = false;
         dropOpenRow();
@@ -255,12 +259,16 @@ void ImportRun::importRows()
     }
     m_at = L.copy;
     m_window.setHelp(m_config.rowsText(m_item, m_newId));
+    beginWrites();
+    m_writes.beginGroup();
     for (;;) {
         m_at = L.copy;
         if (!m_source.nextRow(*this))
             break;
+        // A stop between two rows of an entry takes the entry back; one
+        // after its last row keeps it.
+        stopIfAsked();
         m_at = L.newRow;
-        beginWrites();
         m_rows->addNew();
         m_source.beginRow(*this);
         m_at = L.keys;
@@ -268,8 +276,8 @@ void ImportRun::importRows()
         m_at = L.save;
         saveRow();
         breathe();
-        stopIfAsked();
     }
+    m_writes.endGroup();
 }
 
 // The order of the stores is fixed by the items and the keys, so it is
@@ -370,10 +378,22 @@ void ImportRun::dropOpenRow()
         dao::BatchedWrites::dropOpenRow(*m_rows);
 }
 
+// The rows of the entry being imported are taken back (the run ends inside
+// it): no entry is ever kept in part.
+void ImportRun::dropEntry()
+{
+    if (!m_writes.inGroup())
+        return;
+    m_rowsAdded -= m_writes.groupRows();
+    m_progress.setCount(m_rowsAdded);
+    m_writes.dropGroup();
+}
+
 void ImportRun::beginWrites()
 {
     if (m_writing)
         return;
+    m_writes.setPolicy(m_config.writePolicy);
     m_writes.begin(m_db);
     m_writing = true;
 }

@@ -40,13 +40,16 @@
 //
 // The run keeps the long-run contract (platform/core/Progress.h,
 // platform/db/BatchedWrites.h): its writes are batched in transactions of the
-// engine and committed whenever the run ends and before any message or prompt
-// is shown, so every row saved before an error or a stop stays in the
-// catalogue and a row being filled is never half-written; events run at its
-// event points (after a saved row, between entries, wherever the source
-// yields); once the window cancels the Progress (Exit, close box, STOP) the
-// run ends at the next row boundary. The window holds the run's LongRun,
-// which keeps every other command out meanwhile.
+// engine, and the rows of one entry form one group of the batch: a batch is
+// committed only between entries (by time, at the end, and before any
+// message or prompt outside an entry), so after a kill, an error or a stop
+// every entry is in the catalogue whole or not at all. An error or a stop
+// inside an entry takes back that entry's rows and keeps every entry saved
+// before it; a retry then neither doubles an entry nor skips one half
+// imported. Events run at its event points (after a saved row, between
+// entries, wherever the source yields); once the window cancels the Progress
+// (Exit, close box, STOP) the run ends before its next row. The window holds
+// the run's LongRun, which keeps every other command out meanwhile.
 //
 // Owned by the import window for the length of one click; not reentrant.
 //
@@ -241,6 +244,10 @@ struct ImportRunConfig {
     // Shown when the window stopped the run (after the saved rows are committed).
     QStringList stoppedMessages;
 
+    // How often the run's batches commit; they commit only between entries
+    // whatever this says.
+    dao::BatchedWrites::Policy writePolicy;
+
     // Failure table, tried in order after the built-in row (53 at line 50:
     // the mapping window, no message); then programError for any other.
     QList<ImportFailureRule> failures;
@@ -325,6 +332,7 @@ private:
     void applyKeys();
     void saveRow();
     void dropOpenRow();
+    void dropEntry();
     void commitWrites();
     void beginWrites();
     void breathe();

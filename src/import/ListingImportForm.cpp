@@ -283,7 +283,7 @@ void ListingImportForm::mnuWhereFrom_Click()
     Step at;
     Hourglass busy;
     try {
-        services().shell->open(maker::webSite() + m_kind.webPath);
+        openThroughDesktop(maker::webSite() + m_kind.webPath);
     } catch (...) {
         busy.release();
         const Error e = currentError();

@@ -15,8 +15,9 @@
 // out shows the main window again (File, Exit refreshes its grid first where
 // the member says so). An import runs through runImport(): one command at a
 // time, the Start and reader buttons disabled while it runs; Exit or the
-// close box stop it at the next row boundary (the rows saved kept) and the
-// window then closes, so a run never goes on in a window that is gone.
+// close box stop it before its next row (the entries saved kept whole, the
+// one it was in taken back) and the window then closes, so a run never goes
+// on in a window that is gone.
 
 #include "import/ImportRun.h"
 #include "import/ListingWindows.h"

@@ -2,6 +2,7 @@
 #include "import/PromoOnlyListing.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/Progress.h"
 #include "platform/core/Services.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/Trim.h"
@@ -136,13 +137,24 @@ std::optional<QString> ListingReader::take(const QString &line, Step &at)
 void readListing(const QString &text, ListingReader &reader, Step &at,
                  const std::function<void(const QString &)> &found)
 {
+    Progress progress;
+    readListing(text, reader, at, progress, found);
+}
+
+bool readListing(const QString &text, ListingReader &reader, Step &at, Progress &progress,
+                 const std::function<void(const QString &)> &found)
+{
     textfile::LineReader lines(text);
     while (!lines.atEnd()) {
         at = 60;
         if (const std::optional<QString> entry = reader.take(lines.next(), at))
             found(*entry);
+        progress.breathe();
+        if (progress.isCancelled())
+            return false;
     }
     at = 100;
+    return true;
 }
 
 Release releaseOf(const QString &item)

@@ -38,6 +38,10 @@
 #include <functional>
 #include <optional>
 
+namespace corvane {
+class Progress;
+}
+
 namespace corvane::promoonly {
 
 // Most distinct entries one reading takes; one more fails with error 9.
@@ -85,8 +89,13 @@ private:
 };
 
 // Reads a whole listing text through a reader; found runs for every new
-// entry (the window lists it and lets events run).
+// entry (the window lists it).
 void readListing(const QString &text, ListingReader &reader, Step &at,
+                 const std::function<void(const QString &)> &found);
+// The same as a long run: events run through the progress between lines
+// (by time), and a cancelled progress ends the reading after the line it is
+// on (returns false; what was found stays found).
+bool readListing(const QString &text, ListingReader &reader, Step &at, Progress &progress,
                  const std::function<void(const QString &)> &found);
 
 bool isTitleLine(const QString &line, bool dvd);

@@ -147,12 +147,12 @@ bool PromoOnlySource::selectRows(ImportRun &run)
 bool PromoOnlySource::nextRow(ImportRun &run)
 {
     run.at() = 200;
-    run.progress().breathe();
-    run.stopIfAsked();
     if (m_next >= m_rows.size()) {
         run.at() = 300;
         return false;
     }
+    run.progress().breathe();
+    run.stopIfAsked();
     const QString &line = m_lines[m_rows[m_next++]];
     run.at() = 204;
     if (!promoonly::splitColumns(line, m_dvd, m_columns)) {

@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace corvane {
@@ -324,26 +325,26 @@ QString TmCenturySource::rowsQuery(const ImportRun &run) const
     return sourceOf(m_table);
 }
 
-// The disc of every row, read once per run: each entry's pass then compares
-// texts only.
+// The disc of every row, read once per run and grouped by its text: each
+// entry then takes the rows of its disc texts without reading the table
+// again (the texts compare exactly, as the matching has always compared).
 void TmCenturySource::readDiscs(ImportRun &run)
 {
     dao::Recordset *rs = data2().recordset();
-    const int n = rs->fullCount();
-    m_discs.clear();
-    m_discNull.clear();
-    m_discs.reserve(n);
-    m_discNull.reserve(n);
+    m_rowsOfDisc.clear();
     rs->moveFirst();
     const int disc = rs->fieldIndex(QStringLiteral("disc"));
     if (disc < 0)
         (void)rs->value(QStringLiteral("disc")); // 3265, as any read of a missing field
-    for (; !rs->eof(); rs->moveNext()) {
+    int row = 0;
+    for (; !rs->eof(); rs->moveNext(), ++row) {
         const QVariant v = rs->value(disc);
-        const bool null = isNullValue(v);
-        m_discNull.append(null);
-        m_discs.append(null ? QString() : valueText(v, ValueFormat::Program));
-        run.progress().breathe();
+        if (!isNullValue(v))
+            m_rowsOfDisc[valueText(v, ValueFormat::Program)].append(row);
+        if ((row & 1023) == 0) {
+            run.progress().breathe();
+            run.stopIfAsked();
+        }
     }
     m_discsRead = true;
 }
@@ -359,17 +360,11 @@ bool TmCenturySource::selectRows(ImportRun &run)
         readDiscs(run);
     m_rows.clear();
     m_next = 0;
+    // The three texts differ in length: a row is one of them at most.
     const tmcentury::DiscTexts texts(run.item());
-    for (int row = 0; row < m_discs.size(); ++row) {
-        // Events and the Stop at row boundaries, looked at every so many
-        // rows (comparing a row takes nanoseconds).
-        if ((row & 1023) == 0) {
-            run.progress().breathe();
-            run.stopIfAsked();
-        }
-        if (!m_discNull[row] && texts.matches(m_discs[row]))
-            m_rows.append(row);
-    }
+    for (const QString &t : texts.texts())
+        m_rows += m_rowsOfDisc.value(t);
+    std::sort(m_rows.begin(), m_rows.end());
     return !m_rows.isEmpty();
 }
 

@@ -9,8 +9,9 @@
 //                     lets the user choose the table, and lists one
 //                     identifier per disc (0123G for the gold series, 00700);
 //   TmCenturySource   the import run's source: each chosen identifier, its
-//                     leading zeros removed, picks the rows of its disc in
-//                     one pass over the table (123, 0123 and 00123 for 00123);
+//                     leading zeros removed, picks the rows of its disc
+//                     (123, 0123 and 00123 for 00123) from the table read
+//                     once per run and grouped by disc;
 //                     the value rules of the keys;
 //   tmCenturyRun()    the run's texts, keys, steps and failure table.
 //
@@ -21,6 +22,7 @@
 #include "import/DataControlSource.h"
 #include "import/ImportRun.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -59,6 +61,7 @@ class DiscTexts {
 public:
     explicit DiscTexts(const QString &item);
     bool matches(const QString &disc) const;
+    const std::array<QString, 3> &texts() const { return m_texts; }
 
 private:
     std::array<QString, 3> m_texts;
@@ -152,11 +155,10 @@ private:
 
     TmChosenTable m_table;
     bool m_withTm = false;
-    // The disc text of every row in table order (read on the first pass;
+    // The rows of every disc text, in table order (read at the first entry;
     // Null rows never match), and the rows of the current item.
     bool m_discsRead = false;
-    QVector<QString> m_discs;
-    QVector<bool> m_discNull;
+    QHash<QString, QVector<int>> m_rowsOfDisc; // disc text -> its rows, in order
     QVector<int> m_rows;
     int m_next = 0;
 };

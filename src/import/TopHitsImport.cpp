@@ -194,23 +194,17 @@ QString TopHitsSource::listingDatabase(ImportRun &run)
     return chosen.fileName;
 }
 
-QString TopHitsSource::rowsQuery(const ImportRun &run) const
+QStringList TopHitsSource::groupColumns() const
+{
+    return {QStringLiteral("DISC")};
+}
+
+QVariantList TopHitsSource::groupValues(const ImportRun &run) const
 {
     const QString entry = run.item();
-    const QString select =
-        QStringLiteral("SELECT * FROM music WHERE ") + dao::bracket(QStringLiteral("DISC")) + QStringLiteral(" = ");
     if (tophits::rowChoice(entry) == tophits::RowChoice::WholeDisc)
-        return select + dao::quoteText(entry);
-    // The engine narrows the disc's rows; rowMatches() keeps those whose
-    // track is the entry's by the program's own rule.
-    const QString track = trimBlanks(entry.mid(2));
-    const QString trackField = dao::bracket(QStringLiteral("TRACK"));
-    double number = 0;
-    const QString condition =
-        isNumberText(track, &number)
-            ? QStringLiteral("Val(") + trackField + QStringLiteral(") = ") + numText(number)
-            : QStringLiteral("Trim(") + trackField + QStringLiteral(") = ") + dao::quoteText(track);
-    return select + dao::quoteText(entry.left(2)) + QStringLiteral(" AND ") + condition;
+        return {entry};
+    return {entry.left(2)};
 }
 
 bool TopHitsSource::rowMatches(const ImportRun &run) const

@@ -98,7 +98,10 @@ public:
     void store(const QString &key, ImportRun &run) override;
 
 protected:
-    QString rowsQuery(const ImportRun &run) const override;
+    // The rows of an entry are those of its DISC (the whole series or disc,
+    // or the disc of a disc-and-track entry, whose track rowMatches() picks).
+    QStringList groupColumns() const override;
+    QVariantList groupValues(const ImportRun &run) const override;
 
 private:
     QString listingDatabase(ImportRun &run);

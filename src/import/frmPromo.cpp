@@ -93,7 +93,7 @@ void frmPromo::mnuDownloadGet_Click()
         say(QStringLiteral(
             "when saving the file from promo only make sure it saves it with a .txt extension on the end of the "
             "filename"));
-        services().shell->open(maker::webSite() + kind().webPath);
+        openThroughDesktop(maker::webSite() + kind().webPath);
     } catch (...) {
         const Error e = currentError();
         say(QStringLiteral("error in PROMO ONLY DOWNLOAD SCREEN    CONNECT TO WEBSITE promo_only   program error  ") +
@@ -112,9 +112,12 @@ void frmPromo::mnuHelpPromo_Click()
 }
 
 // The listing reader: every release entry of the chosen listing into List1.
+// It runs as the window's long command: events run by time, not after every
+// entry, and Exit, the close box and STOP end it (the window then goes).
 void frmPromo::Command2_Click()
 {
-    if (LongRun::refuse(QStringLiteral("Please wait: an import is still running.")))
+    const QString busyText = QStringLiteral("Please wait: an import is still running.");
+    if (LongRun::refuse(busyText))
         return;
     FileDialogRequest request;
     request.initialDir = services().programFolder;
@@ -124,67 +127,53 @@ void frmPromo::Command2_Click()
     const FileDialogResult chosen = services().dialogs->openFile(request);
     m_listing = chosen.cancelled ? QString() : chosen.fileName;
 
+    List1->clear();
+    List2->clear();
+    lblHelp->setText(QStringLiteral("IMPORTING ITEMS TO SELECT FROM...PLEASE WAIT"));
+    if (m_listing.isEmpty())
+        return;
+
     Step at;
-    std::optional<LongRun> busy;
-    m_reading = true;
-    try {
-        at = 50;
-        at = 55;
-        List1->clear();
-        List2->clear();
-        lblHelp->setText(QStringLiteral("IMPORTING ITEMS TO SELECT FROM...PLEASE WAIT"));
-        busy.emplace(this);
-        Command2->setEnabled(false);
-        if (m_listing.isEmpty()) {
-            busy.reset();
-            Command2->setEnabled(true);
-            m_reading = false;
-            return;
+    std::optional<Error> failure;
+    bool complete = false;
+    const bool stays = runInWindow(true, busyText, [&](Progress &progress) {
+        try {
+            at = 50;
+            at = 55;
+            const QString text = textfile::readText(m_listing);
+            promoonly::ListingReader reader(promoonly::isDvdListing(m_listing));
+            complete = promoonly::readListing(text, reader, at, progress,
+                                              [this](const QString &entry) { addSorted(List1, entry); });
+        } catch (...) {
+            failure = currentError();
         }
-        const QString text = textfile::readText(m_listing);
-        promoonly::ListingReader reader(promoonly::isDvdListing(m_listing));
-        promoonly::readListing(text, reader, at, [this](const QString &entry) {
-            addSorted(List1, entry);
-            doEvents();
-        });
-        busy.reset();
-        Command2->setEnabled(true);
-        cmdImport->show();
-        lblHelp->setText(QStringLiteral(
-            "Select Items above by dbl-clicking on them to move them to the next box or select many by holding down "
-            "the CTRL or SHIFT keys and then clicking the >> button"));
-        m_reading = false;
-    } catch (...) {
-        const Error e = currentError();
-        busy.reset();
-        m_reading = false;
+    });
+    if (!stays)
+        return;
+    if (failure) {
         lblHelp->clear();
-        Command2->setEnabled(true);
-        if (e.number() == err::FileNotFound) {
+        if (failure->number() == err::FileNotFound) {
             say(QStringLiteral("FILE NOT FOUND or NO FILE SELECTED"));
             Forms::unload(this);
             return;
         }
-        say(QStringLiteral("PROGRAM ERROR  PROMO ONLY IMPORT FORM   command2.click  error$=") + e.description() +
-            QStringLiteral(" err=") + QString::number(e.number()) + QStringLiteral("  in line# ") +
+        say(QStringLiteral("PROGRAM ERROR  PROMO ONLY IMPORT FORM   command2.click  error$=") + failure->description() +
+            QStringLiteral(" err=") + QString::number(failure->number()) + QStringLiteral("  in line# ") +
             QString::number(at.erl()));
+        return;
     }
+    if (!complete)
+        return;
+    cmdImport->show();
+    lblHelp->setText(QStringLiteral(
+        "Select Items above by dbl-clicking on them to move them to the next box or select many by holding down "
+        "the CTRL or SHIFT keys and then clicking the >> button"));
 }
 
 void frmPromo::cmdImport_Click()
 {
     PromoOnlySource source(m_listing, {chkShortID->isChecked(), chkartist->isChecked()});
     runImport(promoOnlyRunConfig(), source);
-}
-
-// A reading lets events run between entries: the window stays until it ends.
-void frmPromo::Form_QueryUnload(int &cancel, int unloadMode)
-{
-    if (m_reading) {
-        cancel = 1;
-        return;
-    }
-    ListingImportForm::Form_QueryUnload(cancel, unloadMode);
 }
 
 } // namespace corvane

@@ -23,7 +23,6 @@ public:
     // The listing reader and the import run.
     void Command2_Click() override;
     void cmdImport_Click() override;
-    void Form_QueryUnload(int &cancel, int unloadMode) override;
     void chkAsk_Click();
     void chkShortID_Click();
     void Command3_Click();
@@ -48,7 +47,6 @@ protected:
 
 private:
     QString m_listing;
-    bool m_reading = false;
 };
 
 } // namespace corvane

@@ -96,12 +96,16 @@ void ErgSource::open(ImportRun &run)
     refuseListingWithoutOwnRows(run, m_data2, QStringLiteral("tracklist"));
 }
 
-ListingTableSource::Rows ErgSource::rowsOf(const ImportRun &run) const
+ListingTableSource::Grouping ErgSource::grouping() const
+{
+    return {QStringLiteral("tracklist"), {QStringLiteral("SERIES"), QStringLiteral("CD")}};
+}
+
+QVariantList ErgSource::groupValues(const ImportRun &run) const
 {
     const auto listed = m_items.constFind(run.item());
     const ErgItem item = listed != m_items.cend() ? *listed : ergItemFromText(run.item());
-    return {QStringLiteral("SELECT * FROM [tracklist] WHERE [SERIES] = [ListedSeries] AND [CD] = [ListedCd]"),
-            {{QStringLiteral("ListedSeries"), item.series}, {QStringLiteral("ListedCd"), item.cd}}};
+    return {item.series, item.cd};
 }
 
 // Each key reads only its own columns; a Null value stores nothing.

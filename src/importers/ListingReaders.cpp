@@ -42,7 +42,7 @@ bool offerWebPage(ListingImportForm &window, const QString &question, const QStr
         at = 10;
         if (askYes(question)) {
             at = 15;
-            services().shell->open(maker::webSite() + path);
+            openThroughDesktop(maker::webSite() + path);
         }
         return true;
     } catch (...) {

@@ -21,33 +21,35 @@ ListingTableSource::~ListingTableSource() = default;
 
 bool ListingTableSource::selectRows(ImportRun &run)
 {
-    const Rows rows = rowsOf(run);
+    const QVariantList values = groupValues(run);
     run.at() = kRowsRead;
     if (!m_db)
         throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
-    m_rows = m_db->openRecordset(rows.select, rows.parameters);
-    m_first = true;
-    return !(m_rows->bof() && m_rows->eof());
+    if (!m_grouped.isRead()) {
+        const Grouping g = grouping();
+        m_table = m_db->openRecordset(QStringLiteral("SELECT * FROM ") + dao::bracket(g.table));
+        m_grouped.read(*m_table, g.columns, run);
+    }
+    m_rows = m_grouped.rowsOf(values);
+    m_next = 0;
+    m_onRow = false;
+    return !m_rows.isEmpty();
 }
 
 bool ListingTableSource::nextRow(ImportRun &run)
 {
     (void)run;
-    if (!m_rows)
+    m_onRow = false;
+    if (!m_table || m_next >= m_rows.size())
         return false;
-    if (m_first) {
-        m_first = false;
-        if (m_rows->bof() && m_rows->eof())
-            return false;
-        m_rows->moveFirst();
-    } else {
-        m_rows->moveNext();
-    }
-    return !m_rows->eof();
+    m_current = m_rows[m_next++];
+    m_onRow = true;
+    return true;
 }
 
 void ListingTableSource::openListing(dao::DataControl &data2, const QString &file, const QString &recordSource)
 {
+    m_grouped.clear();
     m_listing = &data2;
     data2.setReadOnly(true); // a listing is only read, and read as it is
     data2.setDatabaseName(file);
@@ -58,7 +60,10 @@ void ListingTableSource::openListing(dao::DataControl &data2, const QString &fil
 
 void ListingTableSource::close()
 {
-    m_rows.reset();
+    m_onRow = false;
+    m_rows.clear();
+    m_grouped.clear();
+    m_table.reset();
     m_db.reset();
     if (m_listing)
         std::exchange(m_listing, nullptr)->close();
@@ -66,9 +71,13 @@ void ListingTableSource::close()
 
 QVariant ListingTableSource::value(const QString &column) const
 {
-    if (!m_rows)
+    if (!m_table || !m_onRow)
         throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
-    return m_rows->value(column);
+    // The values come from the one reading of the table.
+    const int i = m_table->fieldIndex(column);
+    if (i < 0)
+        return m_table->value(column); // 3265, as any read of a missing column
+    return m_grouped.valuesAt(m_current).value(i);
 }
 
 QString ListingTableSource::trimmed(const QString &column) const

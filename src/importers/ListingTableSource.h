@@ -4,16 +4,20 @@
 // The source of the MMS, ERG and X-Mix import runs: one table of a listing
 // database that the engine opened (a genuine Access file read through the
 // Access reader, or the MMS listing read into memory), whose rows of one
-// item are chosen by a SELECT with the item's values bound as parameters, so
-// an ID, a series or a CD number may hold any character. The values are read
-// by column name, letter case ignored; a column the table lacks is error
-// 3265 at the statement of the rule that reads it.
+// item are those whose key columns equal the item's values as the engine's
+// "=" compares them, so an ID, a series or a CD number may hold any
+// character. The table is read once per run and its rows grouped by the key
+// columns (import/ListingRows.h): an item costs its own rows, not a reading
+// of the listing. The values are read by column name, letter case ignored;
+// a column the table lacks is error 3265 at the statement of the rule that
+// reads it.
 //
 // The configurations of the three runs are here too: their texts, their
 // statement numbers and their failure table, as the listing import run
 // (import/ImportRun.h) takes them.
 
 #include "import/ImportRun.h"
+#include "import/ListingRows.h"
 
 #include <QVariant>
 #include <QVariantMap>
@@ -60,18 +64,24 @@ protected:
     // Points data2 at a listing file's table and chooses the rows from its
     // database; close() closes data2 again.
     void openListing(dao::DataControl &data2, const QString &file, const QString &recordSource);
-    // The SELECT of the rows of run.item() and its parameters.
-    struct Rows {
-        QString select;
-        QVariantMap parameters;
+    // The table the rows are chosen from and its key columns; the values an
+    // item's rows have in them.
+    struct Grouping {
+        QString table;
+        QStringList columns;
     };
-    virtual Rows rowsOf(const ImportRun &run) const = 0;
+    virtual Grouping grouping() const = 0;
+    virtual QVariantList groupValues(const ImportRun &run) const = 0;
 
 private:
     std::shared_ptr<dao::Database> m_db;
     dao::DataControl *m_listing = nullptr;
-    std::unique_ptr<dao::Recordset> m_rows;
-    bool m_first = true;
+    std::unique_ptr<dao::Recordset> m_table; // the whole table, read once
+    ListingRows m_grouped;
+    QList<int> m_rows; // the current item's rows
+    qsizetype m_next = 0;
+    int m_current = -1;
+    bool m_onRow = false;
 };
 
 // The run configuration of a further listing importer: `name` as its error

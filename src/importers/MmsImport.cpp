@@ -16,9 +16,14 @@ void MmsSource::open(ImportRun &run)
     setDatabase(mmsSourceDatabase(readMmsListing(textfile::readBytes(path)), path));
 }
 
-ListingTableSource::Rows MmsSource::rowsOf(const ImportRun &run) const
+ListingTableSource::Grouping MmsSource::grouping() const
 {
-    return {QStringLiteral("SELECT * FROM [music] WHERE [id] = [ListedId]"), {{QStringLiteral("ListedId"), run.item()}}};
+    return {QStringLiteral("music"), {QStringLiteral("id")}};
+}
+
+QVariantList MmsSource::groupValues(const ImportRun &run) const
+{
+    return {run.item()};
 }
 
 // Each key reads only its own column; a Null value stores nothing.

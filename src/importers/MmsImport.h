@@ -15,7 +15,8 @@ public:
     void store(const QString &key, ImportRun &run) override;
 
 protected:
-    Rows rowsOf(const ImportRun &run) const override;
+    Grouping grouping() const override;
+    QVariantList groupValues(const ImportRun &run) const override;
 };
 
 // The MMS run: the further importers' run with the MMS texts.

@@ -19,9 +19,14 @@ void XmixSource::open(ImportRun &run)
     refuseListingWithoutOwnRows(run, m_data2, QStringLiteral("music"));
 }
 
-ListingTableSource::Rows XmixSource::rowsOf(const ImportRun &run) const
+ListingTableSource::Grouping XmixSource::grouping() const
 {
-    return {QStringLiteral("SELECT * FROM [music] WHERE [ID] = [ListedId]"), {{QStringLiteral("ListedId"), run.item()}}};
+    return {QStringLiteral("music"), {QStringLiteral("ID")}};
+}
+
+QVariantList XmixSource::groupValues(const ImportRun &run) const
+{
+    return {run.item()};
 }
 
 // Each key reads only its own columns; a Null value stores nothing.

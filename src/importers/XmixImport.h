@@ -30,7 +30,8 @@ public:
     void store(const QString &key, ImportRun &run) override;
 
 protected:
-    Rows rowsOf(const ImportRun &run) const override;
+    Grouping grouping() const override;
+    QVariantList groupValues(const ImportRun &run) const override;
 
 private:
     dao::DataControl &m_data2;

@@ -114,7 +114,7 @@ void frmERG::mnuERGgetracks_Click()
             QStringLiteral("If you have a connection to the Internet type yes  otherwise type  no "));
         if (trimBlanks(answer).toLower() == QLatin1String("yes")) {
             at = 100;
-            services().shell->open(maker::webSite() + kErgPath);
+            openThroughDesktop(maker::webSite() + kErgPath);
             return;
         }
         say(QStringLiteral("These listings can be mailed on CDROM to you. Contact us for the prices at ") +
@@ -136,7 +136,7 @@ void frmERG::mnuHelpImport_Click()
                                    .toLower();
         if (answer == QLatin1String("yes") || answer == QLatin1String("y")) {
             at = 100;
-            services().shell->open(maker::webSite() + kErgPath);
+            openThroughDesktop(maker::webSite() + kErgPath);
             return;
         }
         const QUrl site(maker::webSite());

@@ -292,7 +292,7 @@ void frmImportText::mnuvideoonline_Click()
 {
     try {
         Hourglass wait;
-        services().shell->open(maker::webSite() + QStringLiteral("/flash.htm"));
+        openThroughDesktop(maker::webSite() + QStringLiteral("/flash.htm"));
     } catch (...) {
         reportError(QStringLiteral("frmmusic.Menuvideoonline.click"), currentError(), 0, QStringLiteral("-"));
     }

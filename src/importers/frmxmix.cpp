@@ -102,7 +102,7 @@ void frmxmix::cmdImport_Click()
 void frmxmix::mnuXMIXdownload_Click()
 {
     try {
-        services().shell->open(maker::webSite() + QStringLiteral("/xmix"));
+        openThroughDesktop(maker::webSite() + QStringLiteral("/xmix"));
     } catch (...) {
         say(QStringLiteral("xmix download link error ") + currentError().description());
     }

@@ -159,7 +159,7 @@ void M3uCommands::mnuM3uPlaylistViewAll_Click()
         if (!QDir().mkpath(m3uFolder()))
             throw textfile::openError(m3uFolder(), true);
         at = 11;
-        services().shell->open(m3uFolder());
+        openThroughDesktop(m3uFolder());
     } catch (...) {
         const Error e = currentError();
         reportError(QStringLiteral("frmmusic.mnuViewData.click"), e, at, QStringLiteral("-"));

@@ -17,7 +17,7 @@ void viewPlaylistFile(const QString &path, const QString &missing, const QString
             say(missing);
             return;
         }
-        services().shell->open(path);
+        openThroughDesktop(path);
     } catch (...) {
         const Error e = currentError();
         reportError(location, e, 0, QStringLiteral("-"));

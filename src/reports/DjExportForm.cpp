@@ -183,7 +183,7 @@ void DjExportForm::openSite(const QString &address, const QString &errorLead)
 {
     Hourglass busy;
     try {
-        services().shell->open(address);
+        openThroughDesktop(address);
         doEvents();
     } catch (...) {
         busy.release();
@@ -198,9 +198,15 @@ void DjExportForm::offerHelp(const QString &path)
     const QString page = djsites::helpPage(path);
     const bool yes = askYes(QStringLiteral("Help for this section is on the Internet at ") + page + QChar(13)
                             + QStringLiteral("Do you want to go to the web page for help?"));
-    Hourglass busy;
-    if (yes)
-        services().shell->open(page);
+    if (yes) {
+        Hourglass busy;
+        try {
+            openThroughDesktop(page);
+        } catch (const Error &e) {
+            busy.release();
+            say(e.description() + QStringLiteral(" (") + page + QStringLiteral(")."));
+        }
+    }
     doEvents();
 }
 

@@ -189,7 +189,7 @@ void offerToOpen(const QString &file)
     const QString question = QStringLiteral("The export file created is ") + QChar(13) + file + QChar(13)
         + QStringLiteral("Do you want to open/view the file you just created?");
     if (askYes(question))
-        services().shell->open(file);
+        openThroughDesktopOrSay(file);
 }
 
 } // namespace corvane::reports

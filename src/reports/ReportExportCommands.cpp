@@ -49,7 +49,7 @@ QString frmcrep::programFile(const QString &name) const
 void frmcrep::offerToOpen(const QString &path)
 {
     if (askYes(QStringLiteral("Do you want to open the file you just created?")))
-        services().shell->open(path);
+        openThroughDesktopOrSay(path);
 }
 
 void frmcrep::mnuExportText_Click()

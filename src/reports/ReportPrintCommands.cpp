@@ -263,7 +263,7 @@ void frmcrep::cmdCol_Click()
                                            + shown + QStringLiteral("  DO YOU WISH TO OPEN THIS FILE?"),
                                        Buttons::YesNo)
             == Answer::Yes)
-            services().shell->open(path);
+            openThroughDesktop(path);
     } catch (...) {
         const Error e = currentError();
         setHourglass(false);

@@ -242,7 +242,7 @@ void GridEvents::openFile(Step &at, QString &path)
         say(openable::refusal(path, QStringLiteral("F4")));
         return;
     }
-    services().shell->open(path);
+    openThroughDesktop(path);
     at = 540;
     setHourglass(false);
     doEvents();

@@ -198,7 +198,7 @@ void GridLayoutCommands::mnuGridTutorial_Click()
     try {
         say(QStringLiteral("Connect to the Internet and then click OK.  You will be connected to our FAQ-Frequently "
                            "asked questions page.  Then scroll down to GRID TUTORIAL."));
-        services().shell->open(maker::webSite() + QStringLiteral("/faq.htm"));
+        openThroughDesktop(maker::webSite() + QStringLiteral("/faq.htm"));
     } catch (...) {
         reportError(QStringLiteral("frmmusic.menuGridTutorial.click"), currentError(), 0, QStringLiteral("-"));
     }

@@ -13,6 +13,7 @@
 #include "platform/db/Dao.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
+#include "platform/db/PlainSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,7 @@ public:
     QString idPrefix;
     int opened = 0;
     int closed = 0;
+    std::function<void(const QString &key, ImportRun &run)> onStore; // before each store
 
     void open(ImportRun &run) override
     {
@@ -65,6 +67,8 @@ public:
     QString finalId(const QString &newId) const override { return idPrefix + newId; }
     void store(const QString &key, ImportRun &run) override
     {
+        if (onStore)
+            onStore(key, run);
         struct Rule {
             const char *key;
             int line;
@@ -509,4 +513,41 @@ TEST_F(ImportRunTest, ADbaseTableServesAsTheSourceToo)
     env.dialogs.input("yes");
     EXPECT_EQ(run({"A1"}), ImportRun::Outcome::Done);
     EXPECT_EQ(rows(), (QStringList{"A1|Artist One|Song One||||", "A1|Artist Two|Song Two||||"}));
+}
+
+// The rows of an entry are committed together: whatever the batches' timing,
+// another program (or a run killed now) sees every entry whole or not at all.
+TEST_F(ImportRunTest, BatchesCommitOnlyBetweenEntries)
+{
+    spec("DISCID=ID\r\nARTIST=Artist\r\n");
+    ImportRunConfig config;
+    config.writePolicy.rows = 1; // a batch is due after every row
+    const QString file = env.path("music.mdb");
+    QStringList seen; // what another connection sees before each row's first store
+    source.onStore = [&](const QString &key, ImportRun &run) {
+        if (key == QLatin1String("DISCID="))
+            seen << run.item() + QLatin1Char(':') +
+                        plain::rows(file, QStringLiteral("SELECT count(*) FROM MUSIC")).value(0);
+    };
+    env.dialogs.input("yes");
+    EXPECT_EQ(run({"A1", "B2", "A1"}, {}, config), ImportRun::Outcome::Done);
+    EXPECT_EQ(seen, (QStringList{"A1:0", "A1:0", "B2:2", "A1:3", "A1:3"}));
+    EXPECT_EQ(rows().size(), 5);
+}
+
+// An error inside an entry takes that entry back whole and keeps the
+// entries before it.
+TEST_F(ImportRunTest, AnErrorInsideAnEntryTakesTheWholeEntryBack)
+{
+    spec(kSpec);
+    source.onStore = [](const QString &key, ImportRun &run) {
+        if (key == QLatin1String("ARTIST=") && run.item() == QLatin1String("A1") && run.rowsAdded() == 2)
+            throw runtimeError(err::DeviceIOError);
+    };
+    env.dialogs.input("yes");
+    EXPECT_EQ(run({"B2", "A1"}), ImportRun::Outcome::Ended);
+    EXPECT_EQ(rows(), QStringList{"B2|Band Three|Song Three|||1|B2"});
+    EXPECT_TRUE(env.dialogs.lastMessage().contains(QLatin1String(" code= 57 line= 300")))
+        << env.dialogs.lastMessage().toStdString();
+    EXPECT_FALSE(window.data1.database()->inTransaction());
 }

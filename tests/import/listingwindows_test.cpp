@@ -20,6 +20,8 @@
 #include "support/forms/MainWindowFixture.h"
 
 #include <QAbstractItemView>
+
+#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -298,11 +300,43 @@ TEST_F(ListingWindows, LeavingDuringARunStopsItAtTheNextRowThenCloses)
         EXPECT_FALSE(Forms::isLoaded<RunningRPM>());
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(LongRun::running());
-        // The row being saved when the user left is the last one kept.
-        EXPECT_EQ(songCount(catalogue()), ++expected);
-        EXPECT_EQ(rowCount(catalogue(), QStringLiteral("[ID] = 'ZZ2'")), 0);
+        // The entry being imported when the user left is taken back whole.
+        EXPECT_EQ(songCount(catalogue()), expected);
+        EXPECT_EQ(rowCount(catalogue(), QStringLiteral("[ID] = 'ZZ1' OR [ID] = 'ZZ2'")), 0);
         EXPECT_FALSE(env.dialogs.messages().contains(
             "done.  Remember to click the button LIST ALL when you close this import window"));
         env.dialogs.clear();
     }
+}
+
+// A web page the desktop cannot open is reported as each window reports a
+// failed page: the error report naming the trouble, or the window's own
+// message; never nothing.
+TEST_F(ListingWindows, AWebPageTheDesktopCannotOpenIsReported)
+{
+    env.shell.succeed = false;
+    env.dialogs.answerTheRestSafely();
+
+    frmRPM *rpm = Forms::show<frmRPM>();
+    ASSERT_NE(rpm, nullptr);
+    env.dialogs.clear();
+    rpm->mnuWhereFrom->trigger();
+    const QStringList shown = env.dialogs.texts();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString &t) {
+        return t.contains(QLatin1String("Error is [The web browser could not be started]")) &&
+               t.contains(QLatin1String("Error Code is [ 68]"));
+    })) << shown.join('\n').toStdString();
+    EXPECT_TRUE(env.read("error.txt").contains("trouble connecting to the website"));
+    EXPECT_FALSE(hourglassShown());
+    rpm->close();
+
+    frmPromo *promo = Forms::show<frmPromo>();
+    ASSERT_NE(promo, nullptr);
+    env.dialogs.clear();
+    promo->mnuDownloadGet->trigger();
+    EXPECT_TRUE(env.dialogs.lastMessage().startsWith(
+        "error in PROMO ONLY DOWNLOAD SCREEN    CONNECT TO WEBSITE promo_only   program error  The web browser could "
+        "not be started err= 68"))
+        << env.dialogs.lastMessage().toStdString();
+    promo->close();
 }

@@ -199,14 +199,16 @@ TEST_F(PromoOnlyRun, TheLastLineOfAKeyWinsAndCategoriesMatchInExactCase)
     EXPECT_TRUE(rows({"id"}).isEmpty());
 }
 
-TEST_F(PromoOnlyRun, FailuresEndTheRunWithTheirMessagesKeepingWhatWasSaved)
+TEST_F(PromoOnlyRun, FailuresEndTheRunWithTheirMessagesKeepingTheEntriesSavedWhole)
 {
-    const QString file = listing({line({"1", "2/5/2008", "C-RADIO", "Short", "A"}),
+    const QString file = listing({line({"1", "2/5/2008", "B-RADIO", "Whole", "A"}),
+                                  line({"1", "2/5/2008", "C-RADIO", "Short", "A"}),
                                   line({"2", "2/5/2008", "C-RADIO", "A title much too long", "B"})});
     makeCatalogue({fld("ID", dao::dbText, 25), fld("Song_Title", dao::dbText, 10)});
     spec("SONGTITLE=Song_Title\r\n");
     env.dialogs.answer(Answer::Yes);
-    EXPECT_EQ(run(file, {"C-RADIO-2008-02-05"}), ImportRun::Outcome::Ended);
+    // The entry that fails is taken back whole: its first song is not kept.
+    EXPECT_EQ(run(file, {"B-RADIO-2008-02-05", "C-RADIO-2008-02-05"}), ImportRun::Outcome::Ended);
     const QStringList messages = env.dialogs.messages();
     ASSERT_EQ(messages.size(), 3) << messages.join("\n").toStdString();
     EXPECT_EQ(messages[0], kQuestion);
@@ -215,7 +217,7 @@ TEST_F(PromoOnlyRun, FailuresEndTheRunWithTheirMessagesKeepingWhatWasSaved)
                                maker::supportEmail() + " MENTION fieldname is too small ERR 430 ");
     EXPECT_TRUE(messages[2].startsWith("program error   PROMO ONLY cmdimport.click  error$=The field is too small"));
     EXPECT_TRUE(messages[2].endsWith(" code=3163 line=409"));
-    EXPECT_EQ(rows({"Song_Title"}), QStringList{"Short"});
+    EXPECT_EQ(rows({"Song_Title"}), QStringList{"Whole"});
 
     struct Case {
         const char *name;
@@ -239,7 +241,7 @@ TEST_F(PromoOnlyRun, FailuresEndTheRunWithTheirMessagesKeepingWhatWasSaved)
         EXPECT_EQ(run(c.file, {c.item}), ImportRun::Outcome::Ended);
         EXPECT_EQ(env.dialogs.lastMessage(), c.message);
     }
-    EXPECT_EQ(rows({"Song_Title"}), QStringList{"Short"});
+    EXPECT_EQ(rows({"Song_Title"}), QStringList{"Whole"});
 }
 
 TEST_F(PromoOnlyRun, NoReadsNothingAndAMissingSpecificationOpensTheMapping)
@@ -259,21 +261,35 @@ TEST_F(PromoOnlyRun, NoReadsNothingAndAMissingSpecificationOpensTheMapping)
     EXPECT_TRUE(rows().isEmpty());
 }
 
-TEST_F(PromoOnlyRun, AStopEndsTheRunAtTheNextLineKeepingTheSongsSaved)
+// A stop ends the run before its next song; the entries saved stay whole and
+// the entry it stopped in is taken back, so importing it again neither
+// doubles nor skips its songs.
+TEST_F(PromoOnlyRun, AStopEndsTheRunBeforeTheNextSongKeepingTheEntriesSavedWhole)
 {
     QStringList lines;
     for (int i = 1; i <= 50; ++i)
         lines << line({QString::number(i), "2/5/2008", "C-RADIO", QStringLiteral("Song %1").arg(i), "A"});
+    lines << line({"1", "2/5/2008", "B-RADIO", "First", "A"}) << line({"2", "2/5/2008", "B-RADIO", "Second", "A"});
     const QString file = listing(lines);
     display = [this](const Progress &p) {
-        if (p.done() == 3)
+        if (p.done() == 5)
             progress->cancel(); // as STOP importing does meanwhile
     };
     env.dialogs.answer(Answer::Yes);
-    EXPECT_EQ(run(file, {"C-RADIO-2008-02-05", "C-RADIO-2008-02-05"}), ImportRun::Outcome::Stopped);
+    EXPECT_EQ(run(file, {"B-RADIO-2008-02-05", "C-RADIO-2008-02-05"}), ImportRun::Outcome::Stopped);
     EXPECT_EQ(env.dialogs.texts(), (QStringList{kQuestion, kStopped}));
-    EXPECT_EQ(rows({"Song_Title"}), (QStringList{"Song 1", "Song 2", "Song 3"}));
+    EXPECT_EQ(rows({"Song_Title"}), (QStringList{"First", "Second"}));
     EXPECT_FALSE(window.data1.database()->inTransaction());
+
+    // A stop after the last song of an entry keeps that entry.
+    display = [this](const Progress &p) {
+        if (p.done() == 2)
+            progress->cancel();
+    };
+    env.dialogs.clear();
+    env.dialogs.answer(Answer::Yes);
+    EXPECT_EQ(run(file, {"B-RADIO-2008-02-05", "C-RADIO-2008-02-05"}), ImportRun::Outcome::Stopped);
+    EXPECT_EQ(rows({"Song_Title"}), (QStringList{"First", "Second", "First", "Second"}));
 }
 
 TEST_F(PromoOnlyRun, TheLayoutComesFromEachRunsOwnFile)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -184,4 +185,63 @@ TEST_F(PromoWindow, StopWithoutARunLeavesAndHelpNamesTheListingService)
     f->Command3->click();
     EXPECT_FALSE(Forms::isLoaded<frmPromo>());
     EXPECT_TRUE(w->isVisible());
+}
+
+// A listing of thousands of releases is read whole (the list filled as the
+// reading goes, events run by time, not after each entry).
+TEST_F(PromoWindow, AListingOfThousandsOfReleasesIsReadWhole)
+{
+    QStringList lines;
+    for (int i = 0; i < 4000; ++i)
+        lines << line({"1", QStringLiteral("%1/%2/2008").arg(i % 12 + 1).arg(i % 28 + 1),
+                       QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')), "T", "A"});
+    frmPromo *f = open();
+    read(f, listing(lines));
+    EXPECT_EQ(f->List1->count(), 4000);
+    EXPECT_EQ(f->List1->item(0)->text(), "S0000-2008-01-01");
+    EXPECT_TRUE(f->cmdImport->isVisible());
+    EXPECT_EQ(f->lblHelp->text(), kSelectHelp);
+    EXPECT_FALSE(LongRun::running());
+    EXPECT_FALSE(hourglassShown());
+}
+
+// STOP, File, Exit and the close box end a reading; the window then goes.
+TEST_F(PromoWindow, StopExitAndTheCloseBoxEndAReading)
+{
+    QStringList lines;
+    for (int i = 0; i < 300000; ++i)
+        lines << line({"1", "2/15/2008", QStringLiteral("S%1").arg(i % 2000), "T", "A"});
+    const QString file = listing(lines);
+    for (const char *way : {"STOP", "Exit", "close box"}) {
+        SCOPED_TRACE(way);
+        frmPromo *f = open();
+        ASSERT_NE(f, nullptr);
+        bool whileReading = false;
+        int listedThen = 0;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, f, [&] {
+            if (LongRun::running() && f->List1->count() == 0)
+                return;
+            poll.stop();
+            whileReading = LongRun::running();
+            listedThen = f->List1->count();
+            if (QLatin1String(way) == QLatin1String("STOP"))
+                f->Command3->click();
+            else if (QLatin1String(way) == QLatin1String("Exit"))
+                f->mnuExit->trigger();
+            else
+                f->close();
+        });
+        poll.start();
+        read(f, file);
+        env.processEvents();
+        EXPECT_TRUE(whileReading);
+        EXPECT_GT(listedThen, 0);
+        EXPECT_FALSE(Forms::isLoaded<frmPromo>());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(LongRun::running());
+        EXPECT_FALSE(hourglassShown());
+        env.dialogs.clear();
+    }
 }

@@ -213,6 +213,22 @@ TEST_F(TopHitsRun, EachEntryTakesItsDiscOrItsDiscAndTrack)
     EXPECT_EQ(values("Song_Title"), QStringList{"vh12-1"});
 }
 
+// A run reads the listing once and finds each entry's rows among them, as
+// the engine's "=" would pick them (letter case aside, Null never), in
+// listing order: the listing is not queried again for every entry.
+TEST_F(TopHitsRun, EntriesFindTheirRowsInOneReadingOfTheListing)
+{
+    const auto t = [](const QVariant &disc, const char *track, const char *title) {
+        return Track{.disc = disc, .track = track, .title = title};
+    };
+    listing({t("T100", "1", "a"), t("RA", "7", "b"), t(QVariant(), "7", "c"), t("t100", "2", "d"), t("ra", "07", "e"),
+             t("T1000", "1", "f"), t("RA ", "7", "g"), t("T100", "3", "h")});
+    spec("SONGTITLE=Song_Title\r\n");
+    runConfirmed({"RA7", "T100", "RA7"});
+    EXPECT_EQ(values("Song_Title"), (QStringList{"b", "e", "a", "d", "h", "b", "e"}));
+    EXPECT_EQ(data2.recordSource(), "Select * from music");
+}
+
 TEST_F(TopHitsRun, TheArtistTakesTheNameOrderAndLeavesOutAMissingPart)
 {
     const QList<std::pair<QVariant, QVariant>> names = {

@@ -152,8 +152,9 @@ void errorhandler(QString &location, QString &errtext, const Error &error, int l
         if (errtext == QLatin1String("Path/File_access_error"))
             dialogs.msgBox(QStringLiteral("If running WINDOWS VISTA then see the instructions after you submit "
                                           "this report"));
-        // A browser that cannot be started gives no message: the log line is written.
-        services().shell->open(errorReportAddress(location, errtext, error.number(), line, s.erremail, detail));
+        // A browser that cannot be started is said as the handler's own
+        // failure; the log line is written already.
+        openThroughDesktop(errorReportAddress(location, errtext, error.number(), line, s.erremail, detail));
     });
 }
 

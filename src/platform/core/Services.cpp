@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/Services.h"
 
+#include "platform/core/Error.h"
+
 #include <QDebug>
+#include <QDir>
 
 #include <map>
 
@@ -61,6 +64,30 @@ void runProgramEndHooks()
         } catch (...) {
             qWarning() << "program end hook failed";
         }
+    }
+}
+
+void openThroughDesktop(const QString &fileOrUrl)
+{
+    if (services().shell && services().shell->open(fileOrUrl))
+        return;
+    constexpr int kDeviceUnavailable = 68;
+    const bool page = fileOrUrl.contains(QStringLiteral("://")) || fileOrUrl.startsWith(QStringLiteral("www."))
+                      || fileOrUrl.startsWith(QStringLiteral("mailto:"));
+    if (page)
+        throw Error(kDeviceUnavailable, QStringLiteral("The web browser could not be started"), fileOrUrl);
+    throw Error(kDeviceUnavailable,
+                QStringLiteral("No program could open ") + QDir::toNativeSeparators(fileOrUrl), fileOrUrl);
+}
+
+bool openThroughDesktopOrSay(const QString &fileOrUrl)
+{
+    try {
+        openThroughDesktop(fileOrUrl);
+        return true;
+    } catch (const Error &e) {
+        say(e.description() + QStringLiteral(" (") + fileOrUrl + QStringLiteral(")."));
+        return false;
     }
 }
 

@@ -156,6 +156,16 @@ struct Services {
 Services &services();
 void installServices(const Services &s);
 
+// Opens a web page, a file or a folder through the desktop (the shell
+// service). When the desktop cannot, it throws a corvane::Error (68, "The web
+// browser could not be started" for a page, "No program could open ..." for
+// a file or folder), so the caller's own error report tells the user, as its
+// window's rules say; never a silent failure.
+void openThroughDesktop(const QString &fileOrUrl);
+// The same for a caller without an error report of its own: the failure is
+// said in a message; false then.
+bool openThroughDesktopOrSay(const QString &fileOrUrl);
+
 // The two message boxes most procedures need: a message with an OK button,
 // and a Yes/No question (true on Yes).
 inline void say(const QString &text, const QString &title = {})

@@ -10,6 +10,12 @@ BatchedWrites::~BatchedWrites()
 {
     // Only a run that forgot its commit gets here with a transaction open:
     // what was not committed is not kept, rather than kept unchecked.
+    if (m_inGroup && m_db && m_db->isOpen() && m_db->inTransaction()) {
+        try {
+            dropGroup();
+        } catch (...) {
+        }
+    }
     if (m_open && m_db && m_db->isOpen() && m_db->inTransaction()) {
         try {
             m_db->rollback();
@@ -51,6 +57,10 @@ void BatchedWrites::stored(long long rows)
 {
     m_rows += rows;
     m_batchRows += rows;
+    if (m_inGroup) {
+        m_groupRows += rows;
+        return; // the batch is committed when the group ends
+    }
     if (m_open && (m_batchRows >= m_policy.rows || m_batchClock.elapsed() >= m_policy.commitMs)) {
         commit();
         open();
@@ -59,6 +69,8 @@ void BatchedWrites::stored(long long rows)
 
 void BatchedWrites::commit()
 {
+    // A group still open joins the batch: what was stored is what commits.
+    endGroupOnly();
     if (!m_open)
         return;
     m_open = false;
@@ -75,10 +87,57 @@ void BatchedWrites::commit()
     }
 }
 
+void BatchedWrites::beginGroup()
+{
+    if (m_inGroup || !m_db)
+        return;
+    open();
+    m_db->beginTrans(); // a savepoint inside the batch
+    m_inGroup = true;
+    m_groupRows = 0;
+}
+
+void BatchedWrites::endGroupOnly()
+{
+    if (!m_inGroup)
+        return;
+    m_inGroup = false;
+    m_groupRows = 0;
+    m_db->commitTrans(); // releases the savepoint: the rows join the batch
+}
+
+void BatchedWrites::endGroup()
+{
+    if (!m_inGroup)
+        return;
+    endGroupOnly();
+    if (m_open && (m_batchRows >= m_policy.rows || m_batchClock.elapsed() >= m_policy.commitMs)) {
+        commit();
+        open();
+    }
+}
+
+void BatchedWrites::dropGroup()
+{
+    if (!m_inGroup)
+        return;
+    m_inGroup = false;
+    m_rows -= m_groupRows;
+    m_batchRows -= m_groupRows;
+    m_groupRows = 0;
+    m_db->rollback(); // back to the savepoint, which is then released
+}
+
 corvane::Error BatchedWrites::commitAfterError(Recordset *rs)
 {
     if (rs)
         dropOpenRow(*rs);
+    try {
+        dropGroup();
+    } catch (...) {
+        // The engine rolled the whole batch back on its own (a full disk):
+        // the commit below reports that.
+    }
     try {
         commit();
     } catch (...) {

@@ -90,6 +90,21 @@ public:
     // A program that is ending passes through (after the commit).
     corvane::Error commitAfterError(Recordset *rs = nullptr);
 
+    // Rows that must be kept together or not at all (the rows of one entry
+    // of a listing import). While a group is open no batch is committed, by
+    // time or by size, so no commit ever holds part of a group: a run that
+    // is killed loses whole groups only. endGroup() closes the group and
+    // commits the batch when it is due; dropGroup() takes back the group's
+    // rows (an error or a stop inside it), leaving the rows stored before
+    // it to be committed. A group is a savepoint inside the run's batch;
+    // commitAfterError() drops a group still open, commit() keeps it.
+    void beginGroup();
+    void endGroup();
+    void dropGroup();
+    bool inGroup() const { return m_inGroup; }
+    // Rows stored in the open group.
+    long long groupRows() const { return m_groupRows; }
+
     // Rows stored since begin().
     long long rows() const { return m_rows; }
 
@@ -102,12 +117,15 @@ public:
 
 private:
     void open();
+    void endGroupOnly();
     std::shared_ptr<Database> m_db;
     bool m_open = false; // this object holds a transaction it must end
     long long m_rows = 0;
     long long m_batchRows = 0; // stored in the open batch
     QElapsedTimer m_batchClock; // since the open batch began
     Policy m_policy;
+    bool m_inGroup = false;
+    long long m_groupRows = 0;
 };
 
 } // namespace dao

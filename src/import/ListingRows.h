@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The rows of a listing table grouped by their key columns in one pass, so
+// that an import run finds the rows of each entry without reading the
+// listing again: an entry costs its own rows, and a run costs the listing's
+// rows once, not entries times rows.
+//
+// The rows an entry gets are those the engine's "=" would give for the
+// entry's values: a text matches a text letter case aside (as the catalogue
+// compares texts), a number a number of the same value, and a text that
+// reads as a number also a number of that value; Null matches nothing.
+// They come in table order, each once. Owned by the listing source of one
+// run; positions are those of the recordset it was read from
+// (Recordset::setAbsolutePosition); the reading keeps every row's values,
+// so walking an entry's rows reads nothing again.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace dao {
+class Recordset;
+}
+
+namespace corvane {
+
+class ImportRun;
+
+class ListingRows {
+public:
+    // Reads every row of rs once (leaving it on its first row), keyed by the
+    // named columns; a column the table lacks fails as reading it fails
+    // (3265). Events and the Stop go through the run at row boundaries.
+    void read(dao::Recordset &rs, const QStringList &columns, ImportRun &run);
+    bool isRead() const { return m_read; }
+    void clear();
+
+    // The positions of the rows whose key columns equal values, in table
+    // order.
+    QList<int> rowsOf(const QVariantList &values) const;
+
+    // The values of the row at a position, in the recordset's field order,
+    // as the one reading took them (an entry's rows are not read again).
+    const QVariantList &valuesAt(int position) const { return m_values[position]; }
+
+private:
+    QHash<QString, QList<int>> m_rows;
+    QList<QVariantList> m_values;
+    bool m_read = false;
+};
+
+} // namespace corvane
