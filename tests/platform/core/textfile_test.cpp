@@ -168,6 +168,11 @@ TEST(TextFiles, APipeWhereAFileWasExpectedIsRefusedWithoutWaiting)
         {"copy from", [&] { copyFile(pipe, env.path("x.txt")); }},
         {"copy over", [&] { writeLines(env.path("y.txt"), {"y"}); copyFile(env.path("y.txt"), pipe); }},
         {"stream", [&] { StreamWriter w(pipe, Encoding::Utf8); }},
+        {"a reader's own open", [&] {
+             QFile f(pipe);
+             if (!openForReading(f))
+                 throw openError(pipe, false);
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
