@@ -304,7 +304,10 @@ void Connection::refuseAllButFiles(const QString &path)
 
 void Connection::leaveWal()
 {
-    if (m_path.isEmpty() || m_fileReadOnly)
+    // Not while the connection is in the middle of something of its own (a
+    // transaction, a statement serving window events): the next open for
+    // writing does it.
+    if (m_path.isEmpty() || m_fileReadOnly || m_serving || m_depth > 0)
         return;
     QString mode;
     {
