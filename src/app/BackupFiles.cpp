@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BackupFiles.h"
+#include "platform/core/TextFile.h"
 
 #include "platform/core/DateText.h"
 #include "platform/core/Error.h"
@@ -61,7 +62,7 @@ LastBackupFile::LastBackupFile(const QString &programFolder, const QString &dbba
 std::optional<QString> LastBackupFile::read() const
 {
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!textfile::openForReading(f))
         return std::nullopt;
     QString line = QString::fromUtf8(f.readLine());
     line.remove(QLatin1Char('\r'));

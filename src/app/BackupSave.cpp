@@ -2,6 +2,7 @@
 // The backup commands of the Backup window: to the removable drive, to
 // another location, into the catalogue folder, and the CD instructions.
 #include "app/Backup.h"
+#include "platform/core/TextFile.h"
 
 #include "app/shared/AppState.h"
 #include "app/BackupFiles.h"
@@ -156,7 +157,7 @@ void Backup::mnubackupanotherlocation_Click()
         at = 50;
         {
             QFile source(catalogue());
-            if (!source.open(QIODevice::ReadOnly))
+            if (!textfile::openForReading(source))
                 throw Error(QFileInfo::exists(catalogue()) ? err::PermissionDenied : err::FileNotFound,
                             source.errorString(), QStringLiteral("backup"));
         }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SettingsMigration.h"
+#include "platform/core/TextFile.h"
 
 #include "app/shared/AppState.h"
 #include "app/shared/ErrorReport.h"
@@ -32,7 +33,7 @@ const QString kPrefix = QStringLiteral("music_");
 void copyReplacing(const QString &src, const QString &dst)
 {
     QFile in(src);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!textfile::openForReading(in))
         failOn(in, src);
     QSaveFile out(dst);
     if (!out.open(QIODevice::WriteOnly))

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace corvane::entry {
 
@@ -16,10 +15,11 @@ namespace {
 
 QByteArray readAll(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    try {
+        return textfile::readBytes(path);
+    } catch (const Error &) {
         throw Error(err::PathFileAccessError, QStringLiteral("Path/File access error"), path);
-    return f.readAll();
+    }
 }
 
 } // namespace
@@ -64,31 +64,23 @@ void ChoiceList::append(const QString &value) const
     const QByteArray existing = exists() ? readAll(m_path) : QByteArray();
     const bool needsLineEnd = !existing.isEmpty() && !existing.endsWith('\n') && !existing.endsWith('\r');
     const bool legacy = !existing.isEmpty() && !isValidUtf8(existing);
-    const QString line = (needsLineEnd ? QStringLiteral("\r\n") : QString()) + value + QStringLiteral("\r\n");
+    // An empty line first ends an unended last line.
+    QStringList lines{value};
+    if (needsLineEnd)
+        lines.prepend(QString());
+    const QString line = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    const bool fits = !legacy || textfile::fromWindows1252(textfile::toWindows1252(line)) == line;
 
-    std::optional<QByteArray> bytes = line.toUtf8();
-    if (legacy) {
-        const QByteArray ansi = textfile::toWindows1252(line);
-        bytes = textfile::fromWindows1252(ansi) == line ? std::optional<QByteArray>(ansi) : std::nullopt;
-    }
-
-    if (bytes) {
-        QFile f(m_path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw Error(err::PathFileAccessError, QStringLiteral("Path/File access error"), m_path);
-        if (f.write(*bytes) != bytes->size() || !f.flush())
-            throw Error(err::DiskFull, QStringLiteral("Disk full"), m_path);
+    // Both ways leave the list as it was when the write fails (a full disk):
+    // an append is cut back to where it began, a rewrite replaces the file
+    // only once it is whole.
+    if (fits) {
+        textfile::appendLines(m_path, lines, legacy ? textfile::Encoding::Windows1252 : textfile::Encoding::Utf8);
         return;
     }
-
     // A Windows-1252 list meets a value it cannot hold: the whole list moves
-    // to UTF-8, written safely.
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Error(err::PathFileAccessError, QStringLiteral("Path/File access error"), m_path);
-    const QByteArray all = (textfile::decode(existing) + line).toUtf8();
-    if (f.write(all) != all.size() || !f.commit())
-        throw Error(err::DiskFull, QStringLiteral("Disk full"), m_path);
+    // to UTF-8.
+    textfile::writeText(m_path, textfile::decode(existing) + line, textfile::Encoding::Utf8);
 }
 
 } // namespace corvane::entry

@@ -33,7 +33,8 @@ public:
     // Appends the value as a new line (CR LF). The file keeps its encoding:
     // a Windows-1252 list stays Windows-1252 as long as the value fits, and
     // is rewritten whole in UTF-8 otherwise. A last line without its line end
-    // is ended first so the new value never joins it. Throws corvane::Error.
+    // is ended first so the new value never joins it. Throws corvane::Error
+    // (61 a full disk); a failed append leaves the list as it was.
     void append(const QString &value) const;
 
 private:

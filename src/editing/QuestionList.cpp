@@ -16,7 +16,7 @@ namespace {
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!textfile::openForReading(f))
         throw Error(err::PathFileAccessError, QStringLiteral("Path/File access error"), path);
     return f.readAll();
 }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -284,4 +286,32 @@ TEST_F(GetFields, ACatalogueWithMoreThanAHundredCategoriesOpensWithTheFirstHundr
     // The songs are there to be listed with them.
     auto db = dao::Database::open(env.path(QStringLiteral("music.mdb")));
     EXPECT_NO_THROW(db->openRecordset(s.selectlist + QStringLiteral(" FROM MUSIC")));
+}
+
+// A file a tool left under the catalogue's name, empty or holding no table,
+// is no catalogue: said as of any file that is none, never as a program
+// error or as a catalogue that lacks its songs.
+TEST_F(GetFields, AnEmptyOrTablelessFileIsNoCatalogue)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QString &path)> make;
+    } cases[] = {
+        {"empty", [](const QString &path) { QFile(path).open(QIODevice::WriteOnly); }},
+        {"no table", [](const QString &path) { dao::Database::create(path)->close(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(env.path(QStringLiteral("music.mdb")));
+        c.make(env.path(QStringLiteral("music.mdb")));
+        env.dialogs.clear();
+        const CategoryReadResult r = getfields();
+        EXPECT_EQ(r.next, CategoryReadResult::Next::ChooseAnother);
+        const QStringList m = env.dialogs.messages();
+        EXPECT_EQ(m.filter(QStringLiteral("program error")).size(), 0) << m.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(m.filter(QStringLiteral("table named MUSIC")).size(), 0) << m.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(m.filter(QStringLiteral("database may not be in Access 97 format or may be corrupted.")).size(), 1);
+        EXPECT_TRUE(m.last().startsWith(QStringLiteral("Please choose another database")));
+        EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
+    }
 }

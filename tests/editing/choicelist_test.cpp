@@ -2,6 +2,9 @@
 #include "editing/ChoiceList.h"
 
 #include "platform/core/Error.h"
+#include "support/SmallDisk.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -95,4 +98,42 @@ TEST(ChoiceListTest, AMissingListAcceptsEverythingAndAFailedAppendIsAnError)
     const ChoiceList list(dir.filePath("no such folder"), QStringLiteral("Genre"));
     EXPECT_FALSE(list.exists());
     EXPECT_THROW(list.append("Rock"), corvane::Error);
+}
+
+// A full disk never leaves part of a value behind, which the next append
+// would end and so make an allowed value.
+TEST(ChoiceListTest, AnAppendOnAFullDiskLeavesTheListAsItWas)
+{
+    const corvane::test::SmallDiskRun run = corvane::test::onSmallDisk(64 * 1024, [](const QString &disk) {
+        struct Case {
+            const char *list;
+            QByteArray before;
+            QString value;
+        };
+        const QString longValue(20000, QLatin1Char('r'));
+        const Case cases[] = {
+            {"Genre", "Rock\r\n", longValue},
+            {"Mood", "Calm\r\nHappy", longValue},
+            {"Origin", "Caf\xe9\r\n", longValue},
+            {"Label", "Caf\xe9\r\n", QString::fromUtf8("日本") + longValue},
+        };
+        for (const Case &c : cases)
+            writeBytes(QDir(disk).filePath(QLatin1String(c.list) + QStringLiteral(".rut")), c.before);
+        corvane::test::fillUp(disk);
+        QStringList seen;
+        for (const Case &c : cases) {
+            const ChoiceList list(disk, QLatin1String(c.list));
+            const int number = corvane::test::errorNumberOf([&] { list.append(c.value); });
+            seen << QStringLiteral("%1: %2 %3")
+                        .arg(QLatin1String(c.list))
+                        .arg(number)
+                        .arg(readBytes(list.path()) == c.before ? "kept" : "changed");
+        }
+        seen << corvane::test::entriesOf(disk).join(QLatin1Char(' '));
+        return seen;
+    });
+    if (!run.available)
+        GTEST_SKIP() << run.why.toStdString();
+    EXPECT_EQ(run.lines, (QStringList{"Genre: 61 kept", "Mood: 61 kept", "Origin: 61 kept", "Label: 61 kept",
+                                      "Genre.rut Label.rut Mood.rut Origin.rut filler"}));
 }

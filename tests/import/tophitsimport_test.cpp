@@ -11,6 +11,7 @@
 #include "ImportTestWindow.h"
 #include "platform/core/Progress.h"
 #include "platform/db/Dao.h"
+#include "platform/db/PlainSqlite.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
@@ -536,4 +537,29 @@ TEST_F(TopHitsRun, AValueTheCategoryCannotTakeEndsTheRunKeepingTheRowsBefore)
         EXPECT_TRUE(shown.endsWith(c.ending)) << shown.toStdString();
         EXPECT_EQ(values("Song_Title"), QStringList{"kept"}) << c.name;
     }
+}
+
+// Listing databases other tools left: one in WAL mode imports and is read as
+// it is; one whose music is a view is refused before anything is imported.
+TEST_F(TopHitsRun, ListingDatabasesOtherToolsLeft)
+{
+    listing({{.disc = "T100", .track = "1", .title = "In the file"}});
+    const QString database = env.path("listings/rpm.mdb");
+    plain::leaveInWalMode(database, QStringLiteral("UPDATE music SET title = 'In the log'"));
+    spec("DISCID=ID\r\nSONGTITLE=Song_Title\r\n");
+    runConfirmed({"T100"});
+    data2.close();
+    EXPECT_EQ(values("Song_Title"), QStringList{"In the log"});
+    EXPECT_EQ(plain::headerJournalMode(database), QStringLiteral("wal"));
+
+    catalogue();
+    listing({{.disc = "T100", .track = "1", .title = "Seen through a view"}});
+    plain::exec(database, QStringLiteral("ALTER TABLE music RENAME TO kept; CREATE VIEW music AS SELECT * FROM kept"));
+    env.dialogs.clear();
+    EXPECT_EQ(run({"T100"}), ImportRun::Outcome::Ended);
+    data2.close();
+    EXPECT_EQ(env.dialogs.messages(),
+              QStringList{"This listing database cannot be imported: its table music is a view or a virtual table, not "
+                          "a table of listings. Nothing was imported."});
+    EXPECT_TRUE(values("ID").isEmpty());
 }

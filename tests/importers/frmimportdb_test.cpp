@@ -4,12 +4,16 @@
 #include "app/frmMusic.h"
 #include "app/shared/AppState.h"
 #include "support/TestCatalogue.h"
+#include "platform/db/PlainSqlite.h"
+#include "support/Deadline.h"
 #include "support/forms/MainWindowFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -272,4 +276,58 @@ TEST_F(frmImportDBTest, AnEmptyCatalogueAndANameLikeAListingOne)
     w->mnuHelpAbout->trigger();
     EXPECT_EQ(env.dialogs.lastMessage(), "This feature allows you to IMPORT an existing CORVANE database with the SAME "
                                          "exact fields or categories as the current database you have open");
+}
+
+// Catalogues other tools left: one in WAL mode imports (and stays as it
+// was); one whose MUSIC is a view or a virtual table, or a pipe under a
+// catalogue's name, is no catalogue and imports nothing.
+TEST_F(frmImportDBTest, CataloguesOtherToolsLeft)
+{
+    const QString wal = other("wal.mdb", {song("V01", "In the file"), song("V02", "Second")});
+    plain::leaveInWalMode(wal, "UPDATE MUSIC SET Song_Title = 'In the log' WHERE ID = 'V01'");
+    frmImportDB *w = open();
+    env.dialogs.open(wal).answer(Answer::Yes, kReady);
+    w->cmdGetFile->click();
+    env.processEvents();
+    env.dialogs.expectAllUsed();
+    EXPECT_EQ(env.dialogs.lastMessage(), kDone);
+    EXPECT_EQ(values(catalogue(), "Song_Title", "[ID] LIKE 'V*' ORDER BY [ID]"),
+              (QStringList{"In the log", "Second"}));
+    EXPECT_EQ(plain::headerJournalMode(wal), "wal");
+    const QString imported = dump(catalogue());
+
+    const QString view = other("view.mdb", {song("X01", "One"), song("X02", "Two"), song("X03", "Three"),
+                                            song("X04", "Four"), song("X05", "Five")});
+    plain::exec(view, "ALTER TABLE MUSIC RENAME TO songs; CREATE VIEW MUSIC AS SELECT * FROM songs");
+    const QString fts = env.path("fts.mdb");
+    plain::exec(fts, "CREATE VIRTUAL TABLE MUSIC USING fts5(colorbox, dateadded, location, Decade, Type_of_Music, "
+                     "BPM, TrackNumber, \"Album Title\", Artist, Song_Title, ID);"
+                     "INSERT INTO MUSIC (ID, Song_Title) VALUES ('F01', 'Searched')");
+    for (const QString &path : {view, fts}) {
+        SCOPED_TRACE(path.toStdString());
+        env.dialogs.clear();
+        env.dialogs.open(path);
+        w->cmdGetFile->click();
+        env.processEvents();
+        env.dialogs.expectAllUsed();
+        EXPECT_EQ(env.dialogs.messages(),
+                  QStringList{"Database error.  Must be database created by CVX software or in Access 97 format"});
+        EXPECT_EQ(dump(catalogue()), imported);
+    }
+    EXPECT_FALSE(env.exists("error.txt"));
+
+    // A pipe named like a catalogue is refused without waiting for a writer.
+    const QString pipe = env.path("pipe.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_TRUE(returnsWithin(3000, [&] { (void)dao::Database::open(pipe, QString(), true); }));
+    if (HasFailure())
+        return;
+    env.dialogs.clear();
+    env.dialogs.open(pipe);
+    w->cmdGetFile->click();
+    env.processEvents();
+    env.dialogs.expectAllUsed();
+    EXPECT_EQ(env.dialogs.messages(),
+              QStringList{"Database error.  Must be database created by CVX software or in Access 97 format"});
+    EXPECT_EQ(dump(catalogue()), imported);
 }

@@ -12,6 +12,7 @@
 #include "app/shared/AppState.h"
 #include "platform/core/Progress.h"
 #include "platform/db/Dao.h"
+#include "platform/db/PlainSqlite.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
@@ -392,6 +393,48 @@ TEST_P(ListingRuns, WithoutASpecificationTheMappingWindowOpensBeforeTheQuestion)
     EXPECT_EQ(window.mappingShown, 1);
     EXPECT_TRUE(env.dialogs.shown().isEmpty());
     EXPECT_TRUE(rows().isEmpty());
+}
+
+// Listing databases other tools left: one in WAL mode imports and is read
+// as it is; one whose listing table is a view or a virtual table is refused
+// before anything is imported.
+TEST_P(ListingRuns, ListingDatabasesOtherToolsLeft)
+{
+    if (kind() == Kind::Mms)
+        GTEST_SKIP() << "the MMS listing is a text file";
+    spec("ARTIST=Artist\r\nDISCID=ID\r\n");
+    listing({{"DJ-7", "Abba"}, {"DJ-7", "Bee Gees"}});
+    const QString table = kind() == Kind::Erg ? QStringLiteral("tracklist") : QStringLiteral("music");
+    plain::leaveInWalMode(file, QStringLiteral("UPDATE %1 SET Artist = 'Logged' WHERE Artist = 'Abba'").arg(table));
+    env.dialogs.input("yes");
+    EXPECT_EQ(run({"DJ-7"}), ImportRun::Outcome::Done);
+    data2.close();
+    EXPECT_EQ(rows(), (QStringList{entry("DJ-7") + "|Logged|||||||", entry("DJ-7") + "|Bee Gees|||||||"}));
+    EXPECT_EQ(plain::headerJournalMode(file), QStringLiteral("wal"));
+
+    const QStringList refusal{QStringLiteral("This listing database cannot be imported: its table %1 is a view or a "
+                                             "virtual table, not a table of listings. Nothing was imported.")
+                                  .arg(table)};
+    for (const char *made : {"view", "virtual"}) {
+        SCOPED_TRACE(made);
+        catalogue();
+        listing({{"DJ-7", "Abba"}, {"DJ-7", "Bee Gees"}});
+        QStringList columns;
+        for (const dao::FieldInfo &f : dao::Database::open(file, {}, true)->tableDef(table).fields)
+            columns << QLatin1Char('"') + f.name + QLatin1Char('"');
+        plain::exec(file, QStringLiteral("ALTER TABLE %1 RENAME TO kept").arg(table));
+        if (QLatin1String(made) == QLatin1String("view"))
+            plain::exec(file, QStringLiteral("CREATE VIEW %1 AS SELECT * FROM kept").arg(table));
+        else
+            plain::exec(file, QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2); INSERT INTO %1 SELECT * FROM kept")
+                                  .arg(table, columns.join(QStringLiteral(", "))));
+        env.dialogs.clear(); // refused before the question
+        const ImportRun::Outcome outcome = run({"DJ-7"});
+        data2.close();
+        EXPECT_EQ(outcome, ImportRun::Outcome::Ended);
+        EXPECT_EQ(env.dialogs.messages(), refusal);
+        EXPECT_TRUE(rows().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ListingRuns, ::testing::Values(Kind::Mms, Kind::Erg, Kind::Xmix),

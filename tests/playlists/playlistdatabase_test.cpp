@@ -12,6 +12,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace corvane;
 using namespace corvane::test;
 using namespace corvane::playlists;
@@ -118,6 +122,38 @@ TEST_F(PlaylistDatabaseTest, ACatalogueWithAPasswordGivesAPlaylistDatabaseWithTh
     createPlaylistDatabase(*db, playlist(), QStringLiteral(";pwd=pw"));
     EXPECT_EQ(songCount(playlist(), QStringLiteral("pw")), 1);
     EXPECT_EQ(songCount(playlist()), -1);
+}
+
+// A log-in killed while it made playlist.mdb left the journal of its work
+// file; the next log-in's copy, made under the same name, must not have it
+// rolled in.
+TEST_F(PlaylistDatabaseTest, AJournalLeftByALogInThatDiedIsNeverRolledIntoTheNextCopy)
+{
+    // The work file of the killed log-in was another catalogue's copy, half
+    // way through a change of many rows.
+    const QString earlier = env.path(QStringLiteral("earlier.mdb"));
+    TestCatalogue(earlier).fields({fld("ID", dao::dbText, 15), fld("Notes", dao::dbMemo)}).row({"E01"}).create()->close();
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3 *raw = nullptr;
+        sqlite3_open(QFile::encodeName(earlier).constData(), &raw);
+        sqlite3_exec(raw, "PRAGMA cache_size=1; BEGIN; DELETE FROM MUSIC;", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 300; ++i)
+            sqlite3_exec(raw, "INSERT INTO MUSIC (ID, Notes) VALUES (hex(randomblob(6)), hex(randomblob(500)))",
+                         nullptr, nullptr, nullptr);
+        _exit(0); // killed: no commit, the journal stays hot
+    }
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(QFile::rename(earlier + QStringLiteral("-journal"), playlist() + QStringLiteral(".new-journal")));
+
+    createPlaylistDatabase(*catalogue, playlist());
+    for (const char *left : {".new", ".new-journal", "-journal"})
+        EXPECT_FALSE(QFile::exists(playlist() + QLatin1String(left))) << left;
+    EXPECT_EQ(categories(playlist()), categories(env.path(QStringLiteral("music.mdb"))));
+    EXPECT_EQ(values(playlist(), QStringLiteral("ID")), QStringList{QStringLiteral("<null>")});
+    auto db = dao::Database::open(playlist());
+    appendShowFields(*db);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("MUSIC"))->fullCount(), 1);
 }
 
 TEST_F(PlaylistDatabaseTest, AFailedCopyLeavesNoPlaylistDatabase)

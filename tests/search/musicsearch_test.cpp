@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchFixture.h"
 
+#include "app/shared/ErrorReport.h"
 #include "platform/db/PlainSqlite.h"
 #include "search/GridEvents.h"
 
@@ -8,6 +9,10 @@
 #include <QElapsedTimer>
 
 #include <functional>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace corvane::search;
@@ -399,4 +404,43 @@ TEST_F(LargeSearchTest, CommandsIssuedWhileTheResultCompletesGetTheCountLineOfWh
         EXPECT_EQ(lblNumberSongs->text(), c.countLine);
         frmData.close();
     }
+}
+
+// Another program holding the catalogue's write lock past the engine's wait:
+// the search says so plainly, with no program-error report to send.
+TEST_F(MusicSearchTest, ASearchMeetingAnotherProgramsWriteSaysSoPlainly)
+{
+    const QByteArray native = QFile::encodeName(state().catalogPath());
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sqlite3 *other = nullptr;
+        sqlite3_open(native.constData(), &other);
+        sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE MUSIC SET Notes = 'theirs'", nullptr, nullptr, nullptr);
+        const char ready = 'x';
+        [[maybe_unused]] const ssize_t n = ::write(fds[1], &ready, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(::read(fds[0], &ready, 1), 1);
+    dao::setBusyTimeout(200);
+    Combo1->addItem(QStringLiteral("Song_Title"));
+    Combo1->setCurrentText(QStringLiteral("Song_Title"));
+    txtC->setText(QStringLiteral("love"));
+    search->searchit();
+    const QStringList seen = env.dialogs.messages();
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    dao::setBusyTimeout(5000);
+    EXPECT_EQ(seen, QStringList{kCatalogueBusyMessage});
+    EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
+
+    // Once the other program is done, the same search runs.
+    env.dialogs.clear();
+    search->searchit();
+    EXPECT_EQ(env.dialogs.messages(), QStringList{});
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "platform/db/Dao.h"
 
 #include <QDir>
 #include <QUrl>
@@ -160,6 +161,12 @@ void errorhandler(QString &location, QString &errtext, const Error &error, int l
 
 void reportError(const QString &location, const Error &error, int line, const QString &detail)
 {
+    // Another program writing the catalogue is no fault of the program's:
+    // the user is told so, and nothing is reported or logged.
+    if (dao::isLockedByAnotherProgram(error)) {
+        services().dialogs->msgBox(kCatalogueBusyMessage);
+        return;
+    }
     AppState &s = state();
     s.errlocation = location;
     s.errtext = error.description();

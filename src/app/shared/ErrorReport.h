@@ -25,7 +25,14 @@
 
 namespace corvane {
 
-// Fills the run-wide error record and runs errorhandler on it.
+// What the user is told instead of a report when the catalogue was locked
+// by another program for longer than the engine waits.
+inline const QString kCatalogueBusyMessage =
+    QStringLiteral("Another program is writing to this catalogue at the moment. Please wait a moment and try again.");
+
+// Fills the run-wide error record and runs errorhandler on it; an error of
+// a catalogue another program was writing (dao::isLockedByAnotherProgram)
+// is only told to the user, with kCatalogueBusyMessage.
 void reportError(const QString &location, const Error &error, int line, const QString &detail);
 
 // The report itself. errtext has its blanks replaced by "_" in place.

@@ -181,6 +181,11 @@ bool isDiskFull(const QFileDevice &f, int savedErrno)
            || f.errorString() == QString::fromLocal8Bit(std::strerror(ENOSPC));
 }
 
+bool openForReading(QFile &f)
+{
+    return !isNoFile(f.fileName()) && f.open(QIODevice::ReadOnly);
+}
+
 bool exists(const QString &path)
 {
     const QFileInfo info(path);
@@ -190,14 +195,14 @@ bool exists(const QString &path)
 void checkReadable(const QString &path)
 {
     QFile f(path);
-    if (path.isEmpty() || isNoFile(path) || !f.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !openForReading(f))
         throw openError(path, false);
 }
 
 QByteArray readBytes(const QString &path)
 {
     QFile f(path);
-    if (path.isEmpty() || isNoFile(path) || !f.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !openForReading(f))
         throw openError(path, false);
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
@@ -349,7 +354,7 @@ void appendLines(const QString &path, const QStringList &lines, Encoding encodin
 void copyFile(const QString &from, const QString &to)
 {
     QFile in(from);
-    if (from.isEmpty() || isNoFile(from) || !in.open(QIODevice::ReadOnly))
+    if (from.isEmpty() || !openForReading(in))
         throw openError(from, false);
     if (to.isEmpty() || isNoFile(to))
         throw openError(to, true);

@@ -25,6 +25,7 @@
 #include "platform/core/Error.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,12 @@ void copyFile(const QString &from, const QString &to);
 // Deletes a file when it exists; true when there was one. A file that
 // cannot be deleted gives error 75.
 bool removeIfExists(const QString &path);
+
+// Opens f (which names its file) for reading. A name that is no regular
+// file (a folder, a pipe, a device) is refused without being opened, since
+// opening a pipe waits for a writer: every file read from a name goes
+// through here or through the readers above. False when it cannot be opened.
+bool openForReading(QFile &f);
 
 // The error for a file that could not be opened; forWriting chooses the
 // rules for writing. Exposed for code that opens files itself.

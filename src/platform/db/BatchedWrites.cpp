@@ -4,7 +4,20 @@
 #include "platform/core/Step.h"
 #include "platform/db/Dao.h"
 
+#include <QThread>
+
 namespace dao {
+
+namespace {
+
+// How long a run leaves the catalogue's lock free between two batches.
+// Another run of the program waiting for the lock looks for it every few
+// milliseconds (Connection's busy handler), so this is long enough for its
+// statement to begin; the run waits for that statement's end when it takes
+// the lock again.
+constexpr unsigned long kLockGapMs = 20;
+
+} // namespace
 
 BatchedWrites::~BatchedWrites()
 {
@@ -63,6 +76,7 @@ void BatchedWrites::stored(long long rows)
     }
     if (m_open && (m_batchRows >= m_policy.rows || m_batchClock.elapsed() >= m_policy.commitMs)) {
         commit();
+        QThread::msleep(kLockGapMs);
         open();
     }
 }

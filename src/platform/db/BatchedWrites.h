@@ -11,7 +11,9 @@
 //     Policy), and at the end: each commit waits for the disk, so a run of
 //     many short rows does not spend its time committing, a long run holds
 //     the catalogue's write lock for short stretches, and a crash loses at
-//     most the batch in hand;
+//     most the batch in hand; between two batches the run leaves the lock
+//     free for a moment (a few hundredths of a second), so that another
+//     program's statement waiting for it gets its turn;
 //   - when the run stops on an error, the rows stored before it are
 //     committed before the error is reported, in the trap itself, so nothing
 //     the user saw changing is lost and the report is shown on a consistent

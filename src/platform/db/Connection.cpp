@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <atomic>
 #include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -20,7 +21,20 @@ namespace {
 
 QMutex g_registryMutex;
 std::map<QString, std::weak_ptr<Connection>> g_registry;
-int g_busyTimeoutMs = 5000;
+std::atomic<int> g_busyTimeoutMs{5000};
+constexpr int kBusyPollMs = 2;
+
+// Waits for another program's lock up to the busy timeout, looking again
+// every few milliseconds: a long run of another program leaves the lock
+// free only for a moment between its batches, which SQLite's own waiting
+// (longer and longer sleeps, up to a tenth of a second) mostly misses.
+int waitForLock(void *, int count)
+{
+    if (qint64(count) * kBusyPollMs >= g_busyTimeoutMs.load())
+        return 0;
+    sqlite3_sleep(kBusyPollMs);
+    return 1;
+}
 constexpr size_t kCacheSize = 24;
 
 bool statFile(const QString &path, quint64 &dev, quint64 &ino)
@@ -32,6 +46,10 @@ bool statFile(const QString &path, quint64 &dev, quint64 &ino)
     ino = quint64(st.st_ino);
     return true;
 }
+
+// The texts of a lock another program held past the busy timeout.
+const QString kInUseText = QStringLiteral("Couldn't use the database; file already in use.");
+const QString kLockedText = QStringLiteral("Couldn't update; currently locked by another user.");
 
 QString describe(int rc, const QString &message)
 {
@@ -58,9 +76,7 @@ void Connection::failWith(int rc, const QString &message, const QString &sql, Co
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         number = ctx == Context::Open ? jeterr::CannotOpen : jeterr::LockedFile;
-        text = ctx == Context::Open
-            ? QStringLiteral("Couldn't use the database; file already in use.")
-            : QStringLiteral("Couldn't update; currently locked by another user.");
+        text = ctx == Context::Open ? kInUseText : kLockedText;
         break;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
@@ -248,7 +264,7 @@ void Connection::setBusyTimeout(int ms)
     g_busyTimeoutMs = ms;
     for (auto &[path, weak] : g_registry)
         if (auto c = weak.lock())
-            sqlite3_busy_timeout(c->m_db, ms);
+            sqlite3_busy_handler(c->m_db, waitForLock, nullptr);
 }
 
 int Connection::busyTimeout()
@@ -260,7 +276,7 @@ int Connection::busyTimeout()
 void Connection::configure()
 {
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
+    sqlite3_busy_handler(m_db, waitForLock, nullptr);
     // A double-quoted name that names nothing must be an error, never a text.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -289,7 +305,10 @@ void Connection::refuseAllButFiles(const QString &path)
 
 void Connection::leaveWal()
 {
-    if (m_path.isEmpty() || m_fileReadOnly)
+    // Not while the connection is in the middle of something of its own (a
+    // transaction, a statement serving window events): the next open for
+    // writing does it.
+    if (m_path.isEmpty() || m_fileReadOnly || m_serving || m_depth > 0)
         return;
     QString mode;
     {
@@ -355,7 +374,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
     distrustFile(c->m_db);
     // Wait for another program's write from the first read on: the schema
     // read below meets its lock as any later statement would.
-    sqlite3_busy_timeout(c->m_db, g_busyTimeoutMs);
+    sqlite3_busy_handler(c->m_db, waitForLock, nullptr);
     // Reading the schema is what tells an SQLite file from anything else;
     // an empty file (SQLite takes it for a new database) and one without a
     // table hold nothing to read either.
@@ -707,3 +726,13 @@ void WriteScope::commit()
 }
 
 } // namespace dao::detail
+
+namespace dao {
+
+bool isLockedByAnotherProgram(const corvane::Error &e)
+{
+    return (e.number() == jeterr::CannotOpen && e.description().startsWith(detail::kInUseText))
+           || (e.number() == jeterr::LockedFile && e.description().startsWith(detail::kLockedText));
+}
+
+} // namespace dao

@@ -299,6 +299,11 @@ private:
 void setUserDateFormat(const QString &pattern);
 QString userDateFormat();
 void setBusyTimeout(int milliseconds);
+// True for the error of a statement or an open that waited that long for
+// another program's lock on the file (3260, 3051) and gave up: nothing is
+// wrong but the moment, and the same command succeeds once the other
+// program's write is done.
+bool isLockedByAnotherProgram(const corvane::Error &e);
 // Helper threads SQLite's sorter may use for a large ORDER BY (default 2;
 // 0: none). Taken by connections opened after the call. Two threads take
 // about 40% off sorting a million songs for about 2 MB more memory each.

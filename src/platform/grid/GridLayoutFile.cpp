@@ -128,7 +128,7 @@ QByteArray readWhole(const QString &path)
     QFile f(path);
     if (!QFileInfo::exists(path))
         throw Error(err::FileNotFound, QStringLiteral("File not found: %1").arg(path), Source);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!textfile::openForReading(f))
         throw Error(err::PathFileAccessError,
                     QStringLiteral("Path/File access error: %1 (%2)").arg(path, f.errorString()), Source);
     return f.readAll();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/TextFile.h"
 
+#include "support/Deadline.h"
 #include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
@@ -9,6 +10,8 @@
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace corvane;
 using namespace corvane::textfile;
@@ -244,6 +247,40 @@ TEST(TextFiles, FailuresCarryTheRunTimeNumbers)
         } catch (const Error &e) {
             EXPECT_EQ(e.number(), c.number) << c.name;
         }
+    }
+}
+
+// A pipe (or any name that is no regular file) where a file is read or
+// written is refused at once, as a folder is: opening it would wait for
+// the other end.
+TEST(TextFiles, APipeWhereAFileWasExpectedIsRefusedWithoutWaiting)
+{
+    test::TestEnvironment env;
+    const QString pipe = env.path("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case {
+        const char *name;
+        std::function<void()> op;
+    };
+    const Case cases[] = {
+        {"read", [&] { readText(pipe); }},
+        {"open check", [&] { checkReadable(pipe); }},
+        {"items", [&] { readItems(pipe); }},
+        {"write", [&] { writeLines(pipe, {"x"}); }},
+        {"append", [&] { appendLines(pipe, {"x"}); }},
+        {"copy from", [&] { copyFile(pipe, env.path("x.txt")); }},
+        {"copy over", [&] { writeLines(env.path("y.txt"), {"y"}); copyFile(env.path("y.txt"), pipe); }},
+        {"stream", [&] { StreamWriter w(pipe, Encoding::Utf8); }},
+        {"a reader's own open", [&] {
+             QFile f(pipe);
+             if (!openForReading(f))
+                 throw openError(pipe, false);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::returnsWithin(3000, c.op));
+        EXPECT_EQ(test::errorNumberOf(c.op), 75);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/core/UserSecret.h"
 
 #include "platform/core/Services.h"
+#include "support/Deadline.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -127,4 +128,15 @@ TEST_F(CorvaneTest, AKeyThatCannotBeUsedIsAnError)
     installServices(s);
     EXPECT_EQ(usersecret::keyPath(), QString());
     EXPECT_EQ(errorNumberOf([] { usersecret::protect(QStringLiteral("x")); }), 75);
+}
+
+// A pipe under the key's name would make the program wait for a writer
+// forever; it is a key that cannot be used.
+TEST_F(CorvaneTest, AKeyFileThatIsAPipeIsRefusedWithoutWaiting)
+{
+    QDir().mkpath(env.userFolder());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(usersecret::keyPath()).constData(), 0600), 0);
+    ASSERT_TRUE(returnsWithin(3000, [] { usersecret::protect(QStringLiteral("x")); }));
+    EXPECT_EQ(errorNumberOf([] { usersecret::protect(QStringLiteral("x")); }), 70);
+    EXPECT_EQ(usersecret::unprotect(QStringLiteral("{CORVANE-PROTECTED-1}AAAA")), std::nullopt);
 }

@@ -6,7 +6,12 @@
 
 #include "platform/db/BatchedWrites.h"
 
+#include <QElapsedTimer>
 #include <QThread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +56,62 @@ TEST_F(CatalogueTest, ABatchIsCommittedOnceItsTimeIsUpOrItHoldsItsRows)
         EXPECT_EQ(plain::rows(m_path, QStringLiteral("SELECT count(*) FROM MUSIC WHERE BPM = 1")),
                   QStringList{QString::number(c.seen.size())});
     }
+}
+
+// Another run of the program writing the same catalogue during a long run
+// gets its turn between two batches, well within its wait.
+TEST_F(CatalogueTest, AnotherProgramsWriteGetsItsTurnBetweenTwoBatches)
+{
+    db->close();
+    db.reset();
+    int go[2], result[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(result), 0);
+    const QString path = m_path;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        char byte = 0;
+        [[maybe_unused]] ssize_t n = ::read(go[0], &byte, 1);
+        dao::setBusyTimeout(1500);
+        char written = 0;
+        for (int i = 0; i < 3; ++i) {
+            QThread::msleep(300);
+            try {
+                auto other = dao::Database::open(path);
+                other->execute(QStringLiteral("UPDATE MUSIC SET [Notes] = 'theirs %1' WHERE [ID] = 'A01'").arg(i));
+                other->close();
+                ++written;
+            } catch (const corvane::Error &) {
+            }
+        }
+        n = ::write(result[1], &written, 1);
+        ::_exit(0);
+    }
+    db = dao::Database::open(m_path);
+    auto rs = db->openRecordset(QStringLiteral("SELECT [BPM] FROM MUSIC"));
+    dao::BatchedWrites writes;
+    writes.begin(db);
+    const char start = 'x';
+    ASSERT_EQ(::write(go[1], &start, 1), 1);
+    QElapsedTimer clock;
+    clock.start();
+    for (int value = 0; clock.elapsed() < 3500; ++value) {
+        if (rs->eof())
+            rs->moveFirst();
+        rs->edit();
+        rs->setValue(0, value % 300);
+        writes.store(*rs);
+        rs->moveNext();
+    }
+    writes.commit();
+    char written = 0;
+    ASSERT_EQ(::read(result[0], &written, 1), 1);
+    ::waitpid(pid, nullptr, 0);
+    for (int fd : {go[0], go[1], result[0], result[1]})
+        ::close(fd);
+    EXPECT_EQ(int(written), 3);
+    EXPECT_EQ(plain::rows(m_path, QStringLiteral("SELECT Notes FROM MUSIC WHERE ID = 'A01'")),
+              QStringList{QStringLiteral("theirs 2")});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/sources/AccessReader.h"
 
+#include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/SqlFunctions.h"
@@ -198,7 +199,8 @@ qint64 runAccessReader(const QString &source, const QString &target, AccessCopyK
     const QFileInfo fi(source);
     if (!fi.exists() || fi.isDir())
         throw corvane::Error(jeterr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(source), source);
-    if (!QFile(source).open(QIODevice::ReadOnly))
+    QFile readable(source);
+    if (!corvane::textfile::openForReading(readable))
         throw corvane::Error(jeterr::CannotOpen,
                              QStringLiteral("The Microsoft Jet database engine cannot open the file '%1'.").arg(source),
                              source);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/sources/DbfReader.h"
+#include "platform/core/TextFile.h"
 
 #include "platform/db/sources/TextDecoding.h"
 
@@ -21,7 +22,7 @@ namespace {
 DbfReader::DbfReader(const QString &tableName, const QString &path)
     : m_name(tableName), m_file(path)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
+    if (!corvane::textfile::openForReading(m_file))
         throw corvane::Error(jeterr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path),
                              QStringLiteral("dBASE source"));
     const QByteArray head = m_file.read(32);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/sources/MdbReader.h"
+#include "platform/core/TextFile.h"
 
 #include "platform/db/sources/JetValues.h"
 #include "platform/db/sources/TextDecoding.h"
@@ -89,7 +90,7 @@ struct MdbReader::Handle {
 bool MdbReader::isJetFile(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!corvane::textfile::openForReading(f))
         return false;
     const QByteArray head = f.read(20);
     if (head.size() < 20)
@@ -105,7 +106,7 @@ MdbReader::MdbReader(const QString &path)
     if (!fi.exists() || fi.isDir())
         throw Error(jeterr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path), sourceName());
     QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly))
+    if (!corvane::textfile::openForReading(probe))
         throw Error(jeterr::CannotOpen,
                     QStringLiteral("The Microsoft Jet database engine cannot open the file '%1'.").arg(path),
                     sourceName());

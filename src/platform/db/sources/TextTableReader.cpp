@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/sources/TextTableReader.h"
+#include "platform/core/TextFile.h"
 
 #include "platform/db/sources/TextDecoding.h"
 
@@ -160,7 +161,7 @@ std::unique_ptr<TextTableReader> TextTableReader::fromFile(const QString &tableN
                                                           bool firstLineNames)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!corvane::textfile::openForReading(f))
         throw corvane::Error(jeterr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path),
                              QStringLiteral("Text source"));
     return std::make_unique<TextTableReader>(tableName, f.readAll(), firstLineNames);
