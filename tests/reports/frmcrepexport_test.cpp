@@ -133,6 +133,40 @@ TEST_F(Exports, SpreadsheetPipeAndHtmlFiles)
     EXPECT_EQ(w->DBGrid1->caption(), QStringLiteral("before"));
 }
 
+TEST_F(Exports, ATabOrLineBreakInsideAValueStaysInItsColumn)
+{
+    auto db = openCatalogue(env.path("music.mdb"));
+    {
+        auto rs = db->openRecordset(QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'C01'"));
+        rs->edit();
+        rs->setValue(QStringLiteral("Song_Title"), QStringLiteral("Left\tRight\r\nNext\nLast"));
+        rs->update();
+    }
+    db->close();
+    frmcrep *w = previewed({"ID", "Song_Title", "Artist"});
+    // With nothing around the values a tab would start a new column: it
+    // becomes a blank, as a line break does.
+    env.dialogs.answer(Answer::No, kOpen).answer(Answer::No, kOpen);
+    w->mnuFileExcel->trigger();
+    w->mnuFileExportText2->trigger();
+    EXPECT_TRUE(env.read("music.xls").contains("\r\nC01\tLeft Right Next Last\tDJ Mix\r\n"))
+        << env.read("music.xls").toStdString();
+    EXPECT_TRUE(env.read("music_.txt").contains("\r\nC01|Left Right Next Last|DJ Mix\r\n"))
+        << env.read("music_.txt").toStdString();
+    // Between quotes the tab stays; the line break still becomes a blank.
+    env.dialogs.input("TAB").answer(Answer::No, kOpen);
+    w->mnuExportText->trigger();
+    EXPECT_TRUE(env.read("music.txt").contains("\r\n\"C01\"\t\"Left\tRight Next Last\"\t\"DJ Mix\"\r\n"))
+        << env.read("music.txt").toStdString();
+    // The fixed-width file lines its columns up by blanks.
+    env.dialogs.input("", "maximum # of characters").answer(Answer::No, kOpen);
+    w->mnuEXPText->trigger();
+    env.dialogs.expectAllUsed();
+    EXPECT_TRUE(env.read("music.txt").contains("\r\nC01 Left Right Next Last DJ Mix\r\n"))
+        << env.read("music.txt").toStdString();
+    EXPECT_FALSE(env.read("music.txt").contains('\t'));
+}
+
 TEST_F(Exports, WithoutAPreviewNothingIsWritten)
 {
     frmcrep *w = newReport();

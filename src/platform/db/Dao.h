@@ -372,6 +372,11 @@ public:
     // much faster this way than row by row. The current record afterwards
     // is the row f stopped at, or EOF. Nothing is read at BOF or EOF.
     virtual void readRows(const std::function<bool(const QVariantList &values)> &f);
+    // The same from row first (0-based) to the last, as valueAt gives them
+    // (a row deleted meanwhile reads as Nulls), without moving the current
+    // record or touching an edit in progress: for a reader beside the
+    // window that shows the rows, such as an export of a grid.
+    virtual void readRowsAt(int first, const std::function<bool(const QVariantList &values)> &f) const;
 };
 
 // A data control as the windows use it (frmData, data3, Data1, ...). Set

@@ -92,4 +92,18 @@ void Recordset::readRows(const std::function<bool(const QVariantList &values)> &
     }
 }
 
+void Recordset::readRowsAt(int first, const std::function<bool(const QVariantList &values)> &f) const
+{
+    if (first < 0)
+        return;
+    const int rows = fullCount();
+    QVariantList values(fieldCount());
+    for (int r = first; r < rows; ++r) {
+        for (int k = 0; k < values.size(); ++k)
+            values[k] = valueAt(r, k);
+        if (!f(values))
+            return;
+    }
+}
+
 } // namespace dao
