@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/frmcrep.h"
+#include "app/shared/OpenCatalog.h"
 
 #include "app/shared/AppState.h"
 #include "app/shared/MakerInfo.h"
@@ -295,8 +296,8 @@ void frmcrep::Form_Load()
         if (!alive)
             return;
         at = 3;
-        Data1->setDatabaseName(s.catalogPath());
-        Data2->setDatabaseName(s.catalogPath());
+        bindToCatalog(*Data1);
+        bindToCatalog(*Data2);
         at = 4;
         doEvents();
         if (!alive)
