@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -323,7 +324,7 @@ void frmcrep::Form_Load()
                 return;
             setWindowTitle(designerCaption(names.reportdesc));
             at = 7;
-            const QString path = QDir(services().programFolder).filePath(names.reportname + QStringLiteral(".lay"));
+            const QString path = layoutFile(services().programFolder, names.reportname, QStringLiteral(".lay"));
             if (!textfile::exists(path)) {
                 say(QStringLiteral(
                     "Sorry but it seems the file containing the .lay file (a layout file for this report) is missing "
@@ -647,8 +648,9 @@ void frmcrep::importcol()
     ReportNamesKept &names = reportNames();
     if (names.reportname.isEmpty())
         names.reportname = lblItem->text();
-    const ColumnFileRead file = readColumnFile(
-        layoutBase(services().programFolder, state().dbbase, names.reportname) + QStringLiteral(".grd"));
+    const QString base = layoutBase(services().programFolder, state().dbbase, names.reportname);
+    const ColumnFileRead file =
+        readColumnFile(layoutFile(services().programFolder, QFileInfo(base).fileName(), QStringLiteral(".grd")));
     if (!file.found)
         return;
     int step = 5;
