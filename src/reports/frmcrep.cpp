@@ -192,6 +192,9 @@ void frmcrep::build()
 
     Data1 = named(new dao::DataControl(this), QStringLiteral("Data1"));
     Data2 = named(new dao::DataControl(this), QStringLiteral("Data2"));
+    // The multi-column printout reads the report query, which may sort on a
+    // Memo category.
+    Data2->setMemoLimits(false);
     DBGrid1 = named(new DBGrid(b), QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(Data1);
     DBGrid1->setMinimumHeight(200);

@@ -168,6 +168,10 @@ public:
     //     db.openRecordset("SELECT * FROM MUSIC WHERE [Artist] = [who]",
     //                      {{"who", QStringLiteral("Guns N' Roses")}});
     std::unique_ptr<Recordset> openRecordset(const QString &select, const QVariantMap &parameters);
+    // A recordset whose SELECT may hold a Memo field among DISTINCT columns
+    // or in its ORDER BY, which Jet refuses (3114, 3117) and openRecordset
+    // refuses as Jet does: for queries that never had that limit.
+    std::unique_ptr<Recordset> openRecordsetWithoutMemoLimits(const QString &source);
 
     void beginTrans();
     void commitTrans();
@@ -397,6 +401,10 @@ public:
     void setRecordSource(const QString &source) { m_recordSource = source; }
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool ro) { m_readOnly = ro; }
+    // Off: the record source may sort on a Memo field or hold one among
+    // DISTINCT columns (Database::openRecordsetWithoutMemoLimits).
+    bool memoLimits() const { return m_memoLimits; }
+    void setMemoLimits(bool on) { m_memoLimits = on; }
     QString caption() const { return m_caption; }
     void setCaption(const QString &c) { m_caption = c; }
 
@@ -427,6 +435,7 @@ private:
     QString m_caption;
     QString m_lastErrorText;
     bool m_readOnly = false;
+    bool m_memoLimits = true;
     QString m_openedConnect;
     bool m_openedReadOnly = false;
     std::shared_ptr<Database> m_database;
