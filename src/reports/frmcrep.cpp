@@ -614,6 +614,7 @@ void frmcrep::cmdProcess_Click()
         // One command at a time: the window takes no input while the query
         // runs, except at the preview's one event point.
         LongRun run(this);
+        m_reportColumns.reset();
         const PreviewResult r = runReportQuery(design(), *Data1, state(), &run.progress());
         if (!alive)
             return;
@@ -719,7 +720,7 @@ ReportSaver frmcrep::saver()
             s.design = design();
             s.query = state().sql[0];
             s.rowHeight = DBGrid1->rowHeight();
-            s.columns = gridColumns();
+            s.columns = m_reportColumns ? *m_reportColumns : gridColumns();
             return s;
         },
         [this](bool busy) {

@@ -303,3 +303,33 @@ TEST_F(Exports, HelpEntries)
     EXPECT_TRUE(env.dialogs.shown().last().text.startsWith("Copy this website link into your web browser"));
     EXPECT_EQ(env.dialogs.shown().last().preset, QStringLiteral("https://example.org/tophits.gif"));
 }
+
+TEST_F(Exports, SavingAfterTheAlbumCountKeepsTheReportsColumns)
+{
+    auto db = openCatalogue(env.path("music.mdb"));
+    db->appendField("MUSIC", fld("Album Title", dao::dbText, 50));
+    db->execute("UPDATE MUSIC SET [Album Title] = [ID]");
+    db->close();
+    getfields();
+    frmcrep *w = previewed({"ID", "Artist"});
+    w->DBGrid1->columns(1).setWidth(2500);
+    env.dialogs.clear();
+    w->mnuSpecialCountAlbums->trigger();
+    EXPECT_EQ(env.dialogs.messages(), QStringList{"Total number of albums in this collection is 4"});
+    env.dialogs.clear();
+    env.dialogs.input(QStringLiteral("After the count"));
+    w->cmdSave->click();
+    const QByteArray grd = env.read("music_0.grd");
+    EXPECT_TRUE(grd.contains(",\"ID\",")) << grd.toStdString();
+    EXPECT_TRUE(grd.contains(",\"Artist\",")) << grd.toStdString();
+    EXPECT_TRUE(grd.contains("\" 2500\"")) << grd.toStdString();
+    EXPECT_FALSE(grd.contains("Album Title")) << grd.toStdString();
+
+    // A new preview shows the report again; its columns are what a save keeps.
+    w->cmdProcess->click();
+    w->DBGrid1->columns(0).setWidth(1700);
+    env.dialogs.clear();
+    env.dialogs.input(QStringLiteral("Previewed again"));
+    w->cmdSave->click();
+    EXPECT_TRUE(env.read("music_1.grd").contains("\" 1700\"")) << env.read("music_1.grd").toStdString();
+}
