@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/FDiscID.h"
+#include "app/shared/OpenCatalog.h"
 
 #include "app/shared/AppState.h"
 #include "app/shared/MainWindowLink.h"
@@ -355,7 +356,7 @@ void FDiscID::Form_Load()
         }
     };
     steps.bindData = [this] {
-        Data1->setDatabaseName(state().catalogPath());
+        bindToCatalog(*Data1);
         Data1->setRecordSource(QStringLiteral("music"));
         Data1->refresh();
     };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/frmMP3.h"
+#include "app/shared/OpenCatalog.h"
 
 #include "app/shared/AppState.h"
 #include "app/shared/ErrorReport.h"
@@ -247,7 +248,7 @@ void frmMP3::Form_Load()
             Hourglass wait;
             at = 22;
             dao::DataControl &data3 = mainWindow().data3();
-            data3.setDatabaseName(mainWindow().frmData().databaseName());
+            bindToCatalog(data3);
             data3.setRecordSource(QStringLiteral("Select top 5 * from music"));
             at = 23;
             data3.refresh();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/frmAdd.h"
+#include "app/shared/OpenCatalog.h"
 
 #include "app/shared/AppState.h"
 #include "app/shared/MainWindowFiles.h"
@@ -198,9 +199,7 @@ void frmAdd::Form_Load()
         List1->clear();
         answers.clear();
 
-        frmData->setDatabaseName(state().catalogPath());
-        if (!state().dbpassword.isEmpty())
-            frmData->setConnect(QStringLiteral(";pwd=") + state().dbpassword);
+        bindToCatalog(*frmData);
         frmData->setRecordSource(QStringLiteral("Select * from music"));
         frmData->refresh();
         kept().lastentry.useCatalogue(state().catalogPath());

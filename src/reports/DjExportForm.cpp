@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/DjExportForm.h"
+#include "app/shared/OpenCatalog.h"
 
 #include "app/shared/AppState.h"
 #include "app/shared/MainWindowLink.h"
@@ -136,7 +137,7 @@ void DjExportForm::fillLists()
         combos[r.combo]->addItems(entries);
         combos[r.combo]->setCurrentIndex(0);
     }
-    Data1->setDatabaseName(s.catalogPath());
+    bindToCatalog(*Data1);
 }
 
 void DjExportForm::selectSaved(const QString &key, const ExportSpec &spec)

@@ -252,12 +252,6 @@ void frmcrep::mnuEXPText_Click()
         LongRun run(this, LongRun::Pointer::AsIs);
         const std::vector<int> columns = DBGrid1->shownColumns();
         const int rows = DBGrid1->rowCount();
-        auto values = [&](int r) {
-            QStringList v;
-            for (int c : columns)
-                v << GridExport::oneLine(DBGrid1->cellText(r, c));
-            return v;
-        };
         QStringList names;
         for (int c : columns)
             names << DBGrid1->columns(c).dataField();
@@ -276,12 +270,26 @@ void frmcrep::mnuEXPText_Click()
             return bool(alive);
         };
         at = 10;
-        const std::optional<QByteArray> text = FixedWidthLayout::file(names, rows, values, maximum, progress);
-        if (!text)
+        // The rows are read once, in one pass, and kept: every row is
+        // measured before the first is written. Nothing stands around the
+        // values, so a tab or a line break inside one becomes a blank.
+        std::vector<QString> texts;
+        texts.reserve(size_t(std::max(rows, 0)) * columns.size());
+        int read = 0;
+        bool stopped = false;
+        DBGrid1->readRowTexts(columns, [&](const QString *row) {
+            for (size_t i = 0; i < columns.size(); ++i)
+                texts.push_back(GridExport::unquoted(row[i]));
+            stopped = !progress(1, read++);
+            return !stopped;
+        });
+        if (stopped)
             return;
         at = 12;
         const QString path = programFile(state().dbbase + QStringLiteral(".txt"));
-        textfile::writeBytes(path, *text);
+        if (!FixedWidthLayout::write(path, names, texts, maximum,
+                                     [&](int pass, int r) { return pass == 1 || progress(pass, r); }))
+            return;
 
         at = 14;
         run.end();

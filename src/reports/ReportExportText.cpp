@@ -87,13 +87,42 @@ int FixedWidthLayout::width(int column) const
 
 QString FixedWidthLayout::line(const QStringList &values) const
 {
+    std::vector<QString> all(m_widths.size());
+    for (size_t c = 0; c < all.size(); ++c)
+        all[c] = values.value(qsizetype(c));
     QString out;
+    appendLine(out, all.data());
+    return out;
+}
+
+void FixedWidthLayout::appendLine(QString &out, const QString *values) const
+{
+    const qsizetype start = out.size();
     const int columns = int(m_widths.size());
-    for (int c = 0; c + 1 < columns; ++c)
-        out += u' ' + values.value(c).left(width(c)).leftJustified(width(c), u' ');
-    if (columns > 0)
-        out += u' ' + values.value(columns - 1);
-    return trimBlanks(out);
+    for (int c = 0; c + 1 < columns; ++c) {
+        const QString &v = values[c];
+        const int w = width(c);
+        out += u' ';
+        if (v.size() >= w) {
+            out.append(v.constData(), w);
+        } else {
+            out += v;
+            out.resize(out.size() + (w - v.size()), u' ');
+        }
+    }
+    if (columns > 0) {
+        out += u' ';
+        out += values[columns - 1];
+    }
+    qsizetype end = out.size();
+    while (end > start && out[end - 1] == u' ')
+        --end;
+    out.truncate(end);
+    qsizetype first = start;
+    while (first < end && out[first] == u' ')
+        ++first;
+    if (first > start)
+        out.remove(start, first - start);
 }
 
 QString FixedWidthLayout::header(const QStringList &names)
@@ -111,25 +140,66 @@ QString FixedWidthLayout::note()
         "The column names above have not been programmed to distribute across the columns below yet)");
 }
 
+bool FixedWidthLayout::build(const QStringList &names, int rows, const std::function<const QString *(int)> &rowValues,
+                             int maximum, const std::function<bool(int, int)> &progress,
+                             const std::function<void(const QString &)> &put)
+{
+    FixedWidthLayout layout(int(names.size()), maximum);
+    const size_t measured = layout.m_widths.size() > 0 ? layout.m_widths.size() - 1 : 0;
+    for (int r = 0; r < rows; ++r) {
+        const QString *values = rowValues(r);
+        for (size_t c = 0; c < measured; ++c)
+            layout.m_widths[c] = std::max(layout.m_widths[c], int(values[c].size()));
+        if (progress && !progress(1, r))
+            return false;
+    }
+    put(header(names));
+    put(note());
+    put(QString());
+    QString line;
+    line.reserve(512);
+    for (int r = 0; r < rows; ++r) {
+        line.truncate(0);
+        layout.appendLine(line, rowValues(r));
+        put(line);
+        if (progress && !progress(2, r))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QByteArray> FixedWidthLayout::file(const QStringList &names, int rows,
                                                  const std::function<QStringList(int)> &rowValues, int maximum,
                                                  const std::function<bool(int, int)> &progress)
 {
-    FixedWidthLayout layout(int(names.size()), maximum);
-    for (int r = 0; r < rows; ++r) {
-        layout.measure(rowValues(r));
-        if (progress && !progress(1, r))
-            return std::nullopt;
-    }
-    QByteArray out = textfile::toWindows1252(header(names) + QStringLiteral("\r\n") + note()
-                                             + QStringLiteral("\r\n\r\n"));
-    for (int r = 0; r < rows; ++r) {
-        out += textfile::toWindows1252(layout.line(rowValues(r)));
-        out += "\r\n";
-        if (progress && !progress(2, r))
-            return std::nullopt;
-    }
+    const size_t columns = size_t(names.size());
+    std::vector<QString> values(columns);
+    auto row = [&](int r) {
+        const QStringList v = rowValues(r);
+        for (size_t c = 0; c < columns; ++c)
+            values[c] = v.value(qsizetype(c));
+        return values.data();
+    };
+    QByteArray out;
+    if (!build(names, rows, row, maximum, progress, [&out](const QString &line) {
+            out += textfile::toWindows1252(line);
+            out += "\r\n";
+        }))
+        return std::nullopt;
     return out;
+}
+
+bool FixedWidthLayout::write(const QString &path, const QStringList &names, const std::vector<QString> &texts,
+                             int maximum, const std::function<bool(int, int)> &progress)
+{
+    const size_t columns = size_t(names.size());
+    const int rows = columns > 0 ? int(texts.size() / columns) : 0;
+    textfile::StreamWriter out(path, textfile::Encoding::Windows1252);
+    if (!build(names, rows, [&](int r) { return texts.data() + size_t(r) * columns; }, maximum, progress,
+               [&out](const QString &line) { out.writeLine(line); }))
+        return false;
+    out.commit();
+    return true;
 }
 
 } // namespace corvane::reports

@@ -7,6 +7,7 @@
 #include "platform/core/TextFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -57,6 +58,7 @@ ReportListing listReports(const QString &folder, const QString &dbbase)
         struct Found {
             QString name;
             QString number;
+            QString file;
         };
         QList<Found> found;
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.lay")}, QDir::Files, QDir::Name);
@@ -64,14 +66,14 @@ ReportListing listReports(const QString &folder, const QString &dbbase)
             const QString name = file.chopped(4);
             const QRegularExpressionMatch m = pattern.match(name);
             if (m.hasMatch())
-                found.push_back({name, m.captured(1)});
+                found.push_back({name, m.captured(1), file});
         }
         std::sort(found.begin(), found.end(),
                   [](const Found &a, const Found &b) { return numberBefore(a.number, b.number); });
 
         for (const Found &f : found) {
             at = 215;
-            const QString path = QDir(folder).filePath(f.name + QStringLiteral(".lay"));
+            const QString path = QDir(folder).filePath(f.file); // as found, in its own letter case
             const QString text = textfile::readText(path);
             QString first = kDamagedLayout;
             if (!text.isEmpty())
@@ -89,10 +91,23 @@ ReportListing listReports(const QString &folder, const QString &dbbase)
     return out;
 }
 
+QString layoutFile(const QString &folder, const QString &layoutName, const QString &extension)
+{
+    const QDir dir(folder);
+    const QString exact = dir.filePath(layoutName + extension);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QString wanted = layoutName + extension;
+    for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden))
+        if (f.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(f);
+    return exact;
+}
+
 void deleteReport(const QString &folder, const QString &layoutName)
 {
     for (const char *ext : {".lay", ".grd"}) {
-        const QString path = QDir(folder).filePath(layoutName + QLatin1String(ext));
+        const QString path = layoutFile(folder, layoutName, QLatin1String(ext));
         if (textfile::exists(path) && !QFile::remove(path))
             throw runtimeError(err::PathFileAccessError, path);
     }

@@ -44,6 +44,12 @@ ReportListing listReports(const QString &folder, const QString &dbbase);
 // Throws error 75 when a file cannot be deleted.
 void deleteReport(const QString &folder, const QString &layoutName);
 
+// The file of a layout with this extension (".lay", ".grd") in folder: the
+// name as written when it exists, else the one file that differs from it
+// only in letter case (a layout listed from music_5.LAY opens from there);
+// the name as written when there is neither.
+QString layoutFile(const QString &folder, const QString &layoutName, const QString &extension);
+
 // reportname split into the layout's name and its description (which keeps
 // its leading blank). The name ends at the full stop after dbbase, "_" and
 // the number when reportname begins so, else at the first full stop.

@@ -28,6 +28,11 @@ DesignerContents designerContents(const std::optional<LayoutFile> &layout, const
         c.chosen = layout->categories;
         for (int box = 1; box < kJoinBox[0]; ++box)
             c.boxes[box] = layout->boxes[box];
+        // A filter the layout did not use gets the operators a new report
+        // starts with, so it can still be added.
+        for (int box : kOperatorBox)
+            if (c.boxes[box].isEmpty())
+                c.boxes[box] = startingOperators();
         if (layout->title)
             c.title = *layout->title;
         for (int f = 0; f < 4; ++f)
@@ -53,7 +58,8 @@ DesignerContents designerContents(const std::optional<LayoutFile> &layout, const
         c.selected[box] = firstOrNone(c.boxes[box]);
     }
     // A new report's first two operator lists follow the category selected;
-    // a saved report keeps the operators it was saved with.
+    // a saved report keeps the operators it was saved with, and the starting
+    // ones for a filter it did not use.
     if (!layout) {
         for (int f = 0; f < 2; ++f) {
             const QStringList &cats = c.boxes[kCategoryBox[f]];

@@ -68,6 +68,9 @@ PreviewResult runReportQuery(const ReportDesign &design, dao::DataControl &data1
             r.message = kSortNotInReport;
             return r;
         }
+        // A report may list or sort Memo categories, with or without
+        // duplicates: its query is not held to Jet's Memo limits.
+        data1.setMemoLimits(false);
         data1.refresh();
         const int rows = data1.recordset()->fullCount();
         if (rows == 0) {

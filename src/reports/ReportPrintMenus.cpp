@@ -39,6 +39,8 @@ void frmcrep::mnuSpecialCountAlbums_Click()
             return;
         }
         long long albums = 0;
+        if (!m_reportColumns)
+            m_reportColumns = gridColumns();
         {
             LongRun run(this);
             Data1->setRecordSource(QStringLiteral("Select DISTINCT [") + category + QStringLiteral("] from Music"));

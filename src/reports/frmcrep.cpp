@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/frmcrep.h"
+#include "app/shared/OpenCatalog.h"
 
 #include "app/shared/AppState.h"
 #include "app/shared/MakerInfo.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,6 +192,9 @@ void frmcrep::build()
 
     Data1 = named(new dao::DataControl(this), QStringLiteral("Data1"));
     Data2 = named(new dao::DataControl(this), QStringLiteral("Data2"));
+    // The multi-column printout reads the report query, which may sort on a
+    // Memo category.
+    Data2->setMemoLimits(false);
     DBGrid1 = named(new DBGrid(b), QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(Data1);
     DBGrid1->setMinimumHeight(200);
@@ -295,8 +300,8 @@ void frmcrep::Form_Load()
         if (!alive)
             return;
         at = 3;
-        Data1->setDatabaseName(s.catalogPath());
-        Data2->setDatabaseName(s.catalogPath());
+        bindToCatalog(*Data1);
+        bindToCatalog(*Data2);
         at = 4;
         doEvents();
         if (!alive)
@@ -322,7 +327,7 @@ void frmcrep::Form_Load()
                 return;
             setWindowTitle(designerCaption(names.reportdesc));
             at = 7;
-            const QString path = QDir(services().programFolder).filePath(names.reportname + QStringLiteral(".lay"));
+            const QString path = layoutFile(services().programFolder, names.reportname, QStringLiteral(".lay"));
             if (!textfile::exists(path)) {
                 say(QStringLiteral(
                     "Sorry but it seems the file containing the .lay file (a layout file for this report) is missing "
@@ -609,6 +614,7 @@ void frmcrep::cmdProcess_Click()
         // One command at a time: the window takes no input while the query
         // runs, except at the preview's one event point.
         LongRun run(this);
+        m_reportColumns.reset();
         const PreviewResult r = runReportQuery(design(), *Data1, state(), &run.progress());
         if (!alive)
             return;
@@ -646,8 +652,9 @@ void frmcrep::importcol()
     ReportNamesKept &names = reportNames();
     if (names.reportname.isEmpty())
         names.reportname = lblItem->text();
-    const ColumnFileRead file = readColumnFile(
-        layoutBase(services().programFolder, state().dbbase, names.reportname) + QStringLiteral(".grd"));
+    const QString base = layoutBase(services().programFolder, state().dbbase, names.reportname);
+    const ColumnFileRead file =
+        readColumnFile(layoutFile(services().programFolder, QFileInfo(base).fileName(), QStringLiteral(".grd")));
     if (!file.found)
         return;
     int step = 5;
@@ -713,7 +720,7 @@ ReportSaver frmcrep::saver()
             s.design = design();
             s.query = state().sql[0];
             s.rowHeight = DBGrid1->rowHeight();
-            s.columns = gridColumns();
+            s.columns = m_reportColumns ? *m_reportColumns : gridColumns();
             return s;
         },
         [this](bool busy) {

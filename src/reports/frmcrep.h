@@ -13,8 +13,11 @@
 
 #include "platform/ui/Forms.h"
 #include "reports/ReportDesign.h"
+#include "reports/ReportFiles.h"
 
 #include <QString>
+
+#include <optional>
 
 #include <array>
 
@@ -196,6 +199,10 @@ private:
     void offerToOpen(const QString &path);
 
     QString m_queryBeforeOrder;
+    // The report's columns while the grid shows the album count instead, so
+    // a save keeps the report's own columns; empty when the grid shows the
+    // report.
+    std::optional<QList<reports::ColumnFormat>> m_reportColumns;
     bool m_quietUnload = false;  // unloaded as a left-over: the list stays as it is
 };
 

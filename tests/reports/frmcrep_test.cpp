@@ -71,7 +71,11 @@ TEST_F(Designer, SavedLayoutOpensPreviewed)
     EXPECT_EQ(w->Combo2->currentText(), QStringLiteral("Artist"));
     EXPECT_EQ(items(w->Combo2), (QStringList{"Artist", "NONE"} + kCategories));
     EXPECT_EQ(items(w->Combo6), QStringList{"Contains"});
-    EXPECT_TRUE(w->Combo7->currentText().isEmpty());
+    // Filters the layout did not use start as a new report's do.
+    for (QComboBox *box : {w->Combo7, w->Combo9, w->Combo11}) {
+        EXPECT_EQ(items(box), (QStringList{"Contains", "=", "greater than", "less than", "does not contain"}));
+        EXPECT_EQ(box->currentText(), QStringLiteral("Contains"));
+    }
     EXPECT_TRUE(w->chkPage->isChecked());
     EXPECT_EQ(w->Combo12->currentText(), QStringLiteral("and"));
 
@@ -87,6 +91,14 @@ TEST_F(Designer, SavedLayoutOpensPreviewed)
     EXPECT_EQ(previewRows(w), (QStringList{"Beat It", "Thriller"}));
     EXPECT_EQ(w->DBGrid1->printInfo().pageHeader(), QStringLiteral("12/17/2026\\t\\tPage \\p"));
     EXPECT_TRUE(env.dialogs.messages().isEmpty());
+
+    // A filter the layout did not use can be added.
+    choose(w->Combo5, QStringLiteral("Song_Title"));
+    w->txt[1]->setText(QStringLiteral("Thr"));
+    w->cmdProcess->click();
+    EXPECT_EQ(previewRows(w), (QStringList{"Thriller"}));
+    EXPECT_TRUE(w->Data1->recordSource().contains("[Song_Title] LIKE '*Thr*'")) << w->Data1->recordSource().toStdString();
+    w->txt[1]->clear();
 
     // A saved layout keeps its operators whatever category is chosen.
     choose(w->Combo4, QStringLiteral("dateadded"));

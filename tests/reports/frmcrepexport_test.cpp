@@ -133,6 +133,40 @@ TEST_F(Exports, SpreadsheetPipeAndHtmlFiles)
     EXPECT_EQ(w->DBGrid1->caption(), QStringLiteral("before"));
 }
 
+TEST_F(Exports, ATabOrLineBreakInsideAValueStaysInItsColumn)
+{
+    auto db = openCatalogue(env.path("music.mdb"));
+    {
+        auto rs = db->openRecordset(QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'C01'"));
+        rs->edit();
+        rs->setValue(QStringLiteral("Song_Title"), QStringLiteral("Left\tRight\r\nNext\nLast"));
+        rs->update();
+    }
+    db->close();
+    frmcrep *w = previewed({"ID", "Song_Title", "Artist"});
+    // With nothing around the values a tab would start a new column: it
+    // becomes a blank, as a line break does.
+    env.dialogs.answer(Answer::No, kOpen).answer(Answer::No, kOpen);
+    w->mnuFileExcel->trigger();
+    w->mnuFileExportText2->trigger();
+    EXPECT_TRUE(env.read("music.xls").contains("\r\nC01\tLeft Right Next Last\tDJ Mix\r\n"))
+        << env.read("music.xls").toStdString();
+    EXPECT_TRUE(env.read("music_.txt").contains("\r\nC01|Left Right Next Last|DJ Mix\r\n"))
+        << env.read("music_.txt").toStdString();
+    // Between quotes the tab stays; the line break still becomes a blank.
+    env.dialogs.input("TAB").answer(Answer::No, kOpen);
+    w->mnuExportText->trigger();
+    EXPECT_TRUE(env.read("music.txt").contains("\r\n\"C01\"\t\"Left\tRight Next Last\"\t\"DJ Mix\"\r\n"))
+        << env.read("music.txt").toStdString();
+    // The fixed-width file lines its columns up by blanks.
+    env.dialogs.input("", "maximum # of characters").answer(Answer::No, kOpen);
+    w->mnuEXPText->trigger();
+    env.dialogs.expectAllUsed();
+    EXPECT_TRUE(env.read("music.txt").contains("\r\nC01 Left Right Next Last DJ Mix\r\n"))
+        << env.read("music.txt").toStdString();
+    EXPECT_FALSE(env.read("music.txt").contains('\t'));
+}
+
 TEST_F(Exports, WithoutAPreviewNothingIsWritten)
 {
     frmcrep *w = newReport();
@@ -268,4 +302,34 @@ TEST_F(Exports, HelpEntries)
     w->mnuHelpTopHits->trigger();
     EXPECT_TRUE(env.dialogs.shown().last().text.startsWith("Copy this website link into your web browser"));
     EXPECT_EQ(env.dialogs.shown().last().preset, QStringLiteral("https://example.org/tophits.gif"));
+}
+
+TEST_F(Exports, SavingAfterTheAlbumCountKeepsTheReportsColumns)
+{
+    auto db = openCatalogue(env.path("music.mdb"));
+    db->appendField("MUSIC", fld("Album Title", dao::dbText, 50));
+    db->execute("UPDATE MUSIC SET [Album Title] = [ID]");
+    db->close();
+    getfields();
+    frmcrep *w = previewed({"ID", "Artist"});
+    w->DBGrid1->columns(1).setWidth(2500);
+    env.dialogs.clear();
+    w->mnuSpecialCountAlbums->trigger();
+    EXPECT_EQ(env.dialogs.messages(), QStringList{"Total number of albums in this collection is 4"});
+    env.dialogs.clear();
+    env.dialogs.input(QStringLiteral("After the count"));
+    w->cmdSave->click();
+    const QByteArray grd = env.read("music_0.grd");
+    EXPECT_TRUE(grd.contains(",\"ID\",")) << grd.toStdString();
+    EXPECT_TRUE(grd.contains(",\"Artist\",")) << grd.toStdString();
+    EXPECT_TRUE(grd.contains("\" 2500\"")) << grd.toStdString();
+    EXPECT_FALSE(grd.contains("Album Title")) << grd.toStdString();
+
+    // A new preview shows the report again; its columns are what a save keeps.
+    w->cmdProcess->click();
+    w->DBGrid1->columns(0).setWidth(1700);
+    env.dialogs.clear();
+    env.dialogs.input(QStringLiteral("Previewed again"));
+    w->cmdSave->click();
+    EXPECT_TRUE(env.read("music_1.grd").contains("\" 1700\"")) << env.read("music_1.grd").toStdString();
 }

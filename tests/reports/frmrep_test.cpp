@@ -205,3 +205,20 @@ TEST_F(LayoutList, ALeftOverDesignerIsReplacedByAFreshOne)
     EXPECT_TRUE(env.read("music_1.lay").startsWith("desc=By artist, again\r\n"));
     EXPECT_TRUE(env.read("music_12.lay").startsWith("desc=Twelve\r\n"));
 }
+
+TEST_F(LayoutList, ALayoutFileInCapitalsIsListedAndOpenedAndLaterOnesStillShow)
+{
+    writeLayouts();
+    env.write("music_5.LAY", "desc=Capitals\r\nlist2=Artist\r\nlist2=Song_Title\r\ncombo1=Artist\r\n");
+    env.write("music_5.GRD", "\" 225\"\r\n");
+    frmRep *list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.lastMessage().toStdString();
+    EXPECT_EQ(items(list->List1), (QStringList{"music_1. By artist", "music_5. Capitals", "music_12. Twelve"}));
+
+    frmcrep *designer = openLayout(QStringLiteral("music_5. Capitals"));
+    ASSERT_NE(designer, nullptr);
+    EXPECT_EQ(designer->lblItem->text(), QStringLiteral("music_5"));
+    EXPECT_EQ(items(designer->List2), (QStringList{"Artist", "Song_Title"}));
+    EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.lastMessage().toStdString();
+}

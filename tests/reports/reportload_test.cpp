@@ -93,11 +93,13 @@ TEST(ReportDesignerLoad, SavedLayoutValuesComeFirstAndStaySelected)
     EXPECT_EQ(selectedText(c, 3), QStringLiteral("NONE"));
     EXPECT_EQ(selectedText(c, 8), QStringLiteral("Artist"));
     // Filter 1 was not used: its category box shows the first category and
-    // its operator box stays empty; a saved report keeps its operators.
+    // its operator box the operators a new report starts with, the first
+    // selected, so the filter can be added; a saved report keeps its
+    // operators.
     EXPECT_EQ(selectedText(c, 4), QStringLiteral("ID"));
     for (int box : {6, 7, 11}) {
-        EXPECT_TRUE(c.boxes[box].isEmpty()) << box;
-        EXPECT_EQ(c.selected[box], -1) << box;
+        EXPECT_EQ(c.boxes[box], kStarting) << box;
+        EXPECT_EQ(selectedText(c, box), QStringLiteral("Contains")) << box;
     }
     EXPECT_EQ(c.boxes[9], QStringList{"="});
     EXPECT_EQ(selectedText(c, 9), QStringLiteral("="));
@@ -114,6 +116,6 @@ TEST(ReportDesignerLoad, EmptyLayoutKeepsTheTitlePromptAndHasNoColumns)
     const DesignerContents c = designerContents(parseLayoutFile({}), kCatalogue);
     EXPECT_EQ(c.title, kTitlePrompt);
     EXPECT_TRUE(c.chosen.isEmpty());
-    EXPECT_TRUE(c.boxes[6].isEmpty());
+    EXPECT_EQ(c.boxes[6], kStarting);
     EXPECT_EQ(selectedText(c, 5), QStringLiteral("ID"));
 }

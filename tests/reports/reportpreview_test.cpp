@@ -142,6 +142,33 @@ TEST_F(ReportPreviewTest, NoDuplicatesShowsEachRowOnce)
     EXPECT_EQ(r.countCaption, QStringLiteral(" 4 songs"));
 }
 
+TEST_F(ReportPreviewTest, MemoCategoriesAreListedWithoutDuplicatesAndSorted)
+{
+    // Without duplicates, the Memo category among the columns and sorted on.
+    ReportDesign d = design();
+    d.categories = {QStringLiteral("Notes"), QStringLiteral("Type_of_Music")};
+    d.sort1 = QStringLiteral("Notes");
+    d.noDuplicates = true;
+    PreviewResult r = preview(d);
+    ASSERT_EQ(r.outcome, Outcome::Shown) << r.message.toStdString();
+    EXPECT_EQ(rows(), (QStringList{"", "", "", "ballad", "live"}));
+    EXPECT_EQ(r.countCaption, QStringLiteral(" 5 songs"));
+
+    d.categories = {QStringLiteral("Notes")};
+    r = preview(d);
+    ASSERT_EQ(r.outcome, Outcome::Shown) << r.message.toStdString();
+    EXPECT_EQ(rows(), (QStringList{"", "ballad", "live"}));
+
+    // With duplicates, sorted on the Memo category first.
+    d = design();
+    d.categories = {QStringLiteral("Notes"), QStringLiteral("ID")};
+    d.sort1 = QStringLiteral("Notes");
+    d.sort2 = QStringLiteral("ID");
+    r = preview(d);
+    ASSERT_EQ(r.outcome, Outcome::Shown) << r.message.toStdString();
+    EXPECT_EQ(rows(), (QStringList{"", "", "", "ballad", "live"}));
+}
+
 TEST_F(ReportPreviewTest, RefusalsAndFailuresEndWithTheirMessages)
 {
     const QString note = QStringLiteral("program note:  in REPORTS PREVIEW line=");
@@ -177,13 +204,6 @@ TEST_F(ReportPreviewTest, RefusalsAndFailuresEndWithTheirMessages)
              d.sort1 = "ID";
          },
          Outcome::Stopped, sortField, true},
-        {"memo among distinct columns",
-         [](auto &d) {
-             d.noDuplicates = true;
-             d.categories = {"Notes"};
-             d.sort1 = "Notes";
-         },
-         Outcome::Stopped, "program error Cannot include Memo", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -287,6 +287,26 @@ void StreamWriter::writeLine(const QString &line)
         flush();
 }
 
+void StreamWriter::write(const QString &text)
+{
+    if (m_encoding == Encoding::Windows1252) {
+        const qsizetype start = m_block.size();
+        m_block.resize(start + text.size());
+        m_block.truncate(put1252(text, m_block.data() + start) - m_block.data());
+    } else {
+        m_block += encode(text, m_encoding);
+    }
+    if (m_block.size() >= 256 * 1024)
+        flush();
+}
+
+void StreamWriter::writeBytes(const QByteArray &bytes)
+{
+    m_block += bytes;
+    if (m_block.size() >= 256 * 1024)
+        flush();
+}
+
 void StreamWriter::flush()
 {
     if (m_block.isEmpty())

@@ -100,6 +100,10 @@ public:
 
     // Writes line followed by CR LF.
     void writeLine(const QString &line);
+    // Writes the text as it stands (no line end added).
+    void write(const QString &text);
+    // Writes bytes already encoded.
+    void writeBytes(const QByteArray &bytes);
     void commit();
 
 private:

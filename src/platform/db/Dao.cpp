@@ -21,7 +21,8 @@ void DataControl::refresh()
         m_openedConnect = m_connect;
         m_openedReadOnly = m_readOnly;
     }
-    std::unique_ptr<Recordset> rs = m_database->openRecordset(m_recordSource);
+    std::unique_ptr<Recordset> rs = m_memoLimits ? m_database->openRecordset(m_recordSource)
+                                                 : m_database->openRecordsetWithoutMemoLimits(m_recordSource);
     m_recordset = std::move(rs);
     emit refreshed();
     emit reposition();

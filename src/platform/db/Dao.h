@@ -173,6 +173,10 @@ public:
     //     db.openRecordset("SELECT * FROM MUSIC WHERE [Artist] = [who]",
     //                      {{"who", QStringLiteral("Guns N' Roses")}});
     std::unique_ptr<Recordset> openRecordset(const QString &select, const QVariantMap &parameters);
+    // A recordset whose SELECT may hold a Memo field among DISTINCT columns
+    // or in its ORDER BY, which Jet refuses (3114, 3117) and openRecordset
+    // refuses as Jet does: for queries that never had that limit.
+    std::unique_ptr<Recordset> openRecordsetWithoutMemoLimits(const QString &source);
 
     void beginTrans();
     void commitTrans();
@@ -396,6 +400,11 @@ public:
     // much faster this way than row by row. The current record afterwards
     // is the row f stopped at, or EOF. Nothing is read at BOF or EOF.
     virtual void readRows(const std::function<bool(const QVariantList &values)> &f);
+    // The same from row first (0-based) to the last, as valueAt gives them
+    // (a row deleted meanwhile reads as Nulls), without moving the current
+    // record or touching an edit in progress: for a reader beside the
+    // window that shows the rows, such as an export of a grid.
+    virtual void readRowsAt(int first, const std::function<bool(const QVariantList &values)> &f) const;
 };
 
 // A data control as the windows use it (frmData, data3, Data1, ...). Set
@@ -416,6 +425,10 @@ public:
     void setRecordSource(const QString &source) { m_recordSource = source; }
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool ro) { m_readOnly = ro; }
+    // Off: the record source may sort on a Memo field or hold one among
+    // DISTINCT columns (Database::openRecordsetWithoutMemoLimits).
+    bool memoLimits() const { return m_memoLimits; }
+    void setMemoLimits(bool on) { m_memoLimits = on; }
     QString caption() const { return m_caption; }
     void setCaption(const QString &c) { m_caption = c; }
 
@@ -446,6 +459,7 @@ private:
     QString m_caption;
     QString m_lastErrorText;
     bool m_readOnly = false;
+    bool m_memoLimits = true;
     QString m_openedConnect;
     bool m_openedReadOnly = false;
     std::shared_ptr<Database> m_database;

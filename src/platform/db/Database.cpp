@@ -310,6 +310,13 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString &source)
     return detail::makeRecordset(m_impl, source);
 }
 
+std::unique_ptr<Recordset> Database::openRecordsetWithoutMemoLimits(const QString &source)
+{
+    m_impl->c();
+    m_impl->loadTables(source);
+    return detail::makeRecordset(m_impl, source, {}, false);
+}
+
 std::unique_ptr<Recordset> Database::openRecordset(const QString &select, const QVariantMap &parameters)
 {
     m_impl->c();

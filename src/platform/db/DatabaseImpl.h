@@ -43,7 +43,7 @@ public:
 
 namespace detail {
 std::unique_ptr<Recordset> makeRecordset(const std::shared_ptr<DatabaseImpl> &db, const QString &source,
-                                         const QVariantMap &parameters = {});
+                                         const QVariantMap &parameters = {}, bool memoLimits = true);
 // Password digests: the file keeps only these.
 QString passwordDigest(const QString &password);
 bool passwordMatches(const QString &digest, const QString &password);

@@ -686,7 +686,7 @@ SelectInfo Translator::select(const QString &jet)
         const QString name = !alias.isEmpty() ? alias : !column.isEmpty() ? column
             : (!parts.isEmpty() && end == exprEnd) ? parts.last() : QStringLiteral("Expr%1").arg(exprNo++);
         const int type = column.isEmpty() ? -1 : def.fields[def.indexOf(column)].type;
-        if (info.distinct && type == dbMemo)
+        if (m_memoLimits && info.distinct && type == dbMemo)
             throw corvane::Error(jeterr::MemoInDistinct,
                                  QStringLiteral("Cannot include Memo or OLE object when you select unique values (%1).")
                                      .arg(column),
@@ -713,7 +713,7 @@ SelectInfo Translator::select(const QString &jet)
             const size_t end = readQualified(t, b, exprEnd, parts);
             if (end == exprEnd && !parts.isEmpty()) {
                 const int type = lookup(parts.size() > 1 ? parts[parts.size() - 2] : QString(), parts.last());
-                if (type == dbMemo)
+                if (m_memoLimits && type == dbMemo)
                     throw corvane::Error(jeterr::MemoCannotBeSorted,
                                          QStringLiteral("Can't sort on Memo or OLE Object '%1'.").arg(parts.last()), jet);
                 if (info.distinct) {

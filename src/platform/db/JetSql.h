@@ -81,6 +81,9 @@ public:
     // order the statement first uses them; select() hands their values over
     // in that order. The values never become part of the SQL text.
     void setParameters(const QVariantMap &parameters);
+    // Off: select() passes a Memo field among DISTINCT columns or in the
+    // ORDER BY instead of refusing it as Jet does (3114, 3117).
+    void setMemoLimits(bool on) { m_memoLimits = on; }
 
     SelectInfo select(const QString &jet);
     // An INSERT, UPDATE or DELETE; SELECT also passes.
@@ -102,6 +105,7 @@ private:
     QHash<QString, QVariant> m_parameters; // by lower-case name
     QStringList m_usedNames;               // lower-case, in order of first use
     QVariantList m_usedValues;
+    bool m_memoLimits = true;
 };
 
 bool isStatementKeyword(const Token &t);

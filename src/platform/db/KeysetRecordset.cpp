@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/db/KeysetRecordset.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/db/FieldValues.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/KeysetFill.h"
@@ -223,44 +226,138 @@ const QVariantList &KeysetRecordset::rowAt(size_t at, qint64 id) const
 
 // An unsorted keyset holds its ids in ascending order: one statement walks
 // the same rows in the same order, and each row it meets is matched to the
-// next id, so the rows are exactly those a walk with moveNext would read.
-void KeysetRecordset::readRows(const std::function<bool(const QVariantList &values)> &f)
+// next id. A sorted keyset already holds the order, so its rows are fetched
+// by id, a block of ids per statement, rather than sorted again. Either way
+// the rows are exactly those a walk with moveNext would read, with the
+// values they hold now. With goneAsNull a row deleted meanwhile reads as
+// Nulls (as valueAt reads it), else it throws 3167 as a move there does.
+void KeysetRecordset::walkRows(size_t from, bool goneAsNull,
+                               const std::function<bool(size_t at, const QVariantList &values)> &f) const
 {
     Connection &c = conn();
-    if (!m_spec.orderBy.isEmpty() || m_editMode != dbEditNone || m_onDeleted || bof() || eof()) {
+    loadAll();
+    if (from >= m_keys.size())
+        return;
+    const int n = int(m_spec.fields.size());
+    QVariantList values(n);
+    auto byId = [&](size_t at) {
+        try {
+            const QVariantList &raw = rowAt(at, m_keys[at]);
+            for (int k = 0; k < n; ++k)
+                values[k] = convert(k, raw.value(k));
+        } catch (const corvane::Error &e) {
+            if (!goneAsNull || e.number() != jeterr::RecordDeleted)
+                throw;
+            for (int k = 0; k < n; ++k)
+                values[k] = QVariant();
+        }
+    };
+    if (m_spec.orderBy.isEmpty()) {
+        const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ?1%3 ORDER BY rowid")
+                                .arg(m_spec.items.join(QStringLiteral(", ")), quoteId(m_spec.table),
+                                     m_spec.where.isEmpty() ? QString()
+                                                            : QStringLiteral(" AND (%1)").arg(m_spec.where));
+        Statement s = c.prepare(sql, Context::Query);
+        s.bind(1, m_keys[from]);
+        s.bindParameters(m_spec.parameters);
+        bool more = s.step();
+        for (size_t at = from; at < m_keys.size(); ++at) {
+            const qint64 key = m_keys[at];
+            while (more && s.int64(0) < key)
+                more = s.step();
+            if (more && s.int64(0) == key) {
+                for (int k = 0; k < n; ++k)
+                    values[k] = convert(k, s.value(k + 1));
+                more = s.step();
+            } else {
+                byId(at); // gone or changed since the keyset was read
+            }
+            if (!f(at, values))
+                return;
+        }
+        return;
+    }
+    constexpr size_t kIds = 1024;
+    const auto select = [&](size_t count) {
+        QString marks;
+        marks.reserve(qsizetype(count) * 2);
+        for (size_t k = 0; k < count; ++k)
+            marks += k ? QStringLiteral(",?") : QStringLiteral("?");
+        return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+            .arg(m_spec.items.join(QStringLiteral(", ")), quoteId(m_spec.table), marks);
+    };
+    std::optional<Statement> full;
+    std::vector<std::pair<qint64, size_t>> ids; // id, place in the block
+    std::vector<QVariantList> block;
+    std::vector<bool> found;
+    for (size_t start = from; start < m_keys.size(); start += kIds) {
+        const size_t count = std::min(kIds, m_keys.size() - start);
+        std::optional<Statement> last;
+        Statement *s = nullptr;
+        if (count == kIds) {
+            if (!full)
+                full.emplace(c.prepare(select(kIds), Context::Query));
+            else
+                full->reset();
+            s = &*full;
+        } else {
+            last.emplace(c.prepare(select(count), Context::Query));
+            s = &*last;
+        }
+        ids.clear();
+        for (size_t k = 0; k < count; ++k) {
+            s->bind(int(k + 1), m_keys[start + k]);
+            ids.emplace_back(m_keys[start + k], k);
+        }
+        std::sort(ids.begin(), ids.end());
+        block.assign(count, QVariantList());
+        found.assign(count, false);
+        while (s->step()) {
+            const qint64 id = s->int64(0);
+            auto it = std::lower_bound(ids.begin(), ids.end(), std::pair<qint64, size_t>(id, 0));
+            for (; it != ids.end() && it->first == id; ++it) {
+                QVariantList &row = block[it->second];
+                row.resize(n);
+                for (int k = 0; k < n; ++k)
+                    row[k] = convert(k, s->value(k + 1));
+                found[it->second] = true;
+            }
+        }
+        for (size_t k = 0; k < count; ++k) {
+            const size_t at = start + k;
+            if (found[k])
+                values = block[k];
+            else
+                byId(at);
+            if (!f(at, values))
+                return;
+        }
+    }
+}
+
+void KeysetRecordset::readRows(const std::function<bool(const QVariantList &values)> &f)
+{
+    conn();
+    if (m_editMode != dbEditNone || m_onDeleted || bof() || eof()) {
         Recordset::readRows(f);
         return;
     }
-    loadAll();
-    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ?1%3 ORDER BY rowid")
-                            .arg(m_spec.items.join(QStringLiteral(", ")), quoteId(m_spec.table),
-                                 m_spec.where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_spec.where));
-    Statement s = c.prepare(sql, Context::Query);
-    s.bind(1, m_keys[size_t(m_pos)]);
-    s.bindParameters(m_spec.parameters);
-    const int n = int(m_spec.fields.size());
-    QVariantList values(n);
-    bool more = s.step();
-    for (size_t at = size_t(m_pos); at < m_keys.size(); ++at) {
-        const qint64 key = m_keys[at];
-        while (more && s.int64(0) < key)
-            more = s.step();
+    bool stopped = false;
+    walkRows(size_t(m_pos), false, [&](size_t at, const QVariantList &values) {
         m_pos = long(at);
         m_visitedMax = qMax(m_visitedMax, int(at) + 1);
-        if (more && s.int64(0) == key) {
-            for (int k = 0; k < n; ++k)
-                values[k] = convert(k, s.value(k + 1));
-            more = s.step();
-        } else {
-            // Gone or changed since the keyset was read: as a move there reads it.
-            const QVariantList &raw = rowAt(at, key);
-            for (int k = 0; k < n; ++k)
-                values[k] = convert(k, raw.value(k));
-        }
-        if (!f(values))
-            return;
-    }
-    m_pos = long(m_keys.size());
+        stopped = !f(values);
+        return !stopped;
+    });
+    if (!stopped)
+        m_pos = long(m_keys.size());
+}
+
+void KeysetRecordset::readRowsAt(int first, const std::function<bool(const QVariantList &values)> &f) const
+{
+    if (first < 0)
+        return;
+    walkRows(size_t(first), true, [&](size_t, const QVariantList &values) { return f(values); });
 }
 
 bool KeysetRecordset::bof() const

@@ -82,6 +82,7 @@ public:
     QString source() const override { return m_spec.source; }
     bool completing() const override;
     void readRows(const std::function<bool(const QVariantList &values)> &f) override;
+    void readRowsAt(int first, const std::function<bool(const QVariantList &values)> &f) const override;
 
 private:
     Connection &conn() const;
@@ -89,6 +90,8 @@ private:
     void loadAll() const;
     QString sortedSql(qint64 limit) const;
     bool loadFirstScreen() const;
+    void walkRows(size_t from, bool goneAsNull,
+                  const std::function<bool(size_t at, const QVariantList &values)> &f) const;
     void loadSorted() const;
     const TableDefInfo &definition(Connection &c);
     Statement &keptWrite(Connection &c, const QString &key, const std::function<QString()> &sql);

@@ -10,7 +10,7 @@
 namespace dao::detail {
 
 std::unique_ptr<Recordset> makeRecordset(const std::shared_ptr<DatabaseImpl> &db, const QString &source,
-                                         const QVariantMap &parameters)
+                                         const QVariantMap &parameters, bool memoLimits)
 {
     Connection &c = db->c();
     // A whole source naming a table is that table, even where the tokens
@@ -20,6 +20,7 @@ std::unique_ptr<Recordset> makeRecordset(const std::shared_ptr<DatabaseImpl> &db
     if (!t.empty() && t[0].isWord("select")) {
         Translator translator(c);
         translator.setParameters(parameters);
+        translator.setMemoLimits(memoLimits);
         const SelectInfo info = translator.select(source);
         if (info.aggregate || info.distinct || info.table.isEmpty())
             return std::make_unique<MaterialRecordset>(db, source, info);
@@ -89,6 +90,20 @@ void Recordset::readRows(const std::function<bool(const QVariantList &values)> &
         if (!f(values))
             return;
         moveNext();
+    }
+}
+
+void Recordset::readRowsAt(int first, const std::function<bool(const QVariantList &values)> &f) const
+{
+    if (first < 0)
+        return;
+    const int rows = fullCount();
+    QVariantList values(fieldCount());
+    for (int r = first; r < rows; ++r) {
+        for (int k = 0; k < values.size(); ++k)
+            values[k] = valueAt(r, k);
+        if (!f(values))
+            return;
     }
 }
 

@@ -169,6 +169,10 @@ public:
     QVariant cellValue(int row, int column) const;
     // Visible columns, in display order (what printing and exports show).
     std::vector<int> shownColumns() const;
+    // The rows shown, read in one pass from first to last without moving the
+    // current record: for each row the texts of columns as cellText gives
+    // them; f returns false to stop.
+    void readRowTexts(const std::vector<int> &columns, const std::function<bool(const QString *texts)> &f) const;
     // Asks the cell-style handler for a cell's colours.
     DBGridCellStyle cellStyle(int row, int column) const;
 

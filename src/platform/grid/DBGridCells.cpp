@@ -329,13 +329,38 @@ std::vector<int> DBGrid::shownColumns() const
     return out;
 }
 
+void DBGrid::readRowTexts(const std::vector<int> &columns, const std::function<bool(const QString *texts)> &f) const
+{
+    dao::Recordset *rs = m_model->recordset();
+    const int rows = rowCount();
+    if (!rs || rows <= 0)
+        return;
+    std::vector<int> fields;
+    for (int c : columns) {
+        checkIndex(c);
+        fields.push_back(m_model->fieldIndex(c));
+    }
+    std::vector<QString> texts(columns.size());
+    int read = 0;
+    rs->readRowsAt(0, [&](const QVariantList &values) {
+        if (read >= rows)
+            return false;
+        ++read;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const int k = fields[i];
+            texts[i] = k >= 0 && k < values.size() ? valueText(values[k], ValueFormat::Grid) : QString();
+        }
+        return f(texts.data());
+    });
+}
+
 void DBGrid::exportToDelimitedFile(const QString &path, const QString &delimiter, const QString &before,
                                    const QString &after)
 {
     const std::vector<int> cols = shownColumns();
-    GridExport::writeFile(path, GridExport::delimited(rowCount(), cols, [this](int r, int c) { return cellText(r, c); },
-                                                     delimiter, before, after),
-                          false);
+    GridExport::writeDelimited(path, cols.size(),
+                               [this, &cols](const auto &row) { readRowTexts(cols, row); }, delimiter, before,
+                               after);
 }
 
 void DBGrid::exportToFile(const QString &path, bool append, const QString &tableWidth)
@@ -344,9 +369,8 @@ void DBGrid::exportToFile(const QString &path, bool append, const QString &table
     QStringList headers;
     for (int c : cols)
         headers << m_columns[size_t(c)]->caption();
-    GridExport::writeFile(path, GridExport::html(m_caption, headers, rowCount(), cols,
-                                                 [this](int r, int c) { return cellText(r, c); }, tableWidth),
-                          append);
+    GridExport::writeHtml(path, append, m_caption, headers,
+                          [this, &cols](const auto &row) { readRowTexts(cols, row); }, tableWidth);
 }
 
 } // namespace corvane

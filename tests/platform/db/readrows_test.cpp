@@ -89,4 +89,75 @@ TEST_F(ReadRows, RowsChangedOrDeletedAfterTheKeysetWasRead)
     EXPECT_EQ(seen, 2);
 }
 
+TEST_F(ReadRows, SortedRowsChangedOrDeletedKeepTheKeysetsOrder)
+{
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM MUSIC ORDER BY [Artist], [ID]"));
+    QStringList before;
+    rs->readRows([&](const QVariantList &values) {
+        before << values[0].toString();
+        return true;
+    });
+    rs->moveFirst();
+    // A change that would sort the row elsewhere, and a row added since:
+    // the rows stay those of the keyset, in its order, with today's values.
+    db->execute(QStringLiteral("UPDATE MUSIC SET [Artist] = 'AAAA first now' WHERE [ID] = '") + before.last()
+                + QStringLiteral("'"));
+    db->execute(QStringLiteral("INSERT INTO MUSIC ([ID], [Artist]) VALUES ('Z99', 'AAA')"));
+    QStringList ids, artists;
+    rs->readRows([&](const QVariantList &values) {
+        ids << values[0].toString();
+        artists << values[2].toString();
+        return true;
+    });
+    EXPECT_EQ(ids, before);
+    EXPECT_EQ(artists.last(), QStringLiteral("AAAA first now"));
+    EXPECT_TRUE(rs->eof());
+
+    rs->moveFirst();
+    db->execute(QStringLiteral("DELETE FROM MUSIC WHERE [ID] = '") + before[1] + QStringLiteral("'"));
+    int seen = 0;
+    EXPECT_EQ(errorOf([&] { rs->readRows([&](const QVariantList &) { return ++seen, true; }); }), 3167);
+    EXPECT_EQ(seen, 1);
+}
+
+TEST_F(ReadRows, ReadingFromARowLeavesTheCurrentRecordAndReadsADeletedRowAsNulls)
+{
+    for (const char *source : {"SELECT * FROM MUSIC", "SELECT * FROM MUSIC ORDER BY [BPM] DESC, [ID]",
+                               "SELECT DISTINCT [Artist] FROM MUSIC"}) {
+        SCOPED_TRACE(source);
+        auto rs = db->openRecordset(QString::fromUtf8(source));
+        auto walked = db->openRecordset(QString::fromUtf8(source));
+        const QList<QVariantList> all = walk(*walked);
+        rs->moveNext();
+        const QVariant current = rs->value(0);
+        QList<QVariantList> rows;
+        rs->readRowsAt(0, [&](const QVariantList &values) {
+            rows << values;
+            return true;
+        });
+        EXPECT_EQ(rows, all);
+        rows.clear();
+        rs->readRowsAt(2, [&](const QVariantList &values) {
+            rows << values;
+            return rows.size() < 3;
+        });
+        EXPECT_EQ(rows, all.mid(2, 3));
+        EXPECT_EQ(rs->absolutePosition(), 1);
+        EXPECT_EQ(rs->value(0), current);
+    }
+
+    auto rs = db->openRecordset(QStringLiteral("SELECT [ID], [Artist] FROM MUSIC ORDER BY [Artist], [ID]"));
+    rs->moveLast();
+    const QVariant third = rs->valueAt(2, 0);
+    db->execute(QStringLiteral("DELETE FROM MUSIC WHERE [ID] = '") + third.toString() + QStringLiteral("'"));
+    QList<QVariantList> rows;
+    rs->readRowsAt(0, [&](const QVariantList &values) {
+        rows << values;
+        return true;
+    });
+    ASSERT_EQ(rows.size(), rs->fullCount());
+    EXPECT_EQ(rows[2], (QVariantList{QVariant(), QVariant()}));
+    EXPECT_EQ(rows[3][0], rs->valueAt(3, 0));
+}
+
 } // namespace
