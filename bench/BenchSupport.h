@@ -102,16 +102,58 @@ inline double bestOf(int runs, const std::function<void()> &f)
     return best;
 }
 
-// Best of three runs of sql in the sqlite3 shell, less the shell's own start.
-inline double shellMs(const QString &shell, const QString &file, const QString &sql)
+// What the shell's side of every comparison runs first: the settings the
+// engine gives each of its connections (two sorter helper threads, a sync
+// at every commit, the rollback journal), so both sides do the same work.
+inline const char *const kShellSettings = "PRAGMA threads=2; PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE;";
+
+// One run of sql in the sqlite3 shell on file with those settings, rows
+// written to /dev/null, less the start of a shell that runs nothing; ms.
+inline double shellOnce(const QString &shell, const QString &file, const QString &sql)
 {
     auto run = [&](const QString &q) {
+        QElapsedTimer t;
+        t.start();
         QProcess p;
-        p.start(shell, {file, QStringLiteral(".output /dev/null"), q});
+        p.start(shell, {file, QStringLiteral(".output /dev/null"), QString::fromLatin1(kShellSettings), q});
         p.waitForFinished(-1);
+        return t.nsecsElapsed() / 1e6;
     };
-    const double base = bestOf(3, [&] { run(QStringLiteral("SELECT 1;")); });
-    return std::max(0.0, bestOf(3, [&] { run(sql); }) - base);
+    const double base = run(QStringLiteral("SELECT 1;"));
+    return std::max(0.0, run(sql) - base);
+}
+
+// Best of three runs of sql in the sqlite3 shell (as shellOnce).
+inline double shellMs(const QString &shell, const QString &file, const QString &sql)
+{
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i)
+        best = std::min(best, shellOnce(shell, file, sql));
+    return best;
+}
+
+// Our side and the shell's side in turn, `runs` times, so that a load on
+// the machine meets both alike; the best of each, in ms.
+struct Pair {
+    double ours = 1e30;
+    double plain = 1e30;
+    double ratio() const { return plain > 0 ? ours / plain : 0.0; }
+};
+inline Pair inTurn(int runs, const std::function<void()> &ours, const QString &shell, const QString &file,
+                   const QString &sql)
+{
+    Pair p;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ours();
+        p.ours = std::min(p.ours, t.nsecsElapsed() / 1e6);
+        if (!shell.isEmpty())
+            p.plain = std::min(p.plain, shellOnce(shell, file, sql));
+    }
+    if (shell.isEmpty())
+        p.plain = 0;
+    return p;
 }
 
 // One category of a benchmark catalogue.
