@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 namespace bench {
 
@@ -107,29 +108,45 @@ inline double bestOf(int runs, const std::function<void()> &f)
 // at every commit, the rollback journal), so both sides do the same work.
 inline const char *const kShellSettings = "PRAGMA threads=2; PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE;";
 
-// One run of sql in the sqlite3 shell on file with those settings, rows
-// written to /dev/null, less the start of a shell that runs nothing; ms.
-inline double shellOnce(const QString &shell, const QString &file, const QString &sql)
-{
-    auto run = [&](const QString &q) {
+// The sqlite3 shell's side of a comparison, run again and again: each run()
+// starts a shell that only starts on the file and one that runs sql (with
+// the settings above, rows written to /dev/null); ms() is the best run of
+// sql less the best bare start, which a load on the machine skews less
+// than the best of each difference.
+class ShellSide {
+public:
+    ShellSide(QString shell, QString file, QString sql)
+        : m_shell(std::move(shell)), m_file(std::move(file)), m_sql(std::move(sql)) {}
+    void run()
+    {
+        if (m_shell.isEmpty())
+            return;
+        m_base = std::min(m_base, once(QStringLiteral("SELECT 1;")));
+        m_best = std::min(m_best, once(m_sql));
+    }
+    double ms() const { return m_shell.isEmpty() || m_best > 1e29 ? 0.0 : std::max(0.0, m_best - m_base); }
+
+private:
+    double once(const QString &q) const
+    {
         QElapsedTimer t;
         t.start();
         QProcess p;
-        p.start(shell, {file, QStringLiteral(".output /dev/null"), QString::fromLatin1(kShellSettings), q});
+        p.start(m_shell, {m_file, QStringLiteral(".output /dev/null"), QString::fromLatin1(kShellSettings), q});
         p.waitForFinished(-1);
         return t.nsecsElapsed() / 1e6;
-    };
-    const double base = run(QStringLiteral("SELECT 1;"));
-    return std::max(0.0, run(sql) - base);
-}
+    }
+    QString m_shell, m_file, m_sql;
+    double m_base = 1e30, m_best = 1e30;
+};
 
-// Best of three runs of sql in the sqlite3 shell (as shellOnce).
+// Best of three runs of sql in the sqlite3 shell (as ShellSide).
 inline double shellMs(const QString &shell, const QString &file, const QString &sql)
 {
-    double best = 1e30;
+    ShellSide side(shell, file, sql);
     for (int i = 0; i < 3; ++i)
-        best = std::min(best, shellOnce(shell, file, sql));
-    return best;
+        side.run();
+    return side.ms();
 }
 
 // Our side and the shell's side in turn, `runs` times, so that a load on
@@ -143,16 +160,15 @@ inline Pair inTurn(int runs, const std::function<void()> &ours, const QString &s
                    const QString &sql)
 {
     Pair p;
+    ShellSide side(shell, file, sql);
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         ours();
         p.ours = std::min(p.ours, t.nsecsElapsed() / 1e6);
-        if (!shell.isEmpty())
-            p.plain = std::min(p.plain, shellOnce(shell, file, sql));
+        side.run();
     }
-    if (shell.isEmpty())
-        p.plain = 0;
+    p.plain = side.ms();
     return p;
 }
 

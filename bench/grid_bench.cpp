@@ -138,10 +138,8 @@ int main(int argc, char **argv)
     // The same sorts in the sqlite3 shell (letter case ignored the only way
     // it knows, ASCII only), rows written to /dev/null, run in turn with ours.
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    auto shellOnce = [&](const char *sql) {
-        return shell.isEmpty() ? 0.0 : bench::shellOnce(shell, path, QString::fromLatin1(sql));
-    };
-    const char *shellScreenSql = "SELECT * FROM MUSIC ORDER BY Artist COLLATE NOCASE LIMIT 100;";
+    bench::ShellSide shellScreenSide(shell, path,
+                                     QStringLiteral("SELECT * FROM MUSIC ORDER BY Artist COLLATE NOCASE LIMIT 100;"));
     auto ratio = [](double ours, double plain) { return plain > 0 ? ours / plain : 0.0; };
     const QString byArtist = QStringLiteral("SELECT * FROM MUSIC ORDER BY [Artist]");
     const QString byTwoKeys = QStringLiteral("SELECT * FROM MUSIC ORDER BY [Artist],[Song_Title]");
@@ -205,7 +203,7 @@ int main(int argc, char **argv)
                     "ready at %.1f ms, memory +%ld kB\n",
                     unsorted, refreshed, unsorted - refreshed, count, counted, rssKb() - base);
         // Best of three; each time the whole sorted result is awaited before the next.
-        double sorted = 1e30, sortedRefresh = 0, whole = 1e30, shellScreen = 1e30;
+        double sorted = 1e30, sortedRefresh = 0, whole = 1e30;
         for (int run = 0; run < 3; ++run) {
             const double screen = firstScreen(data, grid, byArtist);
             if (screen < sorted) {
@@ -214,8 +212,9 @@ int main(int argc, char **argv)
             }
             grid.rowCount();
             whole = std::min(whole, screenTimer.nsecsElapsed() / 1e6);
-            shellScreen = std::min(shellScreen, shellOnce(shellScreenSql));
+            shellScreenSide.run();
         }
+        const double shellScreen = shellScreenSide.ms();
         std::printf("first screen, sorted by Artist: %.1f ms (refresh %.1f ms, painting %.1f ms); whole sorted "
                     "result ready at %.1f ms, memory +%ld kB\n",
                     sorted, sortedRefresh, sorted - sortedRefresh, whole, rssKb() - base);

@@ -109,7 +109,6 @@ int main(int argc, char **argv)
     // first 100 rows of the same query, the count line against reading the
     // row ids of the whole result.
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    auto shellOnce = [&](const QString &sql) { return shell.isEmpty() ? 0 : bench::shellOnce(shell, file, sql); };
     const QString columns = QStringLiteral("ID,Song_Title,Artist,BPM,Type_of_Music,dateadded");
     const QString searchPlain =
         QStringLiteral("FROM MUSIC WHERE Artist LIKE '%beat%' ORDER BY Song_Title COLLATE NOCASE");
@@ -118,7 +117,8 @@ int main(int argc, char **argv)
     const QString searchIdsSql = QStringLiteral("SELECT rowid %1;").arg(searchPlain);
     const QString headScreenSql = QStringLiteral("SELECT %1 %2 LIMIT 100;").arg(columns, headPlain);
     const QString headIdsSql = QStringLiteral("SELECT rowid %1;").arg(headPlain);
-    double shellSearchScreen = 1e30, shellSearchIds = 1e30, shellHeadScreen = 1e30, shellHeadIds = 1e30;
+    bench::ShellSide shellSearchScreen(shell, file, searchScreenSql), shellSearchIds(shell, file, searchIdsSql),
+        shellHeadScreen(shell, file, headScreenSql), shellHeadIds(shell, file, headIdsSql);
 
     double best = 1e30, bestCount = 1e30;
     for (int run = 0; run < 3; ++run) {
@@ -132,8 +132,8 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         best = std::min(best, t.nsecsElapsed() / 1e6);
         bestCount = std::min(bestCount, countLineAt(t));
-        shellSearchScreen = std::min(shellSearchScreen, shellOnce(searchScreenSql));
-        shellSearchIds = std::min(shellSearchIds, shellOnce(searchIdsSql));
+        shellSearchScreen.run();
+        shellSearchIds.run();
     }
     const QString searched = st.sql[0];
     const QString countLine = area.lblNumberSongs->text();
@@ -157,8 +157,8 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         headScreen = std::min(headScreen, t.nsecsElapsed() / 1e6);
         headCount = std::min(headCount, countLineAt(t));
-        shellHeadScreen = std::min(shellHeadScreen, shellOnce(headScreenSql));
-        shellHeadIds = std::min(shellHeadIds, shellOnce(headIdsSql));
+        shellHeadScreen.run();
+        shellHeadIds.run();
     }
     const QString headCountLine = area.lblNumberSongs->text();
     st.sql[0] = searched;
@@ -199,9 +199,9 @@ int main(int argc, char **argv)
                 bench::kShellSettings, qPrintable(searchScreenSql), qPrintable(searchIdsSql), qPrintable(headScreenSql),
                 qPrintable(headIdsSql));
     std::printf("%-62s %10s %10s %7s\n", "(ms, best of 3)", "program", "sqlite3", "ratio");
-    line("contains search, one sort option: first screen (shell LIMIT 100)", best, shellSearchScreen);
-    line("contains search, one sort option: count line (shell row ids)", bestCount, shellSearchIds);
-    line("header click, all songs by Artist: first screen (shell LIMIT 100)", headScreen, shellHeadScreen);
-    line("header click, all songs by Artist: count line (shell row ids)", headCount, shellHeadIds);
+    line("contains search, one sort option: first screen (shell LIMIT 100)", best, shellSearchScreen.ms());
+    line("contains search, one sort option: count line (shell row ids)", bestCount, shellSearchIds.ms());
+    line("header click, all songs by Artist: first screen (shell LIMIT 100)", headScreen, shellHeadScreen.ms());
+    line("header click, all songs by Artist: count line (shell row ids)", headCount, shellHeadIds.ms());
     return 0;
 }

@@ -88,7 +88,8 @@ int main(int argc, char **argv)
                                                       QStringLiteral("BPM")});
         frmData.setRecordSource(QString::fromLatin1(c.query));
         frmData.refresh();
-        double first = 1e30, counted = 1e30, plain = 1e30;
+        double first = 1e30, counted = 1e30;
+        bench::ShellSide plainSide(shell, file, QString::fromLatin1(c.plain));
         int rows = 0;
         for (int run = 0; run < 5; ++run) {
             QElapsedTimer t;
@@ -104,9 +105,9 @@ int main(int argc, char **argv)
             counted = std::min(counted, t.nsecsElapsed() / 1e6);
             corvane::Forms::unload(w);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (!shell.isEmpty())
-                plain = std::min(plain, bench::shellOnce(shell, file, QString::fromLatin1(c.plain)));
+            plainSide.run();
         }
+        const double plain = plainSide.ms();
         std::printf("| %s | %.0f ms | %.0f ms | %.2f | 1.5 | %.0f ms | %d |\n", c.what, first, plain,
                     plain > 0 ? first / plain : 0.0, counted, rows);
     }
