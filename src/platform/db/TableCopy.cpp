@@ -287,11 +287,17 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
             values << value;
             converted << QStringLiteral("%1(%2, %3)").arg(QLatin1String(kStoreFunction)).arg(i).arg(value);
         }
+        // The rows there are now: rows the copy adds to the same table, or
+        // anything else, are never copied in turn.
+        detail::Statement rows = c.prepareKept(
+            QStringLiteral("SELECT count(*), max(%2) FROM %1 AS s").arg(source, rowid), detail::Context::Query);
+        const bool counted = rows.step();
+        const qint64 expected = counted ? rows.int64(0) : 0;
+        const qint64 lastId = counted && !rows.isNull(1) ? rows.int64(1) : 0;
+        rows.reset();
         detail::Statement bound = c.prepareKept(
             QStringLiteral("SELECT %3 FROM %1 AS s WHERE %3 >= ?1 ORDER BY %3 LIMIT 1 OFFSET %2")
-                .arg(source)
-                .arg(kBatchRows - 1)
-                .arg(rowid),
+                .arg(source, QString::number(kBatchRows - 1), rowid),
             detail::Context::Query);
         const QString insert = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 AS s WHERE %6 >= ?1 "
                                               "AND %6 <= ?2%5 ORDER BY %6")
@@ -324,11 +330,11 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
         };
         // Batches of row ids from..upTo, both included.
         qint64 from = std::numeric_limits<qint64>::min();
-        for (bool last = false; !last;) {
+        for (bool last = expected == 0; !last;) {
             bound.reset();
             bound.bind(1, from);
-            const qint64 upTo = bound.step() ? bound.int64(0) : std::numeric_limits<qint64>::max();
-            last = upTo == std::numeric_limits<qint64>::max();
+            const qint64 upTo = bound.step() ? std::min(bound.int64(0), lastId) : lastId;
+            last = upTo == lastId;
             bound.reset();
             long long batch = 0;
             run.convertFrom.reset();
@@ -345,9 +351,7 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
                 progress(appended);
         }
         // Every row of the source, or none.
-        detail::Statement count =
-            c.prepareKept(QStringLiteral("SELECT count(*) FROM %1").arg(source), detail::Context::Query);
-        if (!count.step() || count.int64(0) != appended)
+        if (appended != expected)
             throw corvane::Error(jeterr::EngineFailure,
                                  QStringLiteral("The rows of '%1' changed while they were copied.").arg(fromTable),
                                  fromTable);

@@ -282,6 +282,20 @@ TEST_F(TableCopyTest, ACategoryNamedRowIdIsCopiedLikeAnyOther)
               (QStringList{"A1|'z'", "A2|NULL", "A3|'a'"}));
 }
 
+// The rows a copy adds are never copied in turn, even into the table read.
+TEST_F(TableCopyTest, ATableCopiedOntoItselfDoublesOnce)
+{
+    const QString file = source(QStringLiteral("source.mdb"), {});
+    plain::exec(file, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                     "INSERT INTO MUSIC (Title) SELECT 'song ' || i FROM n"));
+    auto db = dao::Database::open(file);
+    dao::Transaction t(*db);
+    EXPECT_EQ(db->appendFrom(*db, QStringLiteral("MUSIC"), QStringLiteral("MUSIC")), 20000);
+    t.commit();
+    EXPECT_EQ(plain::rows(file, QStringLiteral("SELECT count(*), count(DISTINCT Title) FROM MUSIC")),
+              QStringList{"40000|20000"});
+}
+
 TEST_F(TableCopyTest, ASourceHeldInMemoryIsCopiedToo)
 {
     auto memory = dao::Database::createInMemory(QStringLiteral("listing"));
