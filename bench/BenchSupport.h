@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 namespace bench {
 
@@ -102,16 +103,73 @@ inline double bestOf(int runs, const std::function<void()> &f)
     return best;
 }
 
-// Best of three runs of sql in the sqlite3 shell, less the shell's own start.
+// What the shell's side of every comparison runs first: the settings the
+// engine gives each of its connections (two sorter helper threads, a sync
+// at every commit, the rollback journal), so both sides do the same work.
+inline const char *const kShellSettings = "PRAGMA threads=2; PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE;";
+
+// The sqlite3 shell's side of a comparison, run again and again: each run()
+// starts a shell that only starts on the file and one that runs sql (with
+// the settings above, rows written to /dev/null); ms() is the best run of
+// sql less the best bare start, which a load on the machine skews less
+// than the best of each difference.
+class ShellSide {
+public:
+    ShellSide(QString shell, QString file, QString sql)
+        : m_shell(std::move(shell)), m_file(std::move(file)), m_sql(std::move(sql)) {}
+    void run()
+    {
+        if (m_shell.isEmpty())
+            return;
+        m_base = std::min(m_base, once(QStringLiteral("SELECT 1;")));
+        m_best = std::min(m_best, once(m_sql));
+    }
+    double ms() const { return m_shell.isEmpty() || m_best > 1e29 ? 0.0 : std::max(0.0, m_best - m_base); }
+
+private:
+    double once(const QString &q) const
+    {
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.start(m_shell, {m_file, QStringLiteral(".output /dev/null"), QString::fromLatin1(kShellSettings), q});
+        p.waitForFinished(-1);
+        return t.nsecsElapsed() / 1e6;
+    }
+    QString m_shell, m_file, m_sql;
+    double m_base = 1e30, m_best = 1e30;
+};
+
+// Best of three runs of sql in the sqlite3 shell (as ShellSide).
 inline double shellMs(const QString &shell, const QString &file, const QString &sql)
 {
-    auto run = [&](const QString &q) {
-        QProcess p;
-        p.start(shell, {file, QStringLiteral(".output /dev/null"), q});
-        p.waitForFinished(-1);
-    };
-    const double base = bestOf(3, [&] { run(QStringLiteral("SELECT 1;")); });
-    return std::max(0.0, bestOf(3, [&] { run(sql); }) - base);
+    ShellSide side(shell, file, sql);
+    for (int i = 0; i < 3; ++i)
+        side.run();
+    return side.ms();
+}
+
+// Our side and the shell's side in turn, `runs` times, so that a load on
+// the machine meets both alike; the best of each, in ms.
+struct Pair {
+    double ours = 1e30;
+    double plain = 1e30;
+    double ratio() const { return plain > 0 ? ours / plain : 0.0; }
+};
+inline Pair inTurn(int runs, const std::function<void()> &ours, const QString &shell, const QString &file,
+                   const QString &sql)
+{
+    Pair p;
+    ShellSide side(shell, file, sql);
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ours();
+        p.ours = std::min(p.ours, t.nsecsElapsed() / 1e6);
+        side.run();
+    }
+    p.plain = side.ms();
+    return p;
 }
 
 // One category of a benchmark catalogue.

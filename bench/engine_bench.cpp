@@ -76,19 +76,23 @@ int main(int argc, char **argv)
          QStringLiteral("SELECT rowid FROM MUSIC ORDER BY Artist COLLATE NOCASE, Song_Title COLLATE NOCASE;")},
     };
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    std::printf("sqlite3: the same query in the shell on the same file, with the engine's settings (%s), rows to\n"
+                "/dev/null, its start-up subtracted; both sides in turn, best of three.\n\n",
+                bench::kShellSettings);
     std::printf("%-40s %12s %12s %8s\n", "query", "engine ms", "sqlite3 ms", "ratio");
     for (const Query &q : queries) {
         int rows = 0;
-        const double ours = bench::bestOf(3, [&] {
-            auto db = dao::Database::open(file);
-            auto rs = db->openRecordset(q.jet);
-            readFirstRows(*rs, 100);
-            if (&q != &queries.first())
-                rows = rs->fullCount();
-        });
-        const double plain = shell.isEmpty() ? 0 : bench::shellMs(shell, file, q.plain);
-        std::printf("%-40s %12.1f %12.1f %8.2f   (%d rows)\n", q.name, ours, plain, plain > 0 ? ours / plain : 0.0,
-                    rows);
+        const bench::Pair p = bench::inTurn(
+            3,
+            [&] {
+                auto db = dao::Database::open(file);
+                auto rs = db->openRecordset(q.jet);
+                readFirstRows(*rs, 100);
+                if (&q != &queries.first())
+                    rows = rs->fullCount();
+            },
+            shell, file, q.plain);
+        std::printf("%-40s %12.1f %12.1f %8.2f   (%d rows)\n", q.name, p.ours, p.plain, p.ratio(), rows);
     }
 
     // 100,000 added songs in transactions of 10,000.

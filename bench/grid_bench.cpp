@@ -135,14 +135,15 @@ int main(int argc, char **argv)
         buildCatalogue(path, rows);
     std::printf("catalogue: %d rows ready in %.0f ms\n", rows, t.nsecsElapsed() / 1e6);
 
+    // The same sorts in the sqlite3 shell (letter case ignored the only way
+    // it knows, ASCII only), rows written to /dev/null, run in turn with ours.
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    auto shellMs = [&](const char *sql) {
-        return shell.isEmpty() ? 0.0 : bench::shellMs(shell, path, QString::fromLatin1(sql));
-    };
+    bench::ShellSide shellScreenSide(shell, path,
+                                     QStringLiteral("SELECT * FROM MUSIC ORDER BY Artist COLLATE NOCASE LIMIT 100;"));
     auto ratio = [](double ours, double plain) { return plain > 0 ? ours / plain : 0.0; };
     const QString byArtist = QStringLiteral("SELECT * FROM MUSIC ORDER BY [Artist]");
     const QString byTwoKeys = QStringLiteral("SELECT * FROM MUSIC ORDER BY [Artist],[Song_Title]");
-    double wholeByArtist = 0, wholeByTwoKeys = 0;
+    bench::Pair wholeByArtist, wholeByTwoKeys;
     {
         // The engine alone: running the query and counting (the whole keyset).
         dao::DataControl bare;
@@ -154,6 +155,16 @@ int main(int argc, char **argv)
                 n = bare.recordset()->fullCount();
             });
         };
+        auto inTurn = [&](const QString &source, int &n, const char *sql) {
+            return bench::inTurn(
+                3,
+                [&] {
+                    bare.setRecordSource(source);
+                    bare.refresh();
+                    n = bare.recordset()->fullCount();
+                },
+                shell, path, QString::fromLatin1(sql));
+        };
         int n = 0;
         const double unsorted = engineMs(QStringLiteral("SELECT * FROM MUSIC"), n);
         std::printf("engine alone (refresh and full count), unsorted: %.1f ms (%d rows)\n", unsorted, n);
@@ -163,13 +174,14 @@ int main(int argc, char **argv)
         const double noThreads = engineMs(byArtist, n);
         const long peak1 = statusKb("VmHWM:");
         dao::setSortThreads(2);
-        wholeByArtist = engineMs(byArtist, n);
+        wholeByArtist = inTurn(byArtist, n, "SELECT rowid FROM MUSIC ORDER BY Artist COLLATE NOCASE;");
         const long peak2 = statusKb("VmHWM:");
         std::printf("engine alone, whole sort by Artist: %.1f ms with 2 sorter threads (peak memory +%ld kB), "
                     "%.1f ms without (peak memory +%ld kB)\n",
-                    wholeByArtist, std::max(0L, peak2 - peak1), noThreads, peak1 - peak0);
-        wholeByTwoKeys = engineMs(byTwoKeys, n);
-        std::printf("engine alone, whole sort by Artist and Song_Title: %.1f ms (%d rows)\n", wholeByTwoKeys, n);
+                    wholeByArtist.ours, std::max(0L, peak2 - peak1), noThreads, peak1 - peak0);
+        wholeByTwoKeys = inTurn(byTwoKeys, n,
+                                "SELECT rowid FROM MUSIC ORDER BY Artist COLLATE NOCASE, Song_Title COLLATE NOCASE;");
+        std::printf("engine alone, whole sort by Artist and Song_Title: %.1f ms (%d rows)\n", wholeByTwoKeys.ours, n);
     }
 
     const long base = rssKb();
@@ -200,7 +212,9 @@ int main(int argc, char **argv)
             }
             grid.rowCount();
             whole = std::min(whole, screenTimer.nsecsElapsed() / 1e6);
+            shellScreenSide.run();
         }
+        const double shellScreen = shellScreenSide.ms();
         std::printf("first screen, sorted by Artist: %.1f ms (refresh %.1f ms, painting %.1f ms); whole sorted "
                     "result ready at %.1f ms, memory +%ld kB\n",
                     sorted, sortedRefresh, sorted - sortedRefresh, whole, rssKb() - base);
@@ -219,19 +233,16 @@ int main(int argc, char **argv)
         }
         std::printf("50 jumps across the result: %.1f ms, memory +%ld kB\n", t.nsecsElapsed() / 1e6, rssKb() - base);
 
-        // The same sorts in the sqlite3 shell (letter case ignored the only
-        // way it knows, ASCII only), rows written to /dev/null.
-        const double shellScreen = shellMs("SELECT * FROM MUSIC ORDER BY Artist COLLATE NOCASE LIMIT 100;");
-        const double shellWhole = shellMs("SELECT rowid FROM MUSIC ORDER BY Artist COLLATE NOCASE;");
-        const double shellTwoKeys =
-            shellMs("SELECT rowid FROM MUSIC ORDER BY Artist COLLATE NOCASE, Song_Title COLLATE NOCASE;");
-        std::printf("\n%-44s %10s %10s %7s\n", "sort", "ours ms", "sqlite3 ms", "ratio");
+        std::printf("\nsqlite3: the shell on the same file with the engine's settings (%s), its start-up\n"
+                    "subtracted, run in turn with ours, best of three; the whole sorts read the row ids.\n",
+                    bench::kShellSettings);
+        std::printf("%-44s %10s %10s %7s\n", "sort", "ours ms", "sqlite3 ms", "ratio");
         std::printf("%-44s %10.1f %10.1f %7.2f\n", "first screen by Artist (shell: LIMIT 100)", sorted, shellScreen,
                     ratio(sorted, shellScreen));
-        std::printf("%-44s %10.1f %10.1f %7.2f\n", "whole result by Artist (engine alone)", wholeByArtist, shellWhole,
-                    ratio(wholeByArtist, shellWhole));
-        std::printf("%-44s %10.1f %10.1f %7.2f\n", "whole result by Artist, Song_Title", wholeByTwoKeys, shellTwoKeys,
-                    ratio(wholeByTwoKeys, shellTwoKeys));
+        std::printf("%-44s %10.1f %10.1f %7.2f\n", "whole result by Artist (engine alone)", wholeByArtist.ours,
+                    wholeByArtist.plain, wholeByArtist.ratio());
+        std::printf("%-44s %10.1f %10.1f %7.2f\n", "whole result by Artist, Song_Title", wholeByTwoKeys.ours,
+                    wholeByTwoKeys.plain, wholeByTwoKeys.ratio());
     } catch (const Error &e) {
         std::fprintf(stderr, "engine error %d: %s\n", e.number(), qPrintable(e.description()));
         return 1;

@@ -79,22 +79,27 @@ void writeTextFile(const QString &file, int lines)
 const char *kSettings = "PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE; PRAGMA threads=2;";
 
 // The sqlite3 shell on a file, each argument one command; its run time in
-// ms less that of a shell that only starts on the same file.
-double shell(const QString &file, const QStringList &commands)
-{
-    const auto run = [&file](const QStringList &args) {
-        QElapsedTimer t;
-        t.start();
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), QStringList{file} + args);
-        p.waitForFinished(-1);
-        if (p.exitCode() != 0 || !p.readAllStandardError().isEmpty())
-            qFatal("sqlite3 failed on %s", qPrintable(args.join(u' ')));
-        return t.nsecsElapsed() / 1e6;
-    };
-    const double base = run({QStringLiteral("SELECT 1;")});
-    return std::max(0.0, run(commands) - base);
-}
+// ms, and that of a shell that only starts on the same file (the best of
+// each is kept, the difference reported).
+struct ShellRuns {
+    double best = 1e30, base = 1e30;
+    double ms() const { return std::max(0.0, best - base); }
+    void run(const QString &file, const QStringList &commands)
+    {
+        const auto once = [&file](const QStringList &args) {
+            QElapsedTimer t;
+            t.start();
+            QProcess p;
+            p.start(QStringLiteral("sqlite3"), QStringList{file} + args);
+            p.waitForFinished(-1);
+            if (p.exitCode() != 0 || !p.readAllStandardError().isEmpty())
+                qFatal("sqlite3 failed on %s", qPrintable(args.join(u' ')));
+            return t.nsecsElapsed() / 1e6;
+        };
+        base = std::min(base, once({QStringLiteral("SELECT 1;")}));
+        best = std::min(best, once(commands));
+    }
+};
 
 // What the rows of MUSIC add up to: the same text for the same rows.
 QString sums(const QString &file)
@@ -196,7 +201,8 @@ int main(int argc, char **argv)
             "substr(dateadded, instr(dateadded, '/') + 1) AS r FROM temp.raw); COMMIT;"),
     };
     long long lines = 0;
-    double textMs = 1e30, textPlainMs = 1e30;
+    double textMs = 1e30;
+    ShellRuns textPlainRuns;
     long long peakAdded = 0, ownKb = 0;
     for (int run = 0; run < 3; ++run) {
         QFile::remove(textTarget);
@@ -218,13 +224,14 @@ int main(int argc, char **argv)
         }
         QFile::remove(textPlain);
         bench::buildSongCatalogue(textPlain, 0);
-        textPlainMs = std::min(textPlainMs, shell(textPlain, textCommands));
+        textPlainRuns.run(textPlain, textCommands);
     }
+    const double textPlainMs = textPlainRuns.ms();
     const bool textSame = sums(textTarget) == sums(textPlain);
 
     // The catalogue import.
     long long copied = 0;
-    double copyMs = 1e30, copyPlainMs = 1e30;
+    double copyMs = 1e30, copyPlainMs = 0;
     bool copySame = true;
     if (!textOnly) {
         const QString source = QDir(folder).filePath(QStringLiteral("source.mdb"));
@@ -239,6 +246,7 @@ int main(int argc, char **argv)
             QStringLiteral("ATTACH '%1' AS s;").arg(source),
             QStringLiteral("BEGIN; INSERT INTO MUSIC (%1) SELECT %1 FROM s.MUSIC; COMMIT;").arg(columns),
         };
+        ShellRuns copyPlainRuns;
         for (int run = 0; run < 3; ++run) {
             QFile::remove(copyTarget);
             bench::buildSongCatalogue(copyTarget, 0);
@@ -253,8 +261,9 @@ int main(int argc, char **argv)
             }
             QFile::remove(copyPlain);
             bench::buildSongCatalogue(copyPlain, 0);
-            copyPlainMs = std::min(copyPlainMs, shell(copyPlain, copyCommands));
+            copyPlainRuns.run(copyPlain, copyCommands);
         }
+        copyPlainMs = copyPlainRuns.ms();
         copySame = sums(copyTarget) == sums(copyPlain) && sums(copyTarget) == sums(source);
     }
 

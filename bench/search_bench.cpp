@@ -105,6 +105,21 @@ int main(int argc, char **argv)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         return t.nsecsElapsed() / 1e6;
     };
+    // The shell's side, run in turn with ours: the first screen against the
+    // first 100 rows of the same query, the count line against reading the
+    // row ids of the whole result.
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const QString columns = QStringLiteral("ID,Song_Title,Artist,BPM,Type_of_Music,dateadded");
+    const QString searchPlain =
+        QStringLiteral("FROM MUSIC WHERE Artist LIKE '%beat%' ORDER BY Song_Title COLLATE NOCASE");
+    const QString headPlain = QStringLiteral("FROM MUSIC ORDER BY Artist COLLATE NOCASE");
+    const QString searchScreenSql = QStringLiteral("SELECT %1 %2 LIMIT 100;").arg(columns, searchPlain);
+    const QString searchIdsSql = QStringLiteral("SELECT rowid %1;").arg(searchPlain);
+    const QString headScreenSql = QStringLiteral("SELECT %1 %2 LIMIT 100;").arg(columns, headPlain);
+    const QString headIdsSql = QStringLiteral("SELECT rowid %1;").arg(headPlain);
+    bench::ShellSide shellSearchScreen(shell, file, searchScreenSql), shellSearchIds(shell, file, searchIdsSql),
+        shellHeadScreen(shell, file, headScreenSql), shellHeadIds(shell, file, headIdsSql);
+
     double best = 1e30, bestCount = 1e30;
     for (int run = 0; run < 3; ++run) {
         frmData.close();
@@ -117,6 +132,8 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         best = std::min(best, t.nsecsElapsed() / 1e6);
         bestCount = std::min(bestCount, countLineAt(t));
+        shellSearchScreen.run();
+        shellSearchIds.run();
     }
     const QString searched = st.sql[0];
     const QString countLine = area.lblNumberSongs->text();
@@ -140,6 +157,8 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         headScreen = std::min(headScreen, t.nsecsElapsed() / 1e6);
         headCount = std::min(headCount, countLineAt(t));
+        shellHeadScreen.run();
+        shellHeadIds.run();
     }
     const QString headCountLine = area.lblNumberSongs->text();
     st.sql[0] = searched;
@@ -171,22 +190,18 @@ int main(int argc, char **argv)
     std::printf("count line: \"%s\"; after the header click: \"%s\"\n", qPrintable(countLine),
                 qPrintable(headCountLine));
 
-    const QString plain = QStringLiteral("SELECT ID,Song_Title,Artist,BPM,Type_of_Music,dateadded FROM MUSIC "
-                                         "WHERE Artist LIKE '%beat%' ORDER BY Song_Title COLLATE NOCASE;");
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    auto shellMs = [&](const QString &sql) { return shell.isEmpty() ? 0 : bench::shellMs(shell, file, sql); };
-    const double shellTime = shellMs(plain);
-    const double shellFirst = shellMs(QStringLiteral("SELECT ID,Song_Title,Artist,BPM,Type_of_Music,dateadded FROM MUSIC "
-                                                     "ORDER BY Artist COLLATE NOCASE LIMIT 100;"));
-    const double shellWhole = shellMs(QStringLiteral("SELECT ID,Song_Title,Artist,BPM,Type_of_Music,dateadded FROM MUSIC "
-                                                     "ORDER BY Artist COLLATE NOCASE;"));
     auto line = [](const char *what, double ours, double plain) {
         std::printf("%-62s %10.1f %10.1f %7.2f\n", what, ours, plain, plain > 0 ? ours / plain : 0.0);
     };
+    std::printf("sqlite3: the shell on the same file with the engine's settings (%s), rows to /dev/null,\n"
+                "its start-up subtracted, run in turn with ours. First screen: %s\nCount line: %s\n"
+                "Header click: %s and %s\n",
+                bench::kShellSettings, qPrintable(searchScreenSql), qPrintable(searchIdsSql), qPrintable(headScreenSql),
+                qPrintable(headIdsSql));
     std::printf("%-62s %10s %10s %7s\n", "(ms, best of 3)", "program", "sqlite3", "ratio");
-    line("contains search, one sort option: first screen", best, shellTime);
-    line("contains search, one sort option: count line written", bestCount, shellTime);
-    line("header click, all songs by Artist: first screen (shell LIMIT 100)", headScreen, shellFirst);
-    line("header click, all songs by Artist: count line written", headCount, shellWhole);
+    line("contains search, one sort option: first screen (shell LIMIT 100)", best, shellSearchScreen.ms());
+    line("contains search, one sort option: count line (shell row ids)", bestCount, shellSearchIds.ms());
+    line("header click, all songs by Artist: first screen (shell LIMIT 100)", headScreen, shellHeadScreen.ms());
+    line("header click, all songs by Artist: count line (shell row ids)", headCount, shellHeadIds.ms());
     return 0;
 }

@@ -4,6 +4,9 @@
 // grid has painted its first page, then until the grid has the full count
 // from the engine. Three openings: the main window's own sort, no sort (the
 // quick print sorts by the track category), and a saved list of categories.
+// Beside each, run in turn with it, the sqlite3 shell's first page of the
+// same query (LIMIT 60, the rows the page shows) on the same file with the
+// engine's settings, its start-up subtracted.
 //
 //   bench_simpleprint_bench [songs] [folder]   (default 200000 songs, a temporary folder;
 //                                               a folder already holding music.mdb is reused)
@@ -12,6 +15,7 @@
 // Run it headless with QT_QPA_PLATFORM=offscreen.
 
 #include "BenchMainWindow.h"
+#include "BenchSupport.h"
 #include "platform/core/TextFile.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/Forms.h"
@@ -21,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -57,16 +62,26 @@ int main(int argc, char **argv)
         const char *what;
         const char *query;
         bool savedCategories;
+        const char *plain; // the first page in the shell
     };
     const Case cases[] = {
         {"sorted by the main window (Artist)",
-         "SELECT [ID],[Song_Title],[Artist] FROM MUSIC WHERE [Played] = True ORDER BY [Artist]", false},
+         "SELECT [ID],[Song_Title],[Artist] FROM MUSIC WHERE [Played] = True ORDER BY [Artist]", false,
+         "SELECT * FROM MUSIC WHERE Played = -1 ORDER BY Artist COLLATE NOCASE LIMIT 60;"},
         {"no sort: by the track category",
-         "SELECT [ID],[Song_Title],[Artist] FROM MUSIC WHERE [Played] = True", false},
+         "SELECT [ID],[Song_Title],[Artist] FROM MUSIC WHERE [Played] = True", false,
+         "SELECT * FROM MUSIC WHERE Played = -1 ORDER BY TrackNumber LIMIT 60;"},
         {"saved categories, sorted by Artist",
-         "SELECT [ID],[Song_Title],[Artist] FROM MUSIC WHERE [Played] = True ORDER BY [Artist]", true},
+         "SELECT [ID],[Song_Title],[Artist] FROM MUSIC WHERE [Played] = True ORDER BY [Artist]", true,
+         "SELECT Artist, Song_Title, BPM FROM MUSIC WHERE Played = -1 ORDER BY Artist COLLATE NOCASE LIMIT 60;"},
     };
-    std::printf("| opening | first page | full count | rows |\n|---|---:|---:|---:|\n");
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    std::printf("sqlite3: the first page (LIMIT 60) of the same query in the shell on the same file, with the "
+                "engine's settings\n(%s), its start-up subtracted, run in turn with each opening; best of "
+                "five.\n\n",
+                bench::kShellSettings);
+    std::printf("| opening | first page | sqlite3 LIMIT 60 | ratio | goal | full count | rows |\n"
+                "|---|---:|---:|---:|---:|---:|---:|\n");
     for (const Case &c : cases) {
         if (c.savedCategories)
             corvane::textfile::writeLines(savedList, {QStringLiteral("Artist"), QStringLiteral("Song_Title"),
@@ -74,8 +89,9 @@ int main(int argc, char **argv)
         frmData.setRecordSource(QString::fromLatin1(c.query));
         frmData.refresh();
         double first = 1e30, counted = 1e30;
+        bench::ShellSide plainSide(shell, file, QString::fromLatin1(c.plain));
         int rows = 0;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 5; ++run) {
             QElapsedTimer t;
             t.start();
             corvane::frmSimplePrint *w = corvane::Forms::show<corvane::frmSimplePrint>();
@@ -89,8 +105,11 @@ int main(int argc, char **argv)
             counted = std::min(counted, t.nsecsElapsed() / 1e6);
             corvane::Forms::unload(w);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            plainSide.run();
         }
-        std::printf("| %s | %.0f ms | %.0f ms | %d |\n", c.what, first, counted, rows);
+        const double plain = plainSide.ms();
+        std::printf("| %s | %.0f ms | %.0f ms | %.2f | 1.5 | %.0f ms | %d |\n", c.what, first, plain,
+                    plain > 0 ? first / plain : 0.0, counted, rows);
     }
     QFile::remove(savedList);
     return 0;

@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <optional>
 #include <limits>
 #include <utility>
 
@@ -29,6 +30,10 @@ namespace {
 // The function that gives the value to store: its first argument is the
 // target field's place in the list, the second the source's value.
 constexpr const char *kStoreFunction = "corvane_copy_value";
+// The function that passes a row whose every value is stored as it stands
+// (its arguments: the row id, then the values in the fields' order); from
+// the first row that needs a conversion on, it passes none.
+constexpr const char *kRowFunction = "corvane_copy_row";
 // Rows per INSERT ... SELECT: small enough for the window to be served
 // between two, large enough that the batches cost nothing.
 constexpr int kBatchRows = 8192;
@@ -41,6 +46,9 @@ struct CopyField {
 struct CopyRun {
     QList<CopyField> fields;
     std::exception_ptr failure; // what the function threw, kept past SQLite
+    // The first row of a batch that holds a value to convert: that row and
+    // the rest of the batch go through the conversions.
+    std::optional<qint64> convertFrom;
 };
 
 // True for a text of size bytes that a Text field of the given size holds:
@@ -127,6 +135,23 @@ bool unchanged(const CopyField &f, sqlite3_value *v)
     default:
         return false;
     }
+}
+
+void rowAsItStands(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *run = static_cast<CopyRun *>(sqlite3_user_data(ctx));
+    if (run->convertFrom) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (!unchanged(run->fields.at(i - 1), argv[i])) {
+            run->convertFrom = sqlite3_value_int64(argv[0]);
+            sqlite3_result_int(ctx, 0);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 1);
 }
 
 void storeValue(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -219,11 +244,17 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
     pragma("PRAGMA trusted_schema = OFF");
 
     const QString schema = &from == &c ? QStringLiteral("main") : attachReadOnly(c, from);
-    const int rc = sqlite3_create_function_v2(c.handle(), kStoreFunction, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, &run,
-                                              storeValue, nullptr, nullptr, nullptr);
+    const int argCount = int(run.fields.size()) + 1;
+    int rc = sqlite3_create_function_v2(c.handle(), kStoreFunction, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, &run,
+                                        storeValue, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(c.handle(), kRowFunction, argCount, SQLITE_UTF8 | SQLITE_DIRECTONLY, &run,
+                                        rowAsItStands, nullptr, nullptr, nullptr);
     const auto cleanUp = [&] {
         sqlite3_create_function_v2(c.handle(), kStoreFunction, 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
                                    nullptr);
+        sqlite3_create_function_v2(c.handle(), kRowFunction, argCount, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr);
         if (schema != QLatin1String("main"))
             c.detachWhenDone(schema);
         if (wasTrusted)
@@ -234,49 +265,96 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
         if (rc != SQLITE_OK)
             c.fail(rc, QLatin1String(kStoreFunction), detail::Context::Schema);
         const QString source = detail::quoteId(schema) + QLatin1Char('.') + detail::quoteId(sourceDef.name);
-        QStringList columns, values;
+        // The row id by a name no category of the source takes.
+        QString rowid;
+        for (const char *name : {"rowid", "_rowid_", "oid"})
+            if (rowid.isEmpty() && sourceDef.indexOf(QLatin1String(name)) < 0)
+                rowid = QStringLiteral("s.") + QLatin1String(name);
+        if (rowid.isEmpty())
+            throw corvane::Error(jeterr::ItemNotFound, QStringLiteral("Item not found in this collection."),
+                                 QStringLiteral("rowid"));
+        QStringList columns, values, converted;
+        // Kinds that differ convert every value: no row goes as it stands.
+        bool asItStands = true;
         for (int i = 0; i < run.fields.size(); ++i) {
-            const FieldInfo &t = run.fields.at(i).target;
-            columns << detail::quoteId(t.name);
-            values << QStringLiteral("%1(%2, s.%3)")
-                          .arg(QLatin1String(kStoreFunction))
-                          .arg(i)
-                          .arg(detail::quoteId(sourceDef.fields.at(sourceDef.indexOf(t.name)).name));
+            const CopyField &f = run.fields.at(i);
+            const bool texts = (f.sourceType == dbText || f.sourceType == dbMemo)
+                               && (f.target.type == dbText || f.target.type == dbMemo);
+            asItStands = asItStands && (f.sourceType == f.target.type || texts);
+            const QString value =
+                QStringLiteral("s.") + detail::quoteId(sourceDef.fields.at(sourceDef.indexOf(f.target.name)).name);
+            columns << detail::quoteId(f.target.name);
+            values << value;
+            converted << QStringLiteral("%1(%2, %3)").arg(QLatin1String(kStoreFunction)).arg(i).arg(value);
         }
-        detail::Statement bound =
-            c.prepareKept(QStringLiteral("SELECT s.rowid FROM %1 AS s WHERE s.rowid > ?1 ORDER BY s.rowid LIMIT 1 OFFSET %2")
-                              .arg(source)
-                              .arg(kBatchRows - 1),
-                          detail::Context::Query);
-        detail::Statement insert = c.prepareKept(
-            QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 AS s WHERE s.rowid > ?1 AND s.rowid <= ?2 "
-                           "ORDER BY s.rowid")
-                .arg(detail::quoteId(targetDef.name), columns.join(QStringLiteral(", ")),
-                     values.join(QStringLiteral(", ")), source),
+        // The rows there are now: rows the copy adds to the same table, or
+        // anything else, are never copied in turn.
+        detail::Statement rows = c.prepareKept(
+            QStringLiteral("SELECT count(*), max(%2) FROM %1 AS s").arg(source, rowid), detail::Context::Query);
+        const bool counted = rows.step();
+        const qint64 expected = counted ? rows.int64(0) : 0;
+        const qint64 lastId = counted && !rows.isNull(1) ? rows.int64(1) : 0;
+        rows.reset();
+        detail::Statement bound = c.prepareKept(
+            QStringLiteral("SELECT %3 FROM %1 AS s WHERE %3 >= ?1 ORDER BY %3 LIMIT 1 OFFSET %2")
+                .arg(source, QString::number(kBatchRows - 1), rowid),
+            detail::Context::Query);
+        const QString insert = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 AS s WHERE %6 >= ?1 "
+                                              "AND %6 <= ?2%5 ORDER BY %6")
+                                   .replace(QLatin1String("%6"), rowid);
+        const QString into = detail::quoteId(targetDef.name);
+        const QString names = columns.join(QStringLiteral(", "));
+        // Rows whose values all go as they stand, the plain copy; from the
+        // first row with a value to convert on, the conversions.
+        detail::Statement plain = c.prepareKept(
+            insert.arg(into, names, values.join(QStringLiteral(", ")), source,
+                       QStringLiteral(" AND %1(%2, %3)")
+                           .arg(QLatin1String(kRowFunction), rowid, values.join(QStringLiteral(", ")))),
             detail::Context::Action);
-        qint64 after = std::numeric_limits<qint64>::min();
-        for (bool last = false; !last;) {
-            bound.reset();
-            bound.bind(1, after);
-            const qint64 upTo = bound.step() ? bound.int64(0) : std::numeric_limits<qint64>::max();
-            last = upTo == std::numeric_limits<qint64>::max();
-            bound.reset();
-            insert.reset();
-            insert.bind(1, after);
-            insert.bind(2, upTo);
+        detail::Statement converting = c.prepareKept(
+            insert.arg(into, names, converted.join(QStringLiteral(", ")), source, QString()), detail::Context::Action);
+        const auto runInserting = [&](detail::Statement &s, qint64 from, qint64 upTo) {
+            s.reset();
+            s.bind(1, from);
+            s.bind(2, upTo);
             try {
-                insert.run();
+                s.run();
             } catch (const corvane::Error &) {
                 if (std::exception_ptr failure = std::exchange(run.failure, nullptr))
                     std::rethrow_exception(failure);
                 throw;
             }
-            appended += c.changes();
-            after = upTo;
-            if (progress && c.changes() > 0)
+            const qint64 changed = c.changes();
+            s.reset();
+            return changed;
+        };
+        // Batches of row ids from..upTo, both included.
+        qint64 from = std::numeric_limits<qint64>::min();
+        for (bool last = expected == 0; !last;) {
+            bound.reset();
+            bound.bind(1, from);
+            const qint64 upTo = bound.step() ? std::min(bound.int64(0), lastId) : lastId;
+            last = upTo == lastId;
+            bound.reset();
+            long long batch = 0;
+            run.convertFrom.reset();
+            if (asItStands)
+                batch += runInserting(plain, from, upTo);
+            else
+                run.convertFrom = from;
+            if (run.convertFrom)
+                batch += runInserting(converting, *run.convertFrom, upTo);
+            appended += batch;
+            if (!last)
+                from = upTo + 1;
+            if (progress && batch > 0)
                 progress(appended);
         }
-        insert.reset();
+        // Every row of the source, or none.
+        if (appended != expected)
+            throw corvane::Error(jeterr::EngineFailure,
+                                 QStringLiteral("The rows of '%1' changed while they were copied.").arg(fromTable),
+                                 fromTable);
     } catch (...) {
         cleanUp();
         throw;

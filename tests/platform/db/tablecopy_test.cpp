@@ -182,6 +182,41 @@ TEST_F(TableCopyTest, AValueTheTargetRefusesFailsAsTheWalkFailsAndStoresNothing)
     }
 }
 
+// Categories of the same kinds on both sides: rows go as they stand, and
+// the few that hold a value to convert, in any batch, are converted.
+TEST_F(TableCopyTest, RowsOfTheSameKindsGoAsTheyStandAndTheOddOnesAreConverted)
+{
+    const QList<dao::FieldInfo> fields = {fld("ID", dao::dbText, 10), fld("Whole", dao::dbInteger),
+                                          fld("Day", dao::dbDate), fld("Played", dao::dbBoolean)};
+    const QString from = path(QStringLiteral("source.mdb"));
+    const QString walked = path(QStringLiteral("walked.mdb"));
+    const QString copied = path(QStringLiteral("copied.mdb"));
+    for (const QString &file : {from, walked, copied})
+        corvane::test::TestCatalogue(file).fields(fields).create()->close();
+    plain::exec(from, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                     "INSERT INTO MUSIC SELECT 'A' || i, i % 1000, '2001-02-03 04:05:06', -(i % 2) "
+                                     "FROM n"));
+    // A number with a fraction, a day number, a 1 for yes, a text too long,
+    // in the first, the second and the last batch.
+    plain::exec(from, QStringLiteral("UPDATE MUSIC SET Whole = 2.5 WHERE rowid = 5; "
+                                     "UPDATE MUSIC SET Day = 45000.25 WHERE rowid = 9000; "
+                                     "UPDATE MUSIC SET Played = 1 WHERE rowid IN (9001, 20000); "
+                                     "UPDATE MUSIC SET Day = NULL, ID = NULL WHERE rowid = 12000;"));
+    ASSERT_EQ(walk(from, walked), 0);
+    EXPECT_EQ(append(from, copied), 0);
+    const QString all = QStringLiteral("SELECT rowid, quote(ID), quote(Whole), quote(Day), quote(Played) FROM MUSIC "
+                                       "ORDER BY rowid");
+    EXPECT_EQ(plain::rows(copied, all), plain::rows(walked, all));
+    EXPECT_EQ(plain::rows(copied, QStringLiteral("SELECT Whole, Day, Played FROM MUSIC WHERE rowid IN (5, 9000, 9001)")),
+              (QStringList{"3|2001-02-03 04:05:06|-1", "0|2023-03-15 06:00:00|0", "1|2001-02-03 04:05:06|-1"}));
+
+    plain::exec(from, QStringLiteral("UPDATE MUSIC SET ID = 'eleven char' WHERE rowid = 15000"));
+    const QString again = path(QStringLiteral("again.mdb"));
+    corvane::test::TestCatalogue(again).fields(fields).create()->close();
+    EXPECT_EQ(append(from, again), dao::jeterr::FieldTooSmall);
+    EXPECT_EQ(corvane::test::songCount(again), 0);
+}
+
 TEST_F(TableCopyTest, ARequiredCategoryLeftEmptyIsRefused)
 {
     const QString from = path(QStringLiteral("src.mdb"));
@@ -232,6 +267,33 @@ TEST_F(TableCopyTest, ManyCopiesInARowEachLetTheirSourceGo)
     // Let go: another program may now change the source.
     plain::exec(from, QStringLiteral("DELETE FROM MUSIC"));
     EXPECT_EQ(plain::rows(from, QStringLiteral("SELECT count(*) FROM MUSIC")), QStringList{"0"});
+}
+
+// A category named like the row id hides nothing of the rows.
+TEST_F(TableCopyTest, ACategoryNamedRowIdIsCopiedLikeAnyOther)
+{
+    const QList<dao::FieldInfo> fields = {fld("ID", dao::dbText, 10), fld("rowid", dao::dbText, 10)};
+    const QString from = path(QStringLiteral("source.mdb"));
+    const QString to = path(QStringLiteral("to.mdb"));
+    corvane::test::TestCatalogue(from).fields(fields).row({"A1", "z"}).row({"A2"}).row({"A3", "a"}).create()->close();
+    corvane::test::TestCatalogue(to).fields(fields).create()->close();
+    EXPECT_EQ(append(from, to), 0);
+    EXPECT_EQ(plain::rows(to, QStringLiteral("SELECT ID, quote(\"rowid\") FROM MUSIC ORDER BY _rowid_")),
+              (QStringList{"A1|'z'", "A2|NULL", "A3|'a'"}));
+}
+
+// The rows a copy adds are never copied in turn, even into the table read.
+TEST_F(TableCopyTest, ATableCopiedOntoItselfDoublesOnce)
+{
+    const QString file = source(QStringLiteral("source.mdb"), {});
+    plain::exec(file, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                     "INSERT INTO MUSIC (Title) SELECT 'song ' || i FROM n"));
+    auto db = dao::Database::open(file);
+    dao::Transaction t(*db);
+    EXPECT_EQ(db->appendFrom(*db, QStringLiteral("MUSIC"), QStringLiteral("MUSIC")), 20000);
+    t.commit();
+    EXPECT_EQ(plain::rows(file, QStringLiteral("SELECT count(*), count(DISTINCT Title) FROM MUSIC")),
+              QStringList{"40000|20000"});
 }
 
 TEST_F(TableCopyTest, ASourceHeldInMemoryIsCopiedToo)
