@@ -25,7 +25,7 @@ SECONDS_EACH=${FUZZ_SECONDS:-10}
 PARALLEL=${FUZZ_PARALLEL:-4}
 WORKERS=${FUZZ_WORKERS:-1}
 MERGE=${FUZZ_MERGE:-0}
-TARGETS=${FUZZ_TARGETS:-"access access_copy text_table text_import mms_listing dbf grid_layout text_items dates cddb_entry tags report_layout simple_print playlists tophits_listing promo_listing"}
+TARGETS=${FUZZ_TARGETS:-"access access_copy text_table text_import mms_listing dbf grid_layout text_items dates cddb_entry cddb_replies tags report_layout simple_print playlists tophits_listing promo_listing listing_values settings"}
 JOBS=${FUZZ_JOBS:-$(nproc)}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 LAUNCHER=()
