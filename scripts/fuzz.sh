@@ -74,8 +74,9 @@ done
 mkdir -p "$BUILD/seeds/tags"
 export FUZZ_TAGS_SEEDS="$BUILD/seeds/tags"
 
-# Leaks that belong to the libraries the readers use, not to our code.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/leaks.supp:print_suppressions=0}
+# Leaks that belong to the libraries the readers use, not to the program's
+# code: always this file, whatever the caller set for the tests.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/leaks.supp:print_suppressions=0"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 mkdir -p "$BUILD/artifacts" "$BUILD/logs"
