@@ -101,7 +101,10 @@ run_target() {
       -artifact_prefix="$ROOT/$BUILD/artifacts/$target-" \
       "$corpus" "${seeds[@]}" >"$logs/run.log" 2>&1) || status=$?
   local runs
-  runs=$(cat "$logs"/*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{n += $1} END {print n + 0}')
+  # With several workers the main log repeats each job's log at its end.
+  local counted=("$logs"/fuzz-*.log)
+  [ -e "${counted[0]}" ] || counted=("$logs/run.log")
+  runs=$(cat "${counted[@]}" | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{n += $1} END {print n + 0}')
   if [ $status -eq 0 ] && ! grep -qE "ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error" "$logs"/*.log; then
     echo "fuzz_$target: $runs inputs in ${SECONDS_EACH} s, no crash" >"$logs/result"
   else
