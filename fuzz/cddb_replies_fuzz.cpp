@@ -123,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     static const corvane::cd::DiscContents disc = threeTracks();
     server()->setReplies(fuzzing::bytes(data + 1, size - 1).split('\0'));
-    const corvane::cd::CddbServer where{QStringLiteral("127.0.0.1"), server()->port(), QStringLiteral("/~cddb/cddb.cgi"),
-                                        2};
+    const corvane::cd::CddbServer where{QStringLiteral("127.0.0.1"), server()->port(),
+                                        QStringLiteral("/~cddb/cddb.cgi"), 2};
     if (data[0] % 2 == 0) {
         const corvane::cd::AlbumData album = corvane::cd::lookupAlbum(where, {}, disc);
         for (int f = 0; f < 4; ++f)

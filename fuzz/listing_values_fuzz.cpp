@@ -40,8 +40,8 @@ QVariant valueOf(const QString &line)
 // Each kind of category a catalogue may have for the value.
 void stored(const QVariant &v)
 {
-    static const int kinds[] = {dao::dbText, dao::dbMemo,   dao::dbBoolean, dao::dbByte, dao::dbInteger,
-                                dao::dbLong, dao::dbCurrency, dao::dbSingle, dao::dbDouble, dao::dbDate};
+    static const int kinds[] = {dao::dbText, dao::dbMemo,     dao::dbBoolean, dao::dbByte,   dao::dbInteger,
+                                dao::dbLong, dao::dbCurrency, dao::dbSingle,  dao::dbDouble, dao::dbDate};
     for (int kind : kinds) {
         dao::FieldInfo f;
         f.type = kind;

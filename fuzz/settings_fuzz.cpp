@@ -57,9 +57,7 @@ QStringList linesOf(const QByteArray &content)
 void read(int reader, const QByteArray &content)
 {
     switch (reader) {
-    case 0:
-        (void)audio::readIdCounter(file("computer.txt", content));
-        break;
+    case 0: (void)audio::readIdCounter(file("computer.txt", content)); break;
     case 1: {
         // delim.txt: one delimiter a line, blank lines passed over.
         QStringList delims;
@@ -75,22 +73,14 @@ void read(int reader, const QByteArray &content)
             (void)items.next();
         break;
     }
-    case 3:
-        (void)audio::readCdImportSpec(file("music_cdimport.txt", content));
-        break;
-    case 4:
-        (void)importspec::read(file("music_rpm.txt", content));
-        break;
-    case 5:
-        (void)audio::readSpec(file("music_mp3import.txt", content));
-        break;
+    case 3: (void)audio::readCdImportSpec(file("music_cdimport.txt", content)); break;
+    case 4: (void)importspec::read(file("music_rpm.txt", content)); break;
+    case 5: (void)audio::readSpec(file("music_mp3import.txt", content)); break;
     case 6:
         (void)reports::readExportSpec(file("dj.txt", content),
                                       {QStringLiteral("ARTIST="), QStringLiteral("TITLE="), QStringLiteral("BPM=")});
         break;
-    case 7:
-        (void)reports::readLayoutCounter(file("music_item.cnt", content));
-        break;
+    case 7: (void)reports::readLayoutCounter(file("music_item.cnt", content)); break;
     case 8:
         (void)reports::readStoredMaximum(file("maxc.txt", content));
         (void)reports::maximumFromAnswer(QString::fromUtf8(content));
@@ -117,9 +107,7 @@ void read(int reader, const QByteArray &content)
         (void)search::buildCustomQuery(in);
         break;
     }
-    case 11:
-        (void)entry::chooserQuestions(file("music_ask.txt", content), kCategories);
-        break;
+    case 11: (void)entry::chooserQuestions(file("music_ask.txt", content), kCategories); break;
     case 12:
         file("music_fieldord.txt", content);
         (void)gridedit::readChosenCategories(kCategories);
@@ -135,12 +123,8 @@ void read(int reader, const QByteArray &content)
         }
         break;
     }
-    case 15:
-        (void)audio::readProxyFile(file("cddbproxy.txt", content));
-        break;
-    case 16:
-        (void)permissions::readPermissionFile(file("perms.txt", content));
-        break;
+    case 15: (void)audio::readProxyFile(file("cddbproxy.txt", content)); break;
+    case 16: (void)permissions::readPermissionFile(file("perms.txt", content)); break;
     default:
         file("addfsize.txt", content);
         (void)entry::readEntryFont(services().programFolder);

@@ -21,9 +21,8 @@ namespace {
 // A value as each kind of category takes it, as the run stores it.
 void importValue(const QString &text)
 {
-    static const int kinds[] = {dao::dbText,    dao::dbMemo,   dao::dbBoolean, dao::dbByte,
-                                dao::dbInteger, dao::dbLong,   dao::dbCurrency, dao::dbSingle,
-                                dao::dbDouble,  dao::dbDate};
+    static const int kinds[] = {dao::dbText, dao::dbMemo,     dao::dbBoolean, dao::dbByte,   dao::dbInteger,
+                                dao::dbLong, dao::dbCurrency, dao::dbSingle,  dao::dbDouble, dao::dbDate};
     for (int kind : kinds) {
         for (bool zeroLength : {false, true}) {
             dao::FieldInfo f;
