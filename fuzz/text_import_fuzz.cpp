@@ -2,15 +2,44 @@
 // Delimited text as the text import wizard reads it: the first lines of
 // the file, the fields of its sample line (quoted fields among them), the
 // field list and sample values, and the values of every line as the final
-// import takes them. The first byte of an input chooses the delimiter.
+// import takes them and converts them for each kind of category. The first
+// byte of an input chooses the delimiter.
 #include "FuzzSupport.h"
 
 #include "importers/TextImportFile.h"
+#include "importers/TextImportRun.h"
 #include "platform/core/Error.h"
 #include "platform/core/TextFile.h"
+#include "platform/db/Dao.h"
+#include "platform/db/FieldValues.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// A value as each kind of category takes it, as the run stores it.
+void importValue(const QString &text)
+{
+    static const int kinds[] = {dao::dbText, dao::dbMemo,     dao::dbBoolean, dao::dbByte,   dao::dbInteger,
+                                dao::dbLong, dao::dbCurrency, dao::dbSingle,  dao::dbDouble, dao::dbDate};
+    for (int kind : kinds) {
+        for (bool zeroLength : {false, true}) {
+            dao::FieldInfo f;
+            f.type = kind;
+            f.size = kind == dao::dbText ? 5 : 0;
+            f.allowZeroLength = zeroLength;
+            try {
+                const std::optional<QVariant> v = corvane::importers::importedValue(f, text);
+                if (v)
+                    (void)dao::detail::toStorage(f, *v);
+            } catch (const corvane::Error &) {
+            }
+        }
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -44,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             for (const TextField &f : fields) {
                 if (f.start < 0 || f.start > line.size() || f.text.size() > line.size())
                     std::abort();
-                (void)storedText(f);
+                importValue(storedText(f));
             }
         }
     } catch (const corvane::Error &) {

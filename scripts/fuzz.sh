@@ -14,6 +14,8 @@
 #                     with -jobs and -workers of that number)
 #   FUZZ_MERGE=1      after the runs, adds what each run found that reaches
 #                     new code to fuzz/corpus/<target> (minimized)
+#   FUZZ_MERGE_ONLY=1 no runs: minimizes fuzz/corpus/<target> with what
+#                     earlier runs left in $FUZZ_BUILD_DIR/corpus/<target>
 # The long campaign (README): FUZZ_SECONDS=240 FUZZ_WORKERS=2 FUZZ_PARALLEL=3
 # FUZZ_MERGE=1 bash scripts/fuzz.sh
 set -euo pipefail
@@ -25,7 +27,8 @@ SECONDS_EACH=${FUZZ_SECONDS:-10}
 PARALLEL=${FUZZ_PARALLEL:-4}
 WORKERS=${FUZZ_WORKERS:-1}
 MERGE=${FUZZ_MERGE:-0}
-TARGETS=${FUZZ_TARGETS:-"access access_copy text_table text_import mms_listing dbf grid_layout text_items dates cddb_entry tags report_layout simple_print playlists tophits_listing promo_listing"}
+MERGE_ONLY=${FUZZ_MERGE_ONLY:-0}
+TARGETS=${FUZZ_TARGETS:-"access access_copy text_table text_import mms_listing dbf grid_layout text_items dates cddb_entry cddb_replies tags report_layout simple_print playlists tophits_listing promo_listing listing_values settings"}
 JOBS=${FUZZ_JOBS:-$(nproc)}
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 LAUNCHER=()
@@ -71,8 +74,9 @@ done
 mkdir -p "$BUILD/seeds/tags"
 export FUZZ_TAGS_SEEDS="$BUILD/seeds/tags"
 
-# Leaks that belong to the libraries the readers use, not to our code.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/fuzz/leaks.supp:print_suppressions=0}
+# Leaks that belong to the libraries the readers use, not to the program's
+# code: always this file, whatever the caller set for the tests.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/leaks.supp:print_suppressions=0"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 mkdir -p "$BUILD/artifacts" "$BUILD/logs"
@@ -97,7 +101,10 @@ run_target() {
       -artifact_prefix="$ROOT/$BUILD/artifacts/$target-" \
       "$corpus" "${seeds[@]}" >"$logs/run.log" 2>&1) || status=$?
   local runs
-  runs=$(cat "$logs"/*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{n += $1} END {print n + 0}')
+  # With several workers the main log repeats each job's log at its end.
+  local counted=("$logs"/fuzz-*.log)
+  [ -e "${counted[0]}" ] || counted=("$logs/run.log")
+  runs=$(cat "${counted[@]}" | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{n += $1} END {print n + 0}')
   if [ $status -eq 0 ] && ! grep -qE "ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error" "$logs"/*.log; then
     echo "fuzz_$target: $runs inputs in ${SECONDS_EACH} s, no crash" >"$logs/result"
   else
@@ -106,12 +113,34 @@ run_target() {
       grep -hE "ERROR|runtime error|SUMMARY|Test unit written" "$logs"/*.log | head -20 || true
     } >"$logs/result"
   fi
-  if [ "$MERGE" = 1 ]; then
-    mkdir -p "fuzz/corpus/$target"
-    "$ROOT/$BUILD/fuzz/fuzz_$target" -merge=1 -timeout=30 -rss_limit_mb=2560 \
-        "$ROOT/fuzz/corpus/$target" "$corpus" >"$logs/merge.out" 2>&1 || true
+  [ "$MERGE" != 1 ] || merge_corpus "$target"
+}
+
+# Rebuilds fuzz/corpus/<target>: the hand-made seeds (files not named by
+# their SHA-1) as they are, and of what is kept there and what the run
+# found only the inputs that reach code those do not.
+merge_corpus() {
+  local target=$1 kept="$ROOT/fuzz/corpus/$1" merged="$ROOT/$BUILD/merged/$1"
+  mkdir -p "$kept"
+  rm -rf "$merged" && mkdir -p "$merged"
+  find "$kept" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$merged/" \;
+  if "$ROOT/$BUILD/fuzz/fuzz_$target" -merge=1 -timeout=30 -rss_limit_mb=2560 \
+      "$merged" "$kept" "$ROOT/$BUILD/corpus/$target" >"$ROOT/$BUILD/logs/$target/merge.log" 2>&1; then
+    find "$kept" -maxdepth 1 -type f -regex '.*/[0-9a-f]\{40\}' -delete
+    cp -n "$merged"/* "$kept/" 2>/dev/null || true
+  else
+    echo "fuzz_$target: merge failed (log: $BUILD/logs/$target/merge.log)" >>"$ROOT/$BUILD/logs/$target/result"
   fi
 }
+
+if [ "$MERGE_ONLY" = 1 ]; then
+  for target in $TARGETS; do
+    mkdir -p "$BUILD/logs/$target" && : >"$BUILD/logs/$target/result"
+    merge_corpus "$target"
+    echo "fuzz_$target: $(find "fuzz/corpus/$target" -type f | wc -l) inputs kept $(cat "$BUILD/logs/$target/result")"
+  done
+  exit 0
+fi
 
 started=0
 for target in $TARGETS; do

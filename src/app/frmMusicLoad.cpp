@@ -140,8 +140,13 @@ void frmMusic::Form_Load()
                 break;
             case 98:
                 at = 98;
-                if (!k.scratchtext.isEmpty())
-                    s.idpad = qint16(val(k.scratchtext));
+                if (!k.scratchtext.isEmpty()) {
+                    // A width past the 16-bit numbers is none the padding can
+                    // take: the padding stays as it was.
+                    const double width = val(k.scratchtext);
+                    if (width > -32769.0 && width < 32768.0)
+                        s.idpad = qint16(width);
+                }
                 at = 100;
                 bindToCatalog(*frmData);
                 at = 101;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importers/TextImportRun.h"
 
-#include "platform/db/FieldValues.h"
-
 #include "app/shared/MakerInfo.h"
 #include "importers/TextImportFile.h"
 #include "platform/core/Numbers.h"

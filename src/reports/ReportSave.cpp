@@ -17,20 +17,6 @@ const QString kDeclined = QStringLiteral("none");
 // Layout numbers are 16-bit, as they always were.
 constexpr double kHighestNumber = 32767;
 
-// The counter's number: its first item's leading number, to the nearest
-// whole number.
-int readCounter(const QString &path)
-{
-    if (!textfile::exists(path))
-        textfile::writeLines(path, {QStringLiteral("0")});
-    const double n = std::nearbyint(val(textfile::ItemReader::fromFile(path).next()));
-    // The next number must fit as well.
-    if (n + 1 > kHighestNumber || n < -kHighestNumber - 1)
-        throw runtimeError(err::Overflow);
-    // A counter below zero would name files the layout list never shows.
-    return n < 0 ? 0 : int(n);
-}
-
 class Busy {
 public:
     explicit Busy(const std::function<void(bool)> &f) : m_f(f)
@@ -51,6 +37,18 @@ private:
 };
 
 } // namespace
+
+int readLayoutCounter(const QString &path)
+{
+    if (!textfile::exists(path))
+        textfile::writeLines(path, {QStringLiteral("0")});
+    const double n = std::nearbyint(val(textfile::ItemReader::fromFile(path).next()));
+    // The next number must fit as well.
+    if (n + 1 > kHighestNumber || n < -kHighestNumber - 1)
+        throw runtimeError(err::Overflow);
+    // A counter below zero would name files the layout list never shows.
+    return n < 0 ? 0 : int(n);
+}
 
 QString designerCaption(const QString &description)
 {
@@ -109,7 +107,7 @@ void ReportSaver::saveAsNewLayout(LayoutNames &names)
     try {
         for (;;) {
             at = 10;
-            const int n = readCounter(counter);
+            const int n = readLayoutCounter(counter);
             textfile::writeLines(counter, {blankLed(n + 1)});
             names.reportdesc.clear();
             names.reportname = QString::number(n);

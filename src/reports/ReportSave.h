@@ -27,6 +27,11 @@ struct LayoutNames {
     QString caption;              // the designer's caption
 };
 
+// The layout counter's number (made holding 0 when missing): its first
+// item's leading number, to the nearest whole number, below zero 0; error 6
+// when the next number would pass 32767.
+int readLayoutCounter(const QString &path);
+
 // "Create/Edit/Print Reports    " followed by the description.
 QString designerCaption(const QString &description);
 

@@ -133,6 +133,15 @@ TEST_F(MainWindow, IdWidthFileSetsThePadding)
     frmMusic *w = show();
     EXPECT_EQ(state().idpad, 3);
     EXPECT_EQ(w->DBGrid1->rowCount(), demo::demoSongCount());
+    // A width past the 16-bit numbers leaves the padding as it was.
+    for (const char *width : {"40000", "&H10000000000000000", "1E400"}) {
+        Forms::destroyAll();
+        env.write(QStringLiteral("music_id.txt"), QByteArray(width) + "\r\n");
+        state().idpad = 3;
+        w = show();
+        EXPECT_EQ(state().idpad, 3) << width;
+        EXPECT_EQ(w->DBGrid1->rowCount(), demo::demoSongCount());
+    }
 }
 
 TEST_F(MainWindow, WindowSizeComesBackFromTheSizeFile)
