@@ -19,8 +19,8 @@
 #include <sqlite3.h>
 
 #include <exception>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace dao {
@@ -123,17 +123,12 @@ bool unchanged(const CopyField &f, sqlite3_value *v)
         const sqlite3_int64 hi = t.type == dbByte ? 255 : t.type == dbInteger ? 32767 : 2147483647LL;
         return n >= lo && n <= hi;
     }
-    case dbBoolean:
-        return kind == SQLITE_INTEGER && (sqlite3_value_int64(v) == 0 || sqlite3_value_int64(v) == -1);
-    case dbDouble:
-        return kind == SQLITE_FLOAT;
-    case dbDate:
-        return kind == SQLITE_TEXT && storedDate(sqlite3_value_text(v), sqlite3_value_bytes(v));
+    case dbBoolean: return kind == SQLITE_INTEGER && (sqlite3_value_int64(v) == 0 || sqlite3_value_int64(v) == -1);
+    case dbDouble: return kind == SQLITE_FLOAT;
+    case dbDate: return kind == SQLITE_TEXT && storedDate(sqlite3_value_text(v), sqlite3_value_bytes(v));
     case dbBinary:
-    case dbLongBinary:
-        return kind == SQLITE_BLOB;
-    default:
-        return false;
+    case dbLongBinary: return kind == SQLITE_BLOB;
+    default: return false;
     }
 }
 
@@ -163,7 +158,8 @@ void storeValue(sqlite3_context *ctx, int, sqlite3_value **argv)
             sqlite3_result_value(ctx, argv[1]);
             return;
         }
-        const QVariant stored = detail::toStorage(f.target, detail::fromStorage(f.sourceType, detail::valueOf(argv[1])));
+        const QVariant stored =
+            detail::toStorage(f.target, detail::fromStorage(f.sourceType, detail::valueOf(argv[1])));
         if (f.target.required && (!stored.isValid() || stored.isNull()))
             throw corvane::Error(jeterr::RequiredField,
                                  QStringLiteral("The field '%1' cannot contain a Null value.").arg(f.target.name),
@@ -253,8 +249,8 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
     const auto cleanUp = [&] {
         sqlite3_create_function_v2(c.handle(), kStoreFunction, 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
                                    nullptr);
-        sqlite3_create_function_v2(c.handle(), kRowFunction, argCount, SQLITE_UTF8, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr);
+        sqlite3_create_function_v2(c.handle(), kRowFunction, argCount, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr);
         if (schema != QLatin1String("main"))
             c.detachWhenDone(schema);
         if (wasTrusted)
@@ -295,10 +291,10 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
         const qint64 expected = counted ? rows.int64(0) : 0;
         const qint64 lastId = counted && !rows.isNull(1) ? rows.int64(1) : 0;
         rows.reset();
-        detail::Statement bound = c.prepareKept(
-            QStringLiteral("SELECT %3 FROM %1 AS s WHERE %3 >= ?1 ORDER BY %3 LIMIT 1 OFFSET %2")
-                .arg(source, QString::number(kBatchRows - 1), rowid),
-            detail::Context::Query);
+        detail::Statement bound =
+            c.prepareKept(QStringLiteral("SELECT %3 FROM %1 AS s WHERE %3 >= ?1 ORDER BY %3 LIMIT 1 OFFSET %2")
+                              .arg(source, QString::number(kBatchRows - 1), rowid),
+                          detail::Context::Query);
         const QString insert = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 AS s WHERE %6 >= ?1 "
                                               "AND %6 <= ?2%5 ORDER BY %6")
                                    .replace(QLatin1String("%6"), rowid);
@@ -306,11 +302,11 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
         const QString names = columns.join(QStringLiteral(", "));
         // Rows whose values all go as they stand, the plain copy; from the
         // first row with a value to convert on, the conversions.
-        detail::Statement plain = c.prepareKept(
-            insert.arg(into, names, values.join(QStringLiteral(", ")), source,
-                       QStringLiteral(" AND %1(%2, %3)")
-                           .arg(QLatin1String(kRowFunction), rowid, values.join(QStringLiteral(", ")))),
-            detail::Context::Action);
+        detail::Statement plain =
+            c.prepareKept(insert.arg(into, names, values.join(QStringLiteral(", ")), source,
+                                     QStringLiteral(" AND %1(%2, %3)")
+                                         .arg(QLatin1String(kRowFunction), rowid, values.join(QStringLiteral(", ")))),
+                          detail::Context::Action);
         detail::Statement converting = c.prepareKept(
             insert.arg(into, names, converted.join(QStringLiteral(", ")), source, QString()), detail::Context::Action);
         const auto runInserting = [&](detail::Statement &s, qint64 from, qint64 upTo) {

@@ -153,6 +153,13 @@ TEST(TextDecoding, Utf8IsValidExactlyWhenQtReadsItWithoutError)
 // A file read line by line takes memory for a block and a line, not the file.
 TEST(LineReader, AFileOfAnySizeIsReadInLittleMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back";
+#endif
+#endif
     test::TestEnvironment env;
     const QString path = env.path("big.txt");
     {

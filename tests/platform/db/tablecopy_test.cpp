@@ -28,13 +28,13 @@ struct Category {
 };
 
 const Category kCategories[] = {
-    {"Title", dao::dbText, 50, dao::dbText, 10},      {"Memo", dao::dbMemo, 0, dao::dbText, 12},
-    {"Count", dao::dbText, 50, dao::dbInteger, 0},    {"Small", dao::dbLong, 0, dao::dbInteger, 0},
-    {"Whole", dao::dbInteger, 0, dao::dbInteger, 0},  {"Day", dao::dbDate, 0, dao::dbDate, 0},
-    {"DayText", dao::dbText, 50, dao::dbDate, 0},     {"Played", dao::dbBoolean, 0, dao::dbBoolean, 0},
-    {"Rate", dao::dbDouble, 0, dao::dbDouble, 0},     {"Price", dao::dbCurrency, 0, dao::dbCurrency, 0},
-    {"Weight", dao::dbSingle, 0, dao::dbSingle, 0},   {"Tiny", dao::dbLong, 0, dao::dbByte, 0},
-    {"Asked", dao::dbText, 50, dao::dbBoolean, 0},    {"Number", dao::dbLong, 0, dao::dbText, 20},
+    {"Title", dao::dbText, 50, dao::dbText, 10},     {"Memo", dao::dbMemo, 0, dao::dbText, 12},
+    {"Count", dao::dbText, 50, dao::dbInteger, 0},   {"Small", dao::dbLong, 0, dao::dbInteger, 0},
+    {"Whole", dao::dbInteger, 0, dao::dbInteger, 0}, {"Day", dao::dbDate, 0, dao::dbDate, 0},
+    {"DayText", dao::dbText, 50, dao::dbDate, 0},    {"Played", dao::dbBoolean, 0, dao::dbBoolean, 0},
+    {"Rate", dao::dbDouble, 0, dao::dbDouble, 0},    {"Price", dao::dbCurrency, 0, dao::dbCurrency, 0},
+    {"Weight", dao::dbSingle, 0, dao::dbSingle, 0},  {"Tiny", dao::dbLong, 0, dao::dbByte, 0},
+    {"Asked", dao::dbText, 50, dao::dbBoolean, 0},   {"Number", dao::dbLong, 0, dao::dbText, 20},
 };
 constexpr int kCount = int(std::size(kCategories));
 
@@ -171,8 +171,8 @@ TEST_F(TableCopyTest, AValueTheTargetRefusesFailsAsTheWalkFailsAndStoresNothing)
         for (const Category &c : kCategories)
             row << (qstrcmp(c.name, r.category) == 0 ? QString::fromUtf8(r.value) : QStringLiteral("NULL"));
         // A good row before the refused one: it must not stay either.
-        const QString from = source(QStringLiteral("src%1.mdb").arg(n),
-                                    {QString::fromUtf8(kRows[0]), row.join(QStringLiteral(", "))});
+        const QString from =
+            source(QStringLiteral("src%1.mdb").arg(n), {QString::fromUtf8(kRows[0]), row.join(QStringLiteral(", "))});
         const QString walked = target(QStringLiteral("walk%1.mdb").arg(n));
         const QString copied = target(QStringLiteral("copy%1.mdb").arg(n++));
         const int expected = walk(from, walked);
@@ -207,8 +207,9 @@ TEST_F(TableCopyTest, RowsOfTheSameKindsGoAsTheyStandAndTheOddOnesAreConverted)
     const QString all = QStringLiteral("SELECT rowid, quote(ID), quote(Whole), quote(Day), quote(Played) FROM MUSIC "
                                        "ORDER BY rowid");
     EXPECT_EQ(plain::rows(copied, all), plain::rows(walked, all));
-    EXPECT_EQ(plain::rows(copied, QStringLiteral("SELECT Whole, Day, Played FROM MUSIC WHERE rowid IN (5, 9000, 9001)")),
-              (QStringList{"3|2001-02-03 04:05:06|-1", "0|2023-03-15 06:00:00|0", "1|2001-02-03 04:05:06|-1"}));
+    EXPECT_EQ(
+        plain::rows(copied, QStringLiteral("SELECT Whole, Day, Played FROM MUSIC WHERE rowid IN (5, 9000, 9001)")),
+        (QStringList{"3|2001-02-03 04:05:06|-1", "0|2023-03-15 06:00:00|0", "1|2001-02-03 04:05:06|-1"}));
 
     plain::exec(from, QStringLiteral("UPDATE MUSIC SET ID = 'eleven char' WHERE rowid = 15000"));
     const QString again = path(QStringLiteral("again.mdb"));
@@ -220,7 +221,8 @@ TEST_F(TableCopyTest, RowsOfTheSameKindsGoAsTheyStandAndTheOddOnesAreConverted)
 TEST_F(TableCopyTest, ARequiredCategoryLeftEmptyIsRefused)
 {
     const QString from = path(QStringLiteral("src.mdb"));
-    corvane::test::TestCatalogue(from).fields({fld("ID", dao::dbText, 10), fld("Artist", dao::dbText, 10)})
+    corvane::test::TestCatalogue(from)
+        .fields({fld("ID", dao::dbText, 10), fld("Artist", dao::dbText, 10)})
         .row({"A1", "Abba"})
         .row({"A2"})
         .create()
@@ -238,7 +240,8 @@ TEST_F(TableCopyTest, TheSourceIsOnlyReadWhateverItsName)
     // A name full of what a URI or an SQL text would take for something else.
     const QString folder = path(QStringLiteral("it's a ?mode=rw&x=1 #1 %41"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString from = source(QStringLiteral("it's a ?mode=rw&x=1 #1 %41/source ?.mdb"), {QString::fromUtf8(kRows[0])});
+    const QString from =
+        source(QStringLiteral("it's a ?mode=rw&x=1 #1 %41/source ?.mdb"), {QString::fromUtf8(kRows[0])});
     QFile file(from);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
@@ -252,7 +255,8 @@ TEST_F(TableCopyTest, TheSourceIsOnlyReadWhateverItsName)
 
 TEST_F(TableCopyTest, ManyCopiesInARowEachLetTheirSourceGo)
 {
-    const QString from = source(QStringLiteral("source.mdb"), {QString::fromUtf8(kRows[0]), QString::fromUtf8(kRows[1])});
+    const QString from =
+        source(QStringLiteral("source.mdb"), {QString::fromUtf8(kRows[0]), QString::fromUtf8(kRows[1])});
     const QString to = target(QStringLiteral("to.mdb"));
     auto src = dao::Database::open(from, QString(), true);
     auto dest = dao::Database::open(to);
@@ -307,7 +311,10 @@ TEST_F(TableCopyTest, ASourceHeldInMemoryIsCopiedToo)
     });
     memory->setReadOnly(true);
     const QString to = path(QStringLiteral("to.mdb"));
-    corvane::test::TestCatalogue(to).fields({fld("BPM", dao::dbInteger), fld("Artist", dao::dbText, 50)}).create()->close();
+    corvane::test::TestCatalogue(to)
+        .fields({fld("BPM", dao::dbInteger), fld("Artist", dao::dbText, 50)})
+        .create()
+        ->close();
     auto dest = dao::Database::open(to);
     QList<long long> steps;
     dao::Transaction t(*dest);
