@@ -21,6 +21,7 @@
 #include <QVariant>
 
 namespace dao {
+class Database;
 class Recordset;
 }
 
@@ -34,6 +35,10 @@ public:
     // named columns; a column the table lacks fails as reading it fails
     // (3265). Events and the Stop go through the run at row boundaries.
     void read(dao::Recordset &rs, const QStringList &columns, ImportRun &run);
+    // The same for the rows of a SELECT of db (a whole listing table): read
+    // in one pass of the engine as a snapshot, the rows in the order the
+    // SELECT gives them.
+    void read(dao::Database &db, const QString &select, const QStringList &columns, ImportRun &run);
     bool isRead() const { return m_read; }
     void clear();
 
@@ -44,8 +49,12 @@ public:
     // The values of the row at a position, in the recordset's field order,
     // as the one reading took them (an entry's rows are not read again).
     const QVariantList &valuesAt(int position) const { return m_values[position]; }
+    // The position of a field in those values, any letter case; -1 when the
+    // listing has no such field.
+    int fieldIndex(const QString &name) const { return m_fieldOf.value(name.toLower(), -1); }
 
 private:
+    QHash<QString, int> m_fieldOf;
     QHash<QString, QList<int>> m_rows;
     QList<QVariantList> m_values;
     bool m_read = false;
