@@ -10,10 +10,9 @@
 // entry's values: a text matches a text letter case aside (as the catalogue
 // compares texts), a number a number of the same value, and a text that
 // reads as a number also a number of that value; Null matches nothing.
-// They come in table order, each once. Owned by the listing source of one
-// run; positions are those of the recordset it was read from
-// (Recordset::setAbsolutePosition); the reading keeps every row's values,
-// so walking an entry's rows reads nothing again.
+// They come in table order, each once, as positions (from 0) in the order
+// the rows were read. The reading keeps every row's values, so walking an
+// entry's rows reads nothing again. Owned by the listing source of one run.
 
 #include <QHash>
 #include <QList>
