@@ -35,8 +35,14 @@ bool DataControlSource::selectRows(ImportRun &run)
         dao::Recordset *rs = m_data2.recordset();
         if (!rs)
             throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
-        if (!m_grouped.isRead())
-            m_grouped.read(*rs, columns, run);
+        if (!m_grouped.isRead()) {
+            // The listing's whole table, as open() chose it, read in one pass.
+            const QString source = m_data2.recordSource().trimmed();
+            if (source.startsWith(QLatin1String("select "), Qt::CaseInsensitive) && m_data2.database())
+                m_grouped.read(*m_data2.database(), source, columns, run);
+            else
+                m_grouped.read(*rs, columns, run);
+        }
         m_rows = m_grouped.rowsOf(groupValues(run));
         m_next = 0;
         m_current = -1;
@@ -90,7 +96,7 @@ QVariant DataControlSource::value(const QString &field) const
     if (!rs)
         throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
     if (m_current >= 0) {
-        const int i = rs->fieldIndex(field);
+        const int i = m_grouped.fieldIndex(field);
         if (i < 0)
             return rs->value(field); // 3265, as any read of a missing field
         return m_grouped.valuesAt(m_current).value(i);

@@ -8,6 +8,7 @@
 #include "platform/db/JetText.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace corvane {
 
@@ -52,7 +53,17 @@ void ListingRows::clear()
 {
     m_rows.clear();
     m_values.clear();
+    m_fieldOf.clear();
     m_read = false;
+}
+
+void ListingRows::read(dao::Database &db, const QString &select, const QStringList &columns, ImportRun &run)
+{
+    // A SELECT from a subquery is a snapshot: the engine hands its rows over
+    // in one pass instead of fetching them by key.
+    std::unique_ptr<dao::Recordset> rows =
+        db.openRecordset(QStringLiteral("SELECT * FROM (") + select + QLatin1Char(')'));
+    read(*rows, columns, run);
 }
 
 void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun &run)
@@ -68,6 +79,8 @@ void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun
     if (!(rs.bof() && rs.eof()))
         rs.moveFirst();
     const int fields = rs.fieldCount();
+    for (int f = 0; f < fields; ++f)
+        m_fieldOf.insert(rs.field(f).name.toLower(), f);
     int row = 0;
     for (; !rs.eof(); rs.moveNext(), ++row) {
         if ((row & 1023) == 0) {

@@ -10,10 +10,9 @@
 // entry's values: a text matches a text letter case aside (as the catalogue
 // compares texts), a number a number of the same value, and a text that
 // reads as a number also a number of that value; Null matches nothing.
-// They come in table order, each once. Owned by the listing source of one
-// run; positions are those of the recordset it was read from
-// (Recordset::setAbsolutePosition); the reading keeps every row's values,
-// so walking an entry's rows reads nothing again.
+// They come in table order, each once, as positions (from 0) in the order
+// the rows were read. The reading keeps every row's values, so walking an
+// entry's rows reads nothing again. Owned by the listing source of one run.
 
 #include <QHash>
 #include <QList>
@@ -21,6 +20,7 @@
 #include <QVariant>
 
 namespace dao {
+class Database;
 class Recordset;
 }
 
@@ -34,6 +34,10 @@ public:
     // named columns; a column the table lacks fails as reading it fails
     // (3265). Events and the Stop go through the run at row boundaries.
     void read(dao::Recordset &rs, const QStringList &columns, ImportRun &run);
+    // The same for the rows of a SELECT of db (a whole listing table): read
+    // in one pass of the engine as a snapshot, the rows in the order the
+    // SELECT gives them.
+    void read(dao::Database &db, const QString &select, const QStringList &columns, ImportRun &run);
     bool isRead() const { return m_read; }
     void clear();
 
@@ -44,8 +48,12 @@ public:
     // The values of the row at a position, in the recordset's field order,
     // as the one reading took them (an entry's rows are not read again).
     const QVariantList &valuesAt(int position) const { return m_values[position]; }
+    // The position of a field in those values, any letter case; -1 when the
+    // listing has no such field.
+    int fieldIndex(const QString &name) const { return m_fieldOf.value(name.toLower(), -1); }
 
 private:
+    QHash<QString, int> m_fieldOf;
     QHash<QString, QList<int>> m_rows;
     QList<QVariantList> m_values;
     bool m_read = false;

@@ -27,8 +27,9 @@ bool ListingTableSource::selectRows(ImportRun &run)
         throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
     if (!m_grouped.isRead()) {
         const Grouping g = grouping();
-        m_table = m_db->openRecordset(QStringLiteral("SELECT * FROM ") + dao::bracket(g.table));
-        m_grouped.read(*m_table, g.columns, run);
+        const QString select = QStringLiteral("SELECT * FROM ") + dao::bracket(g.table);
+        m_table = m_db->openRecordset(select);
+        m_grouped.read(*m_db, select, g.columns, run);
     }
     m_rows = m_grouped.rowsOf(values);
     m_next = 0;
@@ -74,7 +75,7 @@ QVariant ListingTableSource::value(const QString &column) const
     if (!m_table || !m_onRow)
         throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
     // The values come from the one reading of the table.
-    const int i = m_table->fieldIndex(column);
+    const int i = m_grouped.fieldIndex(column);
     if (i < 0)
         return m_table->value(column); // 3265, as any read of a missing column
     return m_grouped.valuesAt(m_current).value(i);
