@@ -125,6 +125,7 @@ merge_corpus() {
   rm -rf "$merged" && mkdir -p "$merged"
   find "$kept" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$merged/" \;
   if "$ROOT/$BUILD/fuzz/fuzz_$target" -merge=1 -timeout=30 -rss_limit_mb=2560 \
+      -artifact_prefix="$ROOT/$BUILD/artifacts/$target-merge-" \
       "$merged" "$kept" "$ROOT/$BUILD/corpus/$target" >"$ROOT/$BUILD/logs/$target/merge.log" 2>&1; then
     find "$kept" -maxdepth 1 -type f -regex '.*/[0-9a-f]\{40\}' -delete
     cp -n "$merged"/* "$kept/" 2>/dev/null || true
