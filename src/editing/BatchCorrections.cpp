@@ -75,18 +75,7 @@ void BatchCorrections::refreshOn(dao::DataControl &control, const QString &sourc
 
 QString BatchCorrections::likeLiteral(const QString &typed)
 {
-    QString out;
-    out.reserve(typed.size() + 8);
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('[')) {
-            out += QLatin1Char('[');
-            out += c;
-            out += QLatin1Char(']');
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return dao::likeLiteral(typed);
 }
 
 QString BatchCorrections::removeWholeWords(const QString &v, const QString &word)

@@ -104,6 +104,8 @@ Ask askForCategory(NewCategory &out)
         {QLatin1Char(','), "no   '  or ,  are allowed.  re-enter"},
         {QLatin1Char('#'), "no   #  signs are allowed.  re-enter"},
         {QLatin1Char(';'), "no   ;  signs are allowed.  re-enter"},
+        // The settings files that list categories write them between quotes.
+        {QLatin1Char('"'), "no   \"  signs are allowed.  re-enter"},
     };
     if (name == QStringLiteral("e"))
         return Ask::End;

@@ -132,8 +132,9 @@ DjiExport::Outcome DjiExport::write(const DjiChoice &choice)
     step = 20;
     QString query = QStringLiteral("Select * from music ");
     if (!choice.containsCategory.isEmpty() && !choice.containsValue.isEmpty())
-        query += QStringLiteral(" where ") + dao::bracket(choice.containsCategory) + QStringLiteral(" like '*")
-            + choice.containsValue + QStringLiteral("*'");
+        // The typed value is matched as text, its pattern characters included.
+        query += QStringLiteral(" where ") + dao::bracket(choice.containsCategory) + QStringLiteral(" like ")
+            + dao::quoteText(QLatin1Char('*') + dao::likeLiteral(choice.containsValue) + QLatin1Char('*'));
     m_data.setRecordSource(query);
     m_data.refresh();
     dao::Recordset *rs = m_data.recordset();

@@ -29,14 +29,19 @@ SimplePrintData::Opened SimplePrintData::open(const QString &mainQuery, const QS
         m_data1.setRecordSource(m_query.text());
         try {
             m_data1.refresh();
+            // The saved list named a category the catalogue no longer has:
+            // every category worked, so the list was the cause and goes.
+            if (retried)
+                textfile::removeIfExists(files.categoryList);
             return Opened::Opened;
         } catch (const Error &e) {
             if (e.number() != dao::jeterr::TooFewParameters)
                 throw;
+            // Every category failed as well: the cause lies in the main
+            // query, and the user's saved list stays.
             if (retried)
                 return Opened::NoDataFile;
         }
-        textfile::removeIfExists(files.categoryList);
         m_query.columns.clear();
     }
 }

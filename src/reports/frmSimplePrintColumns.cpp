@@ -308,7 +308,11 @@ void frmSimplePrint::importcol()
         if (c.hidden())
             column.setVisible(false);
         column.setWidth(c.width);
-        column.setDataField(c.dataField);
+        // A stored field the query lacks (a name the file could not hold
+        // whole) leaves the column on its own field, which shows its values.
+        const dao::Recordset *rs = Data1->recordset();
+        if (!rs || rs->fieldIndex(c.dataField) >= 0)
+            column.setDataField(c.dataField);
         if (c.checkBoxes())
             column.setPresentation(PresentCheckBox);
         column.setFont(DBGridFont{c.fontName, c.fontSize, c.bold});

@@ -179,6 +179,19 @@ TEST_F(CategoryEditorTest, RefusedAnswersStartTheAddAgainOrEndIt)
     EXPECT_EQ(names(), (QStringList{"ID", "E"}));
 }
 
+TEST_F(CategoryEditorTest, ADoubleQuoteInANewNameIsRefusedLikeTheOtherSigns)
+{
+    makeCatalogue({fld("ID", dao::dbText, 15)});
+    noShortcuts();
+    env.dialogs.input(QStringLiteral("Say \"Hi\""));
+    noShortcuts();
+    env.dialogs.input(QStringLiteral("Say Hi")).input(QStringLiteral("12")).input(QStringLiteral("text"));
+    EXPECT_EQ(editor.addCategory(), CategoryEditor::Result::Added);
+    EXPECT_TRUE(env.dialogs.messages().contains(QStringLiteral("no   \"  signs are allowed.  re-enter")))
+        << env.dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(names(), (QStringList{"ID", "Say Hi"}));
+}
+
 TEST_F(CategoryEditorTest, AddingAnExistingNameIsRefusedByTheEngine)
 {
     makeCatalogue({fld("ID", dao::dbText, 15), fld("location", dao::dbText, 255)});

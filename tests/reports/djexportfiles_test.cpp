@@ -427,6 +427,47 @@ TEST_F(DjRuns, DjiArtistAndTitleOnlyWithContainsFilter)
     EXPECT_EQ(data.recordSource(), QStringLiteral("Select * from music  where [Type_of_Music] like '*o*'"));
 }
 
+TEST_F(DjRuns, DjiContainsFilterMatchesTheTypedTextItsPatternCharactersIncluded)
+{
+    catalogue({
+        {"B01", "Hash #1 Band", "One", "Best [Live]", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant(), false},
+        {"B02", "Live Band", "Two", "Live", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         false},
+        {"B03", "L Band", "Three", "Best [L]", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         false},
+        {"B04", "Why? Band", "Four", "Any", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         false},
+    });
+    const struct {
+        const char *category;
+        const char *value;
+        const char *file;
+    } cases[] = {
+        {"Artist", "#1", "\"Hash #1 Band\",\"One\",\"\",\"\"\r\n"},
+        {"Album", "[Live]", "\"Hash #1 Band\",\"One\",\"\",\"\"\r\n"},
+        {"Artist", "?", "\"Why? Band\",\"Four\",\"\",\"\"\r\n"},
+        {"Album", "*", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        QFile::remove(env.path("djix.txt"));
+        env.dialogs.clear();
+        DjiChoice choice = djiBare();
+        choice.containsCategory = QString::fromUtf8(c.category);
+        choice.containsValue = QString::fromUtf8(c.value);
+        DjiExport run(data, progress);
+        const DjiExport::Outcome outcome = run.run(choice);
+        if (*c.file) {
+            EXPECT_EQ(outcome, DjiExport::Outcome::Written);
+            EXPECT_EQ(env.read("djix.txt"), QByteArray(c.file));
+        } else {
+            EXPECT_FALSE(QFile::exists(env.path("djix.txt")));
+            EXPECT_TRUE(env.dialogs.messages().value(0).startsWith("no records matched your search criteria *"));
+        }
+    }
+}
+
 TEST_F(DjRuns, DjiRefusalsComeBeforeTheFileIsTouched)
 {
     catalogue(songs());

@@ -323,6 +323,23 @@ TEST_F(QuickPrintTest, RenamedCategoryShowsEveryCategoryWithTheSavedColumnsByPos
     EXPECT_TRUE(env.dialogs.messages().isEmpty());
 }
 
+TEST_F(QuickPrintTest, AStoredColumnWhoseFieldTheQueryLacksKeepsItsOwnField)
+{
+    // A category name holding a double quote cannot be written whole
+    // between the file's quotes: it reads back cut short.
+    env.write("musicssf.txt", "Song_Title\r\nArtist\r\n");
+    env.write("musicss.lay", "orderby=\r\n");
+    env.write("musicss.grd", "\" 225\"\r\n\" 2000\",\"Say \"Hi\"\",\"10\",\"Arial\",10,#FALSE#,0,0\r\n"
+                             "\" 1500\",\"Artist\",\"10\",\"Arial\",10,#FALSE#,0,0\r\n");
+    frmSimplePrint *w = openOn(kAlbumQuery);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->grid1->columns(0).dataField(), QStringLiteral("Song_Title"));
+    EXPECT_EQ(w->grid1->columns(0).width(), 2000.0);
+    EXPECT_FALSE(w->grid1->cellText(0, 0).isEmpty());
+    EXPECT_EQ(w->grid1->columns(1).dataField(), QStringLiteral("Artist"));
+    EXPECT_EQ(w->grid1->columns(1).width(), 1500.0);
+}
+
 TEST_F(QuickPrintTest, ResetDeletesTheLayoutAndCloses)
 {
     for (const char *f : {"musicss.lay", "musicss.grd"})

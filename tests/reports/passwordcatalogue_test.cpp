@@ -3,6 +3,7 @@
 // main window's menu and previews, prints and exports with the password the
 // user typed at start.
 
+#include "audio/frmMP3.h"
 #include "reports/ReportPrintFixture.h"
 #include "reports/frmSimplePrint.h"
 #include "reports/frmxdji.h"
@@ -137,5 +138,16 @@ TEST_F(PasswordCatalogue, EveryReportWindowPreviewsAndExports)
     dji->cmdWedjexport->click();
     env.processEvents();
     EXPECT_TRUE(env.read("djix.txt").contains("\"Queen\",\"Love Of My Life\""));
+    expectNoError();
+
+    Forms::unload(dji);
+    env.processEvents();
+
+    // The audio-file import's data control opens the catalogue too.
+    ASSERT_NE(Forms::show<frmMP3>(), nullptr);
+    env.processEvents();
+    EXPECT_EQ(mainWindow()->data3->connect(), QStringLiteral(";pwd=disco"));
+    ASSERT_NE(mainWindow()->data3->recordset(), nullptr);
+    EXPECT_EQ(mainWindow()->data3->recordset()->fullCount(), 5);
     expectNoError();
 }

@@ -93,11 +93,11 @@ TEST_F(SimplePrintDataTest, RenamedCategoryDropsTheSavedListAndShowsEveryCategor
     EXPECT_EQ(data1.recordset()->fullCount(), 2);
 }
 
-TEST_F(SimplePrintDataTest, UnknownFieldWithEveryCategoryEndsTheRetry)
+TEST_F(SimplePrintDataTest, UnknownFieldWithEveryCategoryEndsTheRetryAndKeepsTheSavedList)
 {
     env.write("musicssf.txt", "Song_Title\r\n");
     EXPECT_EQ(open("SELECT * FROM MUSIC ORDER BY [Gone]"), Opened::NoDataFile);
-    EXPECT_FALSE(env.exists("musicssf.txt"));
+    EXPECT_EQ(env.read("musicssf.txt"), QByteArray("Song_Title\r\n"));
 }
 
 TEST_F(SimplePrintDataTest, RefusedRequeryKeepsTheQueryAndTheRows)

@@ -469,6 +469,9 @@ private:
 // Quoting helpers: the one place Jet SQL texts get names and values.
 QString bracket(const QString &name);          // [name]
 QString quoteText(const QString &value);       // 'it''s'
+// Text for a Jet LIKE pattern that matches it as typed: the pattern
+// characters *, ?, # and [ are bracketed ("#1" gives "[#]1").
+QString likeLiteral(const QString &typed);
 QString dateLiteral(const QDate &date);        // #MM/DD/YYYY#
 QString dateTimeLiteral(const QDateTime &dt);  // #MM/DD/YYYY HH:MM:SS#
 

@@ -379,6 +379,22 @@ QString quoteText(const QString &value)
     return QLatin1Char('\'') + QString(value).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
+QString likeLiteral(const QString &typed)
+{
+    QString out;
+    out.reserve(typed.size() + 8);
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('[')) {
+            out += QLatin1Char('[');
+            out += c;
+            out += QLatin1Char(']');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString dateLiteral(const QDate &date) { return QLatin1Char('#') + date.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('#'); }
 
 QString dateTimeLiteral(const QDateTime &dt)

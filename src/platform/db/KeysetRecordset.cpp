@@ -288,7 +288,8 @@ void KeysetRecordset::walkRows(size_t from, bool goneAsNull,
     };
     std::optional<Statement> full;
     std::vector<std::pair<qint64, size_t>> ids; // id, place in the block
-    std::vector<QVariantList> block;
+    // The rows of one block, kept from block to block so their room is reused.
+    std::vector<QVariantList> block(std::min(kIds, m_keys.size() - from), QVariantList(n));
     std::vector<bool> found;
     for (size_t start = from; start < m_keys.size(); start += kIds) {
         const size_t count = std::min(kIds, m_keys.size() - start);
@@ -310,14 +311,12 @@ void KeysetRecordset::walkRows(size_t from, bool goneAsNull,
             ids.emplace_back(m_keys[start + k], k);
         }
         std::sort(ids.begin(), ids.end());
-        block.assign(count, QVariantList());
         found.assign(count, false);
         while (s->step()) {
             const qint64 id = s->int64(0);
             auto it = std::lower_bound(ids.begin(), ids.end(), std::pair<qint64, size_t>(id, 0));
             for (; it != ids.end() && it->first == id; ++it) {
                 QVariantList &row = block[it->second];
-                row.resize(n);
                 for (int k = 0; k < n; ++k)
                     row[k] = convert(k, s->value(k + 1));
                 found[it->second] = true;
@@ -325,11 +324,9 @@ void KeysetRecordset::walkRows(size_t from, bool goneAsNull,
         }
         for (size_t k = 0; k < count; ++k) {
             const size_t at = start + k;
-            if (found[k])
-                values = block[k];
-            else
+            if (!found[k])
                 byId(at);
-            if (!f(at, values))
+            if (!f(at, found[k] ? block[k] : values))
                 return;
         }
     }
