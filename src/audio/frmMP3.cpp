@@ -192,10 +192,10 @@ QWidget *frmMP3::buildSteps(QWidget *parent)
     l->addLayout(remove);
 
     l->addWidget(label(fr1, QStringLiteral("STEP 3")));
-    // The blanks push the second sentence onto the button's second line.
+    // The second sentence on the button's second line.
     control(fr1, cmdMatchCategories, "cmdMatchCategories",
             QStringLiteral("CLICK HERE to select the categories/data I want to import from MP3 files into my database")
-                + QString(56, QLatin1Char(' ')) + QStringLiteral("(you only need to do this one time)"));
+                + QLatin1Char('\n') + QStringLiteral("(you only need to do this one time)"));
     l->addWidget(cmdMatchCategories);
     control(fr1, chknodup, "chknodup",
             QStringLiteral("Do not import duplicate files (exact filename or title/artist/id)"));

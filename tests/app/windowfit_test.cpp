@@ -12,18 +12,24 @@
 #include "support/forms/MainWindowFixture.h"
 
 #include "audio/FDiscID.h"
+#include "audio/frmMP3.h"
+#include "support/AudioFiles.h"
 #include "platform/ui/Forms.h"
 #include "support/FakeCdControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <map>
@@ -38,7 +44,7 @@ namespace {
 // longest texts once it is open.
 struct Preparation {
     std::function<void(TestEnvironment &)> before;
-    std::function<void(Form *)> after;
+    std::function<void(TestEnvironment &, Form *)> after;
 };
 
 const std::map<QString, Preparation> &preparations()
@@ -49,9 +55,21 @@ const std::map<QString, Preparation> &preparations()
          {[](TestEnvironment &env) {
               env.write(QStringLiteral("addnew.txt"), "ID\r\nArtist\r\nSong_Title\r\nAlbum Title\r\nBPM\r\n");
           },
-          [](Form *window) {
+          [](TestEnvironment &, Form *window) {
               if (auto *start = window->findChild<QPushButton *>(QStringLiteral("cmdAddNewSongs")))
                   start->click();
+          }}},
+        // The audio-file import after a folder search, its steps shown.
+        {QStringLiteral("frmMP3"),
+         {{},
+          [](TestEnvironment &env, Form *window) {
+              static QTemporaryDir music;
+              audiofiles::writeSilent(QDir(music.path()).filePath(QStringLiteral("Artist - Title.mp3")),
+                                      audiofiles::Kind::Mp3, 61000);
+              auto *w = qobject_cast<frmMP3 *>(window);
+              w->setDir1Path(music.path());
+              env.dialogs.answer(Answer::Yes, QStringLiteral("Read files and sub-directories within this folder"));
+              w->cmdAddimportAll->click();
           }}},
         // The CD window needs its category matching and a drive with a disc.
         {QStringLiteral("FDiscID"),
@@ -179,14 +197,26 @@ protected:
         if (!w)
             return {QStringLiteral("the main window did not open")};
         search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
+        // On an X server, the main window is up and active first, as a
+        // user finds it before choosing anything.
+        if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+            (void)QTest::qWaitForWindowActive(w, 2000);
+            env.endsProgram([] { QTest::qWait(100); });
+        }
         Form *window = nullptr;
         env.endsProgram([&] { window = c.show(); });
         env.processEvents();
+        // On an X server the window manager frames and places the window
+        // a moment later.
+        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+            env.endsProgram([] { QTest::qWait(150); });
         if (!window || !Forms::isLoaded(window))
             return {QStringLiteral("the window did not open")};
         if (prepared != preparations().end() && prepared->second.after) {
-            env.endsProgram([&] { prepared->second.after(window); });
-            env.processEvents();
+            env.endsProgram([&] { prepared->second.after(env, window); });
+            // Its controls ask for other room, then the window answers
+            // (and a window manager with it).
+            env.endsProgram([] { QTest::qWait(300); });
             if (!Forms::isLoaded(window))
                 return {QStringLiteral("the window closed")};
         }

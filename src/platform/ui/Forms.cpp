@@ -96,13 +96,34 @@ void Form::growToFit()
     if (layout->hasHeightForWidth())
         needed = std::max(needed, layout->totalHeightForWidth(inside->width()));
     const int missing = needed - inside->height();
-    if (missing <= 0)
-        return;
     const QRect area = screen()->availableGeometry();
-    const int frame = frameGeometry().height() - height();
-    resize(width(), std::min(height() + missing, area.height() - frame));
-    if (frameGeometry().bottom() > area.bottom())
-        move(frameGeometry().left(), std::max(area.top(), area.bottom() + 1 - frameGeometry().height()));
+    if (missing > 0) {
+        const int frame = frameGeometry().height() - height();
+        resize(width(), std::min(height() + missing, area.height() - frame));
+    }
+    // Whatever its controls asked for, the window stays wholly on its
+    // screen: wider or taller than the screen it is made to fit (its layout
+    // then lets the user resize it), and past an edge it comes back.
+    // (Not framed yet, it gets room for the frame a window manager adds.)
+    const QRect inner = geometry();
+    const QMargins frame = frameGeometry() != inner
+                               ? QMargins(inner.left() - frameGeometry().left(), inner.top() - frameGeometry().top(),
+                                          frameGeometry().right() - inner.right(),
+                                          frameGeometry().bottom() - inner.bottom())
+                               : kUnknownFrame;
+    const QSize room = area.marginsRemoved(frame).size();
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
+    const QRect outer = geometry().marginsAdded(frame);
+    if (!area.contains(outer)) {
+        const int x = std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+        const int y = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+        // move() places the frame; a window not framed yet is its inside.
+        if (frameGeometry() != inner)
+            move(x, y);
+        else
+            move(x + frame.left(), y + frame.top());
+    }
 }
 
 void Form::closeEvent(QCloseEvent *event)
@@ -170,6 +191,10 @@ void Form::returnToKeptPlace()
 void Form::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    // The window system gave the window its new size (and the window
+    // manager its frame): once more, the window stays on its screen.
+    if (event->spontaneous() && isVisible())
+        QMetaObject::invokeMethod(this, &Form::growToFit, Qt::QueuedConnection);
     if (m_loaded && !m_loading && !m_unloaded)
         Form_Resize();
 }
