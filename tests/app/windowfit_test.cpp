@@ -15,11 +15,15 @@
 #include "audio/frmMP3.h"
 #include "support/AudioFiles.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/RealServices.h"
 #include "support/FakeCdControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
@@ -245,6 +249,89 @@ TEST_F(WindowFit, EveryWindowOpensOnTheScreenWithEveryTextWhole)
             const QStringList found = open(c);
             EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The program's longest prompts, in the boxes the dialog service shows.
+TEST_F(WindowFit, MessageAndInputBoxesWrapTheirPromptsAndFitTheScreen)
+{
+    frmMusic *w = show();
+    ASSERT_NE(w, nullptr);
+    const QString playlistWidth = QStringLiteral(
+        "OPTIONAL: Currently the limit on the number of characters to export in each column is listed below "
+        "(0=unlimited) Change it if you like or leave it 0 for unlimited (default setting). The maximum in general "
+        "should be 255 at this time.");
+    const QString backupReminder = QStringLiteral(
+        "It has been over 30 days since you backed up the database on this computer.  Go to setup/backup/maint "
+        "maintenance menu to do a backup to hard drive so you don't lose data");
+    QString longest;
+    for (int i = 0; i < 12; ++i)
+        longest += backupReminder + QLatin1Char(' ');
+    struct Box {
+        const char *name;
+        std::function<std::unique_ptr<QDialog>()> make;
+    } boxes[] = {
+        {"input box", [&] { return std::unique_ptr<QDialog>(makeInputBox(playlistWidth, {}, QStringLiteral("0"),
+                                                                          QLineEdit::Normal, w)); }},
+        {"password box", [&] { return std::unique_ptr<QDialog>(makeInputBox(longest, {}, {}, QLineEdit::Password, w)); }},
+        {"message box", [&] { return std::unique_ptr<QDialog>(makeMessageBox(backupReminder, Buttons::YesNoCancel,
+                                                                              Icon::Question, {}, w)); }},
+        {"long message box", [&] { return std::unique_ptr<QDialog>(makeMessageBox(longest, Buttons::OKCancel,
+                                                                                   Icon::None, {}, w)); }},
+    };
+    for (const Box &b : boxes) {
+        SCOPED_TRACE(b.name);
+        const std::unique_ptr<QDialog> box = b.make();
+        box->show();
+        (void)QTest::qWaitForWindowExposed(box.get(), 3000);
+        QTest::qWait(QGuiApplication::platformName() == QStringLiteral("xcb") ? 200 : 0);
+        const QRect area = box->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(box->frameGeometry()))
+            << box->frameGeometry().width() << "x" << box->frameGeometry().height() << " at "
+            << box->frameGeometry().x() << "," << box->frameGeometry().y();
+        for (QAbstractButton *button : box->findChildren<QPushButton *>()) {
+            if (!button->isVisibleTo(box.get()))
+                continue;
+            const QRect at(button->mapTo(box.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(box->rect().contains(at)) << button->text().toStdString();
+        }
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(box.get()) || label->text().isEmpty())
+                continue;
+            EXPECT_TRUE(label->wordWrap());
+            EXPECT_LE(label->width(), area.width() * 2 / 3);
+            EXPECT_EQ(cutText(label), QString());
+        }
+        box->hide();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The menus, the grid's pop-up menus among them, at the large font and
+// popped up at the screen's far corner.
+TEST_F(WindowFit, MenusFitTheScreen)
+{
+    QFont large = m_font;
+    large.setPointSizeF(12);
+    QApplication::setFont(large);
+    frmMusic *w = show();
+    ASSERT_NE(w, nullptr);
+    const QRect area = w->screen()->availableGeometry();
+    for (QMenu *menu : w->findChildren<QMenu *>()) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        menu->popup(area.bottomRight() - QPoint(5, 5));
+        (void)QTest::qWaitForWindowExposed(menu, 3000);
+        EXPECT_TRUE(area.contains(menu->geometry()))
+            << menu->geometry().width() << "x" << menu->geometry().height() << " at " << menu->geometry().x() << ","
+            << menu->geometry().y();
+        menu->hide();
     }
 }
 
