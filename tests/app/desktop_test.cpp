@@ -11,6 +11,7 @@
 
 #include "app/shared/MainWindowLink.h"
 #include "audio/FDiscID.h"
+#include "audio/frmMP3.h"
 #include "platform/ui/MenuWiring.h"
 #include "reports/frmRep.h"
 #include "support/FakeCdControl.h"
@@ -18,13 +19,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -307,6 +311,33 @@ TEST_F(DesktopMainWindow, CloseBoxIsRefusedWhileTheControlsAreLocked)
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Sorry close this program only using the FILE MENU"));
     EXPECT_TRUE(Forms::isLoaded<frmMusic>());
     frmMusic::kept().lockword.clear();
+}
+
+// --- windows as they load and change ---------------------------------------
+
+using DesktopWindows = DesktopTest;
+
+TEST_F(DesktopWindows, AudioImportRevealsTheSavedFolderInItsTree)
+{
+    QTemporaryDir music;
+    QString deep = music.path();
+    for (const char *part : {"Music", "Dance", "2026", "Club Hits"})
+        deep = QDir(deep).filePath(QString::fromLatin1(part));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    env.write(QStringLiteral("mp3.imp"), (deep + QStringLiteral("\r\n")).toUtf8());
+    ASSERT_NE(freshMainWindow(), nullptr);
+    frmMP3 *w = Forms::show<frmMP3>();
+    ASSERT_NE(w, nullptr);
+    waitShown(env, w);
+    const auto *model = qobject_cast<const QFileSystemModel *>(w->dir1->model());
+    ASSERT_NE(model, nullptr);
+    const auto revealed = [w, model, deep] {
+        const QModelIndex current = w->dir1->currentIndex();
+        return current.isValid() && model->filePath(current) == deep
+               && w->dir1->viewport()->rect().contains(w->dir1->visualRect(current));
+    };
+    EXPECT_TRUE(QTest::qWaitFor(revealed, 5000))
+        << model->filePath(w->dir1->currentIndex()).toStdString() << " is current";
 }
 
 } // namespace
