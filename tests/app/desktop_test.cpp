@@ -12,11 +12,13 @@
 #include "app/shared/MainWindowLink.h"
 #include "audio/FDiscID.h"
 #include "audio/frmMP3.h"
+#include "audio/frmcdi.h"
 #include "platform/ui/MenuWiring.h"
 #include "reports/frmRep.h"
 #include "support/FakeCdControl.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QApplication>
 #include <QDir>
 #include <QFileSystemModel>
@@ -29,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+
+#include <cmath>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -338,6 +342,33 @@ TEST_F(DesktopWindows, AudioImportRevealsTheSavedFolderInItsTree)
     };
     EXPECT_TRUE(QTest::qWaitFor(revealed, 5000))
         << model->filePath(w->dir1->currentIndex()).toStdString() << " is current";
+}
+
+TEST_F(DesktopWindows, CdMatchingWindowTextsAreReadableOnItsNavyFrame)
+{
+    QFile::remove(env.path(QStringLiteral("music_cdimport.txt")));
+    ASSERT_NE(freshMainWindow(), nullptr);
+    frmcdi *w = Forms::show<frmcdi>();
+    ASSERT_NE(w, nullptr);
+    waitShown(env, w);
+    ASSERT_TRUE(w->fr1->isVisible());
+    // Contrast of two colours as the accessibility guidelines reckon it.
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double navy = luminance(QColor(0x00, 0x00, 0x80));
+    int labels = 0;
+    for (QLabel *label : w->fr1->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(w) || label->text().isEmpty())
+            continue;
+        ++labels;
+        label->ensurePolished();
+        const double text = luminance(label->palette().color(label->foregroundRole()));
+        EXPECT_GE((std::max(text, navy) + 0.05) / (std::min(text, navy) + 0.05), 4.5)
+            << label->text().left(60).toStdString();
+    }
+    EXPECT_GE(labels, 10);
 }
 
 } // namespace
