@@ -10,11 +10,13 @@
 #include "support/forms/MainWindowFixture.h"
 
 #include "app/shared/MainWindowLink.h"
+#include "platform/core/Services.h"
 #include "audio/FDiscID.h"
 #include "audio/frmMP3.h"
 #include "audio/frmcdi.h"
 #include "platform/ui/MenuWiring.h"
 #include "reports/frmRep.h"
+#include "reports/frmcrep.h"
 #include "support/FakeCdControl.h"
 
 #include <QAction>
@@ -369,6 +371,59 @@ TEST_F(DesktopWindows, CdMatchingWindowTextsAreReadableOnItsNavyFrame)
             << label->text().left(60).toStdString();
     }
     EXPECT_GE(labels, 10);
+}
+
+// The test's scripted dialogs, with a look at the designer whenever it asks
+// for a text.
+class WatchingDialogs final : public DialogService {
+public:
+    WatchingDialogs(std::shared_ptr<DialogService> inner, std::function<void()> watch)
+        : m_inner(std::move(inner)), m_watch(std::move(watch))
+    {
+    }
+    Answer msgBox(const QString &p, Buttons b, Icon i, const QString &t) override { return m_inner->msgBox(p, b, i, t); }
+    QString inputBox(const QString &p, const QString &t, const QString &preset) override
+    {
+        m_watch();
+        return m_inner->inputBox(p, t, preset);
+    }
+    std::optional<QString> askText(const QString &p, const QString &t, const QString &preset) override
+    {
+        m_watch();
+        return m_inner->askText(p, t, preset);
+    }
+    QString passwordBox(const QString &p, const QString &t) override { return m_inner->passwordBox(p, t); }
+    FileDialogResult openFile(const FileDialogRequest &r) override { return m_inner->openFile(r); }
+    FileDialogResult saveFile(const FileDialogRequest &r) override { return m_inner->saveFile(r); }
+    QString chooseFolder(const QString &t, const QString &d) override { return m_inner->chooseFolder(t, d); }
+    bool chooseFont(FontChoice &f, bool c) override { return m_inner->chooseFont(f, c); }
+    bool chooseColor(QColor &c) override { return m_inner->chooseColor(c); }
+    bool choosePrinter(QString &n, const QString &t) override { return m_inner->choosePrinter(n, t); }
+    int execDialog(QDialog *d, const QString &n) override { return m_inner->execDialog(d, n); }
+    void showModal(QWidget *w, const QString &n) override { m_inner->showModal(w, n); }
+
+private:
+    std::shared_ptr<DialogService> m_inner;
+    std::function<void()> m_watch;
+};
+
+TEST_F(DesktopWindows, SaveAsNewShowsTheNewNumberBeforeAskingTheDescription)
+{
+    env.write(QStringLiteral("music_item.cnt"), " 7\r\n");
+    ASSERT_NE(freshMainWindow(), nullptr);
+    frmcrep *w = Forms::show<frmcrep>();
+    ASSERT_NE(w, nullptr);
+    QStringList seen;
+    const std::shared_ptr<DialogService> scripted = services().dialogs;
+    services().dialogs = std::make_shared<WatchingDialogs>(scripted, [&] { seen << w->lblItem->text(); });
+    env.dialogs.input(QStringLiteral("Club hits"), QStringLiteral("Enter a new description"));
+    w->cmdSave->click();
+    services().dialogs = scripted;
+    EXPECT_EQ(seen, QStringList{QStringLiteral("7")});
+    EXPECT_EQ(w->lblItem->text(), QStringLiteral("7"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Create/Edit/Print Reports    Club hits"));
+    EXPECT_TRUE(env.exists(QStringLiteral("music_7.lay")));
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("saved new report"));
 }
 
 } // namespace
