@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev googletest
   clang libclang-rt-14-dev
   poppler-utils xdg-utils fonts-dejavu-core
+  xvfb openbox x11-utils xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

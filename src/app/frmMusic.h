@@ -26,7 +26,10 @@
 #include "app/shared/MainWindowFiles.h"
 #include "platform/ui/Forms.h"
 
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 #include <memory>
 #include <vector>
@@ -65,6 +68,9 @@ struct frmMusicKept {
     QString gridlocktext;    // "LOCKED" once a load found the grid lock on
     QString gridcaption;     // "Database: " + folder + " \ " + file
     QString scratchtext;
+    // Where the inside of the window was when it was last unloaded in this
+    // run (not maximized): a reload puts it back there.
+    std::optional<QPoint> place;
 };
 
 class frmMusic : public Form {
@@ -179,6 +185,9 @@ public:
 protected:
     // Keys of the two value boxes and the focus of the search category box.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The close box ends the program as File > Exit does, whatever other
+    // windows are still loaded (hidden); it is refused as any unload is.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     class Link;

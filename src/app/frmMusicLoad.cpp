@@ -27,11 +27,13 @@
 #include "search/SearchKept.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 namespace corvane {
@@ -424,9 +426,20 @@ void frmMusic::restoreWindowSize()
         m_maximizedByLoad = true;
         return;
     }
-    // The inside, as it was saved: the left edge stays where it is.
-    setGeometry(geometry().left(), pixelsFromTwips(size.top), pixelsFromTwips(size.width),
-                pixelsFromTwips(size.height));
+    // The inside, as it was saved. The size file keeps no left edge: a
+    // reload in the same run puts the window back where it was, a new run
+    // centres it across the screen.
+    const int width = pixelsFromTwips(size.width);
+    int left = geometry().left();
+    if (kept().place) {
+        left = kept().place->x();
+    } else if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const int frame = std::max(0, frameGeometry().width() - geometry().width());
+        left = area.left() + std::max(0, (area.width() - width - frame) / 2) + frame / 2;
+    }
+    setGeometry(left, pixelsFromTwips(size.top), width, pixelsFromTwips(size.height));
+    holdPlace(geometry().topLeft());
 }
 
 void frmMusic::Form_Activate()
@@ -573,6 +586,8 @@ void frmMusic::Form_Unload(int & /*cancel*/)
 {
     playlistLogin().playlistuser.clear();
     const mainfiles::WindowSize size = keptSize();
+    if (!size.maximized && m_sizeApplied)
+        kept().place = geometry().topLeft();
     try {
         // A window unloaded before its load reached the size file (a
         // catalogue handed to the category editor) has not the user's size:
@@ -586,6 +601,18 @@ void frmMusic::Form_Unload(int & /*cancel*/)
     if (!size.maximized)
         unloadIfLoaded("frmSimplePrint");
     clearPlaylistLogin();
+}
+
+void frmMusic::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (!isLoaded() || isUnloaded()) {
+        Form::closeEvent(event);
+        return;
+    }
+    // The program end closes the open catalogues.
+    if (Forms::unload(this, vbFormControlMenu))
+        services().programEnd->end();
 }
 
 void frmMusic::mnufileexit_Click()

@@ -93,6 +93,12 @@ frmMP3::frmMP3()
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folders->setRootPath(QStringLiteral("/"));
     dir1->setModel(m_folders);
+    // The tree reads its folders in the background: as the folders on the
+    // way to the chosen one come in, it is shown again.
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
+        if (!m_dir1Path.isEmpty() && (m_dir1Path == loaded || m_dir1Path.startsWith(loaded + u'/') || loaded == u'/'))
+            revealDir1();
+    });
     for (int c = 1; c < m_folders->columnCount(); ++c)
         dir1->hideColumn(c);
     dir1->setHeaderHidden(true);
@@ -193,10 +199,10 @@ QWidget *frmMP3::buildSteps(QWidget *parent)
     l->addLayout(remove);
 
     l->addWidget(label(fr1, QStringLiteral("STEP 3")));
-    // The blanks push the second sentence onto the button's second line.
+    // The second sentence on the button's second line.
     control(fr1, cmdMatchCategories, "cmdMatchCategories",
             QStringLiteral("CLICK HERE to select the categories/data I want to import from MP3 files into my database")
-                + QString(56, QLatin1Char(' ')) + QStringLiteral("(you only need to do this one time)"));
+                + QLatin1Char('\n') + QStringLiteral("(you only need to do this one time)"));
     l->addWidget(cmdMatchCategories);
     control(fr1, chknodup, "chknodup",
             QStringLiteral("Do not import duplicate files (exact filename or title/artist/id)"));
@@ -286,15 +292,20 @@ bool frmMP3::busy() const
     return m_search.active() || (m_run && m_run->active());
 }
 
-void frmMP3::setDir1Path(const QString &path)
+void frmMP3::revealDir1()
 {
-    m_dir1Path = QDir::cleanPath(path);
     const QModelIndex index = m_folders->index(m_dir1Path);
     if (index.isValid()) {
         dir1->setCurrentIndex(index);
-        dir1->scrollTo(index);
+        dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
         dir1->expand(index);
     }
+}
+
+void frmMP3::setDir1Path(const QString &path)
+{
+    m_dir1Path = QDir::cleanPath(path);
+    revealDir1();
     const QString drive = driveOf(m_dir1Path);
     drv1->clear();
     QStringList roots;

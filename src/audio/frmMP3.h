@@ -121,6 +121,8 @@ private:
     void buildMenus();
     QWidget *buildSteps(QWidget *parent);
 
+    // Makes the chosen folder the tree's current one and shows it.
+    void revealDir1();
     QFileSystemModel *m_folders = nullptr;
     QString m_dir1Path;
     QString m_stopNote;             // STOP SEARCHING FOLDERS clicked: the note the list gets

@@ -57,6 +57,8 @@ frmcdi::frmcdi()
     auto *frame = new QGridLayout(fr1);
     auto *instructions = new QLabel(kInstructions, fr1);
     instructions->setWordWrap(true);
+    // White on the frame's navy, as its other texts.
+    instructions->setStyleSheet(QStringLiteral("color: white"));
     frame->addWidget(instructions, 0, 0, 1, 2);
     for (int row = 0; row < int(audio::kCdImportRows.size()); ++row) {
         const audio::CDImportRow &r = audio::kCdImportRows[row];

@@ -82,6 +82,8 @@ bool ReportSaver::saveLayoutChanges(LayoutNames &names)
         say(QStringLiteral("NO DESCRIPTION ENTERED     IF YOU DONT WANT TO SAVE THIS TYPE none AT THE NEXT BOX"));
     }
     names.caption = designerCaption(names.reportdesc);
+    if (names.show)
+        names.show(names);
 
     const LayoutSnapshot snap = m_snapshot();
     const QString base = layoutBase(m_folder, m_st.dbbase, name);
@@ -112,6 +114,8 @@ void ReportSaver::saveAsNewLayout(LayoutNames &names)
             names.reportdesc.clear();
             names.reportname = QString::number(n);
             names.lblItem = names.reportname;
+            if (names.show)
+                names.show(names);
             at = 15;
             if (textfile::exists(layoutBase(m_folder, m_st.dbbase, names.reportname) + QStringLiteral(".lay")))
                 continue;

@@ -25,6 +25,10 @@ struct LayoutNames {
     QString reportdesc;           // shared; the caption shows it
     QString lblItem = QStringLiteral("#"); // the number label; "#": no number yet
     QString caption;              // the designer's caption
+    // Shows the names on the designer as soon as a save changes them (the
+    // new number before the description is asked, the caption before the
+    // files are written).
+    std::function<void(const LayoutNames &)> show;
 };
 
 // The layout counter's number (made holding 0 when missing): its first

@@ -743,6 +743,10 @@ void frmcrep::cmdSave_Click()
 {
     ReportNamesKept &shared = reportNames();
     LayoutNames names{shared.reportname, shared.reportdesc, lblItem->text(), windowTitle()};
+    names.show = [this](const LayoutNames &now) {
+        lblItem->setText(now.lblItem);
+        setWindowTitle(now.caption);
+    };
     saver().saveAsNewLayout(names);
     shared.reportname = names.reportname;
     shared.reportdesc = names.reportdesc;

@@ -12,18 +12,28 @@
 #include "support/forms/MainWindowFixture.h"
 
 #include "audio/FDiscID.h"
+#include "audio/frmMP3.h"
+#include "support/AudioFiles.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/RealServices.h"
 #include "support/FakeCdControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <map>
@@ -38,7 +48,7 @@ namespace {
 // longest texts once it is open.
 struct Preparation {
     std::function<void(TestEnvironment &)> before;
-    std::function<void(Form *)> after;
+    std::function<void(TestEnvironment &, Form *)> after;
 };
 
 const std::map<QString, Preparation> &preparations()
@@ -49,9 +59,21 @@ const std::map<QString, Preparation> &preparations()
          {[](TestEnvironment &env) {
               env.write(QStringLiteral("addnew.txt"), "ID\r\nArtist\r\nSong_Title\r\nAlbum Title\r\nBPM\r\n");
           },
-          [](Form *window) {
+          [](TestEnvironment &, Form *window) {
               if (auto *start = window->findChild<QPushButton *>(QStringLiteral("cmdAddNewSongs")))
                   start->click();
+          }}},
+        // The audio-file import after a folder search, its steps shown.
+        {QStringLiteral("frmMP3"),
+         {{},
+          [](TestEnvironment &env, Form *window) {
+              static QTemporaryDir music;
+              audiofiles::writeSilent(QDir(music.path()).filePath(QStringLiteral("Artist - Title.mp3")),
+                                      audiofiles::Kind::Mp3, 61000);
+              auto *w = qobject_cast<frmMP3 *>(window);
+              w->setDir1Path(music.path());
+              env.dialogs.answer(Answer::Yes, QStringLiteral("Read files and sub-directories within this folder"));
+              w->cmdAddimportAll->click();
           }}},
         // The CD window needs its category matching and a drive with a disc.
         {QStringLiteral("FDiscID"),
@@ -179,14 +201,26 @@ protected:
         if (!w)
             return {QStringLiteral("the main window did not open")};
         search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
+        // On an X server, the main window is up and active first, as a
+        // user finds it before choosing anything.
+        if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+            (void)QTest::qWaitForWindowActive(w, 2000);
+            env.endsProgram([] { QTest::qWait(100); });
+        }
         Form *window = nullptr;
         env.endsProgram([&] { window = c.show(); });
         env.processEvents();
+        // On an X server the window manager frames and places the window
+        // a moment later.
+        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+            env.endsProgram([] { QTest::qWait(150); });
         if (!window || !Forms::isLoaded(window))
             return {QStringLiteral("the window did not open")};
         if (prepared != preparations().end() && prepared->second.after) {
-            env.endsProgram([&] { prepared->second.after(window); });
-            env.processEvents();
+            env.endsProgram([&] { prepared->second.after(env, window); });
+            // Its controls ask for other room, then the window answers
+            // (and a window manager with it).
+            env.endsProgram([] { QTest::qWait(300); });
             if (!Forms::isLoaded(window))
                 return {QStringLiteral("the window closed")};
         }
@@ -215,6 +249,89 @@ TEST_F(WindowFit, EveryWindowOpensOnTheScreenWithEveryTextWhole)
             const QStringList found = open(c);
             EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The program's longest prompts, in the boxes the dialog service shows.
+TEST_F(WindowFit, MessageAndInputBoxesWrapTheirPromptsAndFitTheScreen)
+{
+    frmMusic *w = show();
+    ASSERT_NE(w, nullptr);
+    const QString playlistWidth = QStringLiteral(
+        "OPTIONAL: Currently the limit on the number of characters to export in each column is listed below "
+        "(0=unlimited) Change it if you like or leave it 0 for unlimited (default setting). The maximum in general "
+        "should be 255 at this time.");
+    const QString backupReminder = QStringLiteral(
+        "It has been over 30 days since you backed up the database on this computer.  Go to setup/backup/maint "
+        "maintenance menu to do a backup to hard drive so you don't lose data");
+    QString longest;
+    for (int i = 0; i < 12; ++i)
+        longest += backupReminder + QLatin1Char(' ');
+    struct Box {
+        const char *name;
+        std::function<std::unique_ptr<QDialog>()> make;
+    } boxes[] = {
+        {"input box", [&] { return std::unique_ptr<QDialog>(makeInputBox(playlistWidth, {}, QStringLiteral("0"),
+                                                                          QLineEdit::Normal, w)); }},
+        {"password box", [&] { return std::unique_ptr<QDialog>(makeInputBox(longest, {}, {}, QLineEdit::Password, w)); }},
+        {"message box", [&] { return std::unique_ptr<QDialog>(makeMessageBox(backupReminder, Buttons::YesNoCancel,
+                                                                              Icon::Question, {}, w)); }},
+        {"long message box", [&] { return std::unique_ptr<QDialog>(makeMessageBox(longest, Buttons::OKCancel,
+                                                                                   Icon::None, {}, w)); }},
+    };
+    for (const Box &b : boxes) {
+        SCOPED_TRACE(b.name);
+        const std::unique_ptr<QDialog> box = b.make();
+        box->show();
+        (void)QTest::qWaitForWindowExposed(box.get(), 3000);
+        QTest::qWait(QGuiApplication::platformName() == QStringLiteral("xcb") ? 200 : 0);
+        const QRect area = box->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(box->frameGeometry()))
+            << box->frameGeometry().width() << "x" << box->frameGeometry().height() << " at "
+            << box->frameGeometry().x() << "," << box->frameGeometry().y();
+        for (QAbstractButton *button : box->findChildren<QPushButton *>()) {
+            if (!button->isVisibleTo(box.get()))
+                continue;
+            const QRect at(button->mapTo(box.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(box->rect().contains(at)) << button->text().toStdString();
+        }
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(box.get()) || label->text().isEmpty())
+                continue;
+            EXPECT_TRUE(label->wordWrap());
+            EXPECT_LE(label->width(), area.width() * 2 / 3);
+            EXPECT_EQ(cutText(label), QString());
+        }
+        box->hide();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The menus, the grid's pop-up menus among them, at the large font and
+// popped up at the screen's far corner.
+TEST_F(WindowFit, MenusFitTheScreen)
+{
+    QFont large = m_font;
+    large.setPointSizeF(12);
+    QApplication::setFont(large);
+    frmMusic *w = show();
+    ASSERT_NE(w, nullptr);
+    const QRect area = w->screen()->availableGeometry();
+    for (QMenu *menu : w->findChildren<QMenu *>()) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        menu->popup(area.bottomRight() - QPoint(5, 5));
+        (void)QTest::qWaitForWindowExposed(menu, 3000);
+        EXPECT_TRUE(area.contains(menu->geometry()))
+            << menu->geometry().width() << "x" << menu->geometry().height() << " at " << menu->geometry().x() << ","
+            << menu->geometry().y();
+        menu->hide();
     }
 }
 

@@ -96,13 +96,34 @@ void Form::growToFit()
     if (layout->hasHeightForWidth())
         needed = std::max(needed, layout->totalHeightForWidth(inside->width()));
     const int missing = needed - inside->height();
-    if (missing <= 0)
-        return;
     const QRect area = screen()->availableGeometry();
-    const int frame = frameGeometry().height() - height();
-    resize(width(), std::min(height() + missing, area.height() - frame));
-    if (frameGeometry().bottom() > area.bottom())
-        move(frameGeometry().left(), std::max(area.top(), area.bottom() + 1 - frameGeometry().height()));
+    if (missing > 0) {
+        const int frame = frameGeometry().height() - height();
+        resize(width(), std::min(height() + missing, area.height() - frame));
+    }
+    // Whatever its controls asked for, the window stays wholly on its
+    // screen: wider or taller than the screen it is made to fit (its layout
+    // then lets the user resize it), and past an edge it comes back.
+    // (Not framed yet, it gets room for the frame a window manager adds.)
+    const QRect inner = geometry();
+    const QMargins frame = frameGeometry() != inner
+                               ? QMargins(inner.left() - frameGeometry().left(), inner.top() - frameGeometry().top(),
+                                          frameGeometry().right() - inner.right(),
+                                          frameGeometry().bottom() - inner.bottom())
+                               : kUnknownFrame;
+    const QSize room = area.marginsRemoved(frame).size();
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
+    const QRect outer = geometry().marginsAdded(frame);
+    if (!area.contains(outer)) {
+        const int x = std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+        const int y = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+        // move() places the frame; a window not framed yet is its inside.
+        if (frameGeometry() != inner)
+            move(x, y);
+        else
+            move(x + frame.left(), y + frame.top());
+    }
 }
 
 void Form::closeEvent(QCloseEvent *event)
@@ -125,17 +146,55 @@ void Form::showEvent(QShowEvent *event)
 void Form::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
-    // A window hidden by the program comes back where it was: its place is
-    // made explicit, so a window manager maps it there again instead of
-    // placing it anew beside the windows shown meanwhile.
-    if (!event->spontaneous())
-        if (QWindow *w = windowHandle())
-            w->setFramePosition(w->framePosition());
+}
+
+void Form::setVisible(bool visible)
+{
+    // A window hidden by the program comes back where it was. Its place is
+    // taken while the window manager still frames it (once unmapped, the
+    // window system reports other places), and kept against the window
+    // manager, which may place a window anew when it is mapped again.
+    const bool hiding = !visible && isVisible() && !isMinimized() && !isMaximized() && !isFullScreen();
+    const QPoint at = geometry().topLeft();
+    const bool returning = visible && !isVisible() && m_keepsPlace;
+    if (returning)
+        setGeometry(QRect(m_keptPlace, size()));
+    QMainWindow::setVisible(visible);
+    if (hiding) {
+        m_keptPlace = at;
+        m_keepsPlace = true;
+    }
+    if (returning)
+        holdPlace(m_keptPlace);
+}
+
+void Form::holdPlace(const QPoint &insideTopLeft)
+{
+    m_keptPlace = insideTopLeft;
+    m_keepsPlace = true;
+    m_holding = 10; // corrections at most
+    m_holdUntil.start();
+    if (isVisible() && geometry().topLeft() != insideTopLeft)
+        QMetaObject::invokeMethod(this, &Form::returnToKeptPlace, Qt::QueuedConnection);
+}
+
+void Form::returnToKeptPlace()
+{
+    if (!m_holding || !isVisible() || isMinimized() || isMaximized() || isFullScreen())
+        return;
+    if (geometry().topLeft() != m_keptPlace) {
+        --m_holding;
+        setGeometry(QRect(m_keptPlace, size()));
+    }
 }
 
 void Form::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    // The window system gave the window its new size (and the window
+    // manager its frame): once more, the window stays on its screen.
+    if (event->spontaneous() && isVisible())
+        QMetaObject::invokeMethod(this, &Form::growToFit, Qt::QueuedConnection);
     if (m_loaded && !m_loading && !m_unloaded)
         Form_Resize();
 }
@@ -157,11 +216,32 @@ void Form::keyPressEvent(QKeyEvent *event)
 bool Form::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
-    // A stale activation (another window became active since) is ignored.
-    if (event->type() == QEvent::WindowActivate && m_loaded && !m_loading && !m_unloaded
-        && registry().active != this && QApplication::activeWindow() == this)
-        Forms::activate(this);
+    // The window manager placed the window while it is to keep its place:
+    // it goes back (for a short while after it was shown, so a move by the
+    // user stays).
+    if (event->type() == QEvent::Move && event->spontaneous() && m_holding) {
+        if (m_holdUntil.elapsed() > 2000)
+            m_holding = 0;
+        else if (geometry().topLeft() != m_keptPlace)
+            QMetaObject::invokeMethod(this, &Form::returnToKeptPlace, Qt::QueuedConnection);
+    }
+    // The window system made the window active (the user switched to it, or
+    // a window manager activated it after a change of windows). Its handler
+    // runs once the window system's event is done, never inside it (the
+    // handler may unload windows and let events run), and only when the
+    // window still is the shown, active window then: an activation that
+    // arrives after the window was hidden, or after another window became
+    // active, is stale and ignored.
+    if (event->type() == QEvent::WindowActivate && m_loaded && !m_unloaded && isVisible())
+        QMetaObject::invokeMethod(this, &Form::activatedByWindowSystem, Qt::QueuedConnection);
     return handled;
+}
+
+void Form::activatedByWindowSystem()
+{
+    if (m_loaded && !m_loading && !m_unloaded && isVisible() && !isMinimized() && registry().active != this
+        && QApplication::activeWindow() == this)
+        Forms::activate(this);
 }
 
 void Forms::setDefault(std::type_index type, Form *form)

@@ -11,7 +11,8 @@
 //
 //   Form_Load         once per load, before the window is first shown
 //   Form_Activate     when the window becomes the program's active window
-//                     (shown by Forms::show, or the user switches to it)
+//                     (shown by Forms::show, or the user switches to it);
+//                     never while it is hidden
 //   Form_Resize       when its size changes
 //   Form_QueryUnload  before an unload; set cancel non-zero to refuse
 //   Form_Unload       during an unload; set cancel non-zero to refuse
@@ -71,6 +72,7 @@
 
 #include "platform/core/KeyCodes.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -132,6 +134,11 @@ public:
     // controls ask for more room, and once each time it is shown.
     void growToFit();
 
+    void setVisible(bool visible) override;
+    // Puts the window's inside at this place and keeps it there against a
+    // window manager that places the window anew as it maps it.
+    void holdPlace(const QPoint &insideTopLeft);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -143,11 +150,17 @@ protected:
 
 private:
     friend class Forms;
+    void activatedByWindowSystem();
+    void returnToKeptPlace();
     bool m_loaded = false;
     bool m_loading = false;
     bool m_unloaded = false;
     bool m_unloading = false;
     bool m_placed = false; // placed on its screen at its first showing
+    bool m_keepsPlace = false; // hidden by the program: comes back where it was
+    QPoint m_keptPlace;        // the top left of its inside
+    int m_holding = 0;         // corrections left against the window manager
+    QElapsedTimer m_holdUntil;
 };
 
 // True while the guarded window is still loaded.

@@ -14,11 +14,13 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QUrl>
 
 #include <cstdio>
@@ -57,37 +59,91 @@ private:
 
 } // namespace
 
-Answer QtDialogs::msgBox(const QString &prompt, Buttons buttons, Icon icon, const QString &title)
+namespace {
+
+const QList<std::pair<QMessageBox::StandardButton, Answer>> &buttonMap(Buttons buttons)
 {
-    QMessageBox box(parentWindow());
-    box.setWindowTitle(titleOr(title));
-    box.setText(prompt);
+    static const QList<std::pair<QMessageBox::StandardButton, Answer>> ok{{QMessageBox::Ok, Answer::OK}},
+        okCancel{{QMessageBox::Ok, Answer::OK}, {QMessageBox::Cancel, Answer::Cancel}},
+        abortRetryIgnore{{QMessageBox::Abort, Answer::Abort},
+                         {QMessageBox::Retry, Answer::Retry},
+                         {QMessageBox::Ignore, Answer::Ignore}},
+        yesNoCancel{{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}},
+        yesNo{{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}},
+        retryCancel{{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
+    switch (buttons) {
+    case Buttons::OK: return ok;
+    case Buttons::OKCancel: return okCancel;
+    case Buttons::AbortRetryIgnore: return abortRetryIgnore;
+    case Buttons::YesNoCancel: return yesNoCancel;
+    case Buttons::YesNo: return yesNo;
+    case Buttons::RetryCancel: return retryCancel;
+    }
+    return ok;
+}
+
+// The widest a box's prompt is laid out: two thirds of the screen, and
+// never past the screen with the box's margins.
+int promptWidth(QWidget *box)
+{
+    const QScreen *screen = box->parentWidget() ? box->parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().width() : 1024;
+    return std::max(200, std::min(available * 2 / 3, available - 120));
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(const QString &prompt, Buttons buttons, Icon icon, const QString &title,
+                                            QWidget *parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(titleOr(title));
+    box->setText(prompt);
     switch (icon) {
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Critical: box->setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box->setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box->setIcon(QMessageBox::Warning); break;
+    case Icon::Information: box->setIcon(QMessageBox::Information); break;
     case Icon::None: break;
     }
-    QList<std::pair<QMessageBox::StandardButton, Answer>> map;
-    switch (buttons) {
-    case Buttons::OK: map = {{QMessageBox::Ok, Answer::OK}}; break;
-    case Buttons::OKCancel: map = {{QMessageBox::Ok, Answer::OK}, {QMessageBox::Cancel, Answer::Cancel}}; break;
-    case Buttons::AbortRetryIgnore:
-        map = {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
-        break;
-    case Buttons::YesNoCancel:
-        map = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
-        break;
-    case Buttons::YesNo: map = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
-    case Buttons::RetryCancel: map = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
-    }
+    const auto &map = buttonMap(buttons);
     QMessageBox::StandardButtons set;
     for (const auto &m : map)
         set |= m.first;
-    box.setStandardButtons(set);
-    box.setDefaultButton(map.front().first);
-    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    box->setStandardButtons(set);
+    box->setDefaultButton(map.front().first);
+    // The prompt wraps within the screen.
+    if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        label->setWordWrap(true);
+        label->setMaximumWidth(promptWidth(box.get()));
+    }
+    return box;
+}
+
+std::unique_ptr<QInputDialog> makeInputBox(const QString &prompt, const QString &title, const QString &preset,
+                                           QLineEdit::EchoMode echo, QWidget *parent)
+{
+    auto box = std::make_unique<QInputDialog>(parent);
+    box->setWindowTitle(titleOr(title));
+    box->setInputMode(QInputDialog::TextInput);
+    box->setTextEchoMode(echo);
+    box->setTextValue(preset);
+    box->setLabelText(prompt);
+    // Qt's input box lays its prompt on one line, however long: here it
+    // wraps within the screen, and the box keeps its buttons on it.
+    for (QLabel *label : box->findChildren<QLabel *>()) {
+        label->setWordWrap(true);
+        label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(prompt), promptWidth(box.get()) / 2));
+        label->setMaximumWidth(promptWidth(box.get()));
+    }
+    return box;
+}
+
+Answer QtDialogs::msgBox(const QString &prompt, Buttons buttons, Icon icon, const QString &title)
+{
+    const auto box = makeMessageBox(prompt, buttons, icon, title, parentWindow());
+    const auto &map = buttonMap(buttons);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box->exec());
     for (const auto &m : map)
         if (m.first == pressed)
             return m.second;
@@ -99,28 +155,32 @@ Answer QtDialogs::msgBox(const QString &prompt, Buttons buttons, Icon icon, cons
     return Answer::Cancel;
 }
 
+namespace {
+
+std::optional<QString> askWith(const QString &prompt, const QString &title, const QString &preset,
+                               QLineEdit::EchoMode echo)
+{
+    const auto box = makeInputBox(prompt, title, preset, echo, parentWindow());
+    if (box->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box->textValue();
+}
+
+} // namespace
+
 QString QtDialogs::inputBox(const QString &prompt, const QString &title, const QString &preset)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Normal, preset, &ok);
-    return ok ? text : QString();
+    return askWith(prompt, title, preset, QLineEdit::Normal).value_or(QString());
 }
 
 std::optional<QString> QtDialogs::askText(const QString &prompt, const QString &title, const QString &preset)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Normal, preset, &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
+    return askWith(prompt, title, preset, QLineEdit::Normal);
 }
 
 QString QtDialogs::passwordBox(const QString &prompt, const QString &title)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Password, QString(), &ok);
-    return ok ? text : QString();
+    return askWith(prompt, title, QString(), QLineEdit::Password).value_or(QString());
 }
 
 QString qtFileFilter(const QString &filter)

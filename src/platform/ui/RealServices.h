@@ -8,7 +8,22 @@
 
 #include "platform/core/Services.h"
 
+#include <QLineEdit>
+
+#include <memory>
+
+class QInputDialog;
+class QMessageBox;
+
 namespace corvane {
+
+// The message and input boxes as the dialog service shows them, made but
+// not shown: the prompt wraps, and the box with its buttons fits the
+// screen of its parent.
+std::unique_ptr<QMessageBox> makeMessageBox(const QString &prompt, Buttons buttons, Icon icon, const QString &title,
+                                            QWidget *parent);
+std::unique_ptr<QInputDialog> makeInputBox(const QString &prompt, const QString &title, const QString &preset,
+                                           QLineEdit::EchoMode echo, QWidget *parent);
 
 class QtDialogs final : public DialogService {
 public:

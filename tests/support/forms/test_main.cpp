@@ -29,6 +29,11 @@ int main(int argc, char **argv)
         screens.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     }
+    // A run on real X servers (scripts/xtest.sh) hands each test a display
+    // of its own: "id:<display number>,slots:1".
+    const QByteArray given = qgetenv("CTEST_RESOURCE_GROUP_0_DISPLAY");
+    if (given.startsWith("id:"))
+        qputenv("DISPLAY", ":" + given.mid(3).split(',').value(0));
     QApplication app(argc, argv);
 #ifdef CORVANE_ACCESS_READER_PROGRAM
     // The tests run from their own folder, not beside the reader.
