@@ -10,20 +10,20 @@
 #include "support/forms/MainWindowFixture.h"
 
 #include "app/shared/MainWindowLink.h"
-#include "platform/core/Services.h"
 #include "audio/FDiscID.h"
 #include "audio/frmMP3.h"
 #include "audio/frmcdi.h"
+#include "platform/core/Services.h"
 #include "platform/ui/MenuWiring.h"
 #include "reports/frmRep.h"
 #include "reports/frmcrep.h"
 #include "support/FakeCdControl.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QApplication>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -73,8 +73,8 @@ protected:
     {
         if (event->type() == QEvent::Show)
             if (auto *f = qobject_cast<Form *>(watched)) {
-                const bool known = std::any_of(shown.cbegin(), shown.cend(),
-                                               [f](const Entry &e) { return e.window == f; });
+                const bool known =
+                    std::any_of(shown.cbegin(), shown.cend(), [f](const Entry &e) { return e.window == f; });
                 if (!known)
                     shown.append({f, f->objectName()});
             }
@@ -149,8 +149,8 @@ protected:
         const QPoint title = bar->actionGeometry(menu->menuAction()).center();
         if (onX()) {
             const QPoint at = bar->mapToGlobal(title);
-            xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
-                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+            xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                     QStringLiteral("click"), QStringLiteral("1")});
         } else {
             QTest::mouseClick(bar, Qt::LeftButton, {}, title);
         }
@@ -192,7 +192,7 @@ protected:
 
 // --- every item of the menu bar -----------------------------------------
 
-class DesktopMenuWalk : public DesktopTest, public ::testing::WithParamInterface<const char *> {};
+class DesktopMenuWalk : public DesktopTest, public ::testing::WithParamInterface<const char *> { };
 
 TEST_P(DesktopMenuWalk, EveryItemKeepsTheWindowItOpensOrSaysSomething)
 {
@@ -250,9 +250,7 @@ TEST_P(DesktopMenuWalk, EveryItemKeepsTheWindowItOpensOrSaysSomething)
 INSTANTIATE_TEST_SUITE_P(Desktop, DesktopMenuWalk,
                          ::testing::Values("mnuFile", "mnuImport", "mnuReports", "Maintenance", "mnuChanging",
                                            "mnuGrid", "mnuPlaylist", "mnuHelp"),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
-                             return std::string(info.param);
-                         });
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 // --- the main window ------------------------------------------------------
 
@@ -381,7 +379,10 @@ public:
         : m_inner(std::move(inner)), m_watch(std::move(watch))
     {
     }
-    Answer msgBox(const QString &p, Buttons b, Icon i, const QString &t) override { return m_inner->msgBox(p, b, i, t); }
+    Answer msgBox(const QString &p, Buttons b, Icon i, const QString &t) override
+    {
+        return m_inner->msgBox(p, b, i, t);
+    }
     QString inputBox(const QString &p, const QString &t, const QString &preset) override
     {
         m_watch();

@@ -68,7 +68,8 @@ const QList<std::pair<QMessageBox::StandardButton, Answer>> &buttonMap(Buttons b
         abortRetryIgnore{{QMessageBox::Abort, Answer::Abort},
                          {QMessageBox::Retry, Answer::Retry},
                          {QMessageBox::Ignore, Answer::Ignore}},
-        yesNoCancel{{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}},
+        yesNoCancel{
+            {QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}},
         yesNo{{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}},
         retryCancel{{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
     switch (buttons) {
