@@ -17,6 +17,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
 #include "platform/db/Dao.h"
+#include "platform/ui/MenuFit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -131,7 +132,7 @@ bool frmAdd::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtdata && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-        mnuClipboard->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        popupOnScreen(mnuClipboard, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         return true;
     }
     if (watched == List2 && event->type() == QEvent::KeyPress) {

@@ -11,6 +11,7 @@
 #include "platform/core/Step.h"
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
+#include "platform/ui/MenuFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,7 +180,7 @@ void frmSimplePrint::grid1_MouseDown(int button, int shift, double x, double y)
             mnuRCRight->setText(QStringLiteral("Move ") + column.name() + QStringLiteral(" to the RIGHT"));
             mnuRCRight->setEnabled(true);
         }
-        mnuRC->popup(QCursor::pos());
+        popupOnScreen(mnuRC, QCursor::pos());
     } catch (...) {
         const Error e = currentError();
         say(QStringLiteral("error ") + e.description());

@@ -16,6 +16,7 @@
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "search/SearchKept.h"
+#include "platform/ui/MenuFit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -316,9 +317,9 @@ void GridEvents::DBGrid1_MouseDown(int button, int /*shift*/, double /*x*/, doub
                 + QStringLiteral("  within column:") + field + QStringLiteral("   to SOMETHING ELSE"));
             // The control lock keeps the editing menu shut.
             if (a.mnuRC->isEnabled())
-                a.popup ? a.popup(a.mnuRC) : a.mnuRC->popup(QCursor::pos());
+                a.popup ? a.popup(a.mnuRC) : popupOnScreen(a.mnuRC, QCursor::pos());
         } else {
-            a.popup ? a.popup(a.mnucolorbox) : a.mnucolorbox->popup(QCursor::pos());
+            a.popup ? a.popup(a.mnucolorbox) : popupOnScreen(a.mnucolorbox, QCursor::pos());
         }
     } catch (...) {
         const Error e = currentError();

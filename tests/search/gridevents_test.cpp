@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 
 #include <memory>
@@ -290,6 +292,38 @@ TEST_F(GridEventsTest, RightButtonOffersTheColourMenuOnlyOnTheColourBox)
     w->DBGrid1->setCol(column(w, QStringLiteral("colorbox")));
     events.DBGrid1_MouseDown(DBGrid::RightButton, 0, 0, 0);
     EXPECT_EQ(popped.last(), w->mnucolorbox);
+}
+
+TEST_F(GridEventsTest, RightButtonMenuFitsTheScreenNearItsCorner)
+{
+    frmMusic *w = show();
+    search::GridEventArea area;
+    area.main = &w->link();
+    area.mnuRC = w->mnuRC;
+    area.mnucolorbox = w->mnucolorbox;
+    area.mnuChangedatawithinsearchresultsonly = w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"));
+    area.mnuchangewithindatabase = w->menuItem(QStringLiteral("mnuchangewithindatabase"));
+    search::GridEvents events(area);
+
+    search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
+    w->DBGrid1->setCol(column(w, QStringLiteral("Artist")));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint at : {screen.bottomRight() - QPoint(3, 3), QPoint(screen.right() - 3, screen.top() + 40),
+                            QPoint(screen.left() + 20, screen.bottom() - 3)}) {
+        QCursor::setPos(at);
+        events.DBGrid1_MouseDown(DBGrid::RightButton, 0, 0, 0);
+        env.processEvents();
+        ASSERT_TRUE(w->mnuRC->isVisible());
+        EXPECT_TRUE(screen.contains(w->mnuRC->geometry()))
+            << w->mnuRC->geometry().x() << ',' << w->mnuRC->geometry().y() << ' ' << w->mnuRC->geometry().width()
+            << 'x' << w->mnuRC->geometry().height();
+        w->mnuRC->hide();
+        env.processEvents();
+    }
+    // Closed, the items hold their whole texts again.
+    EXPECT_EQ(w->menuItem(QStringLiteral("mnuchangewithindatabase"))->text(),
+              QStringLiteral("Change ALL data WITHIN THE ENTIRE DATABASE that matches    MARISOL VANCE  within "
+                             "column:Artist   to SOMETHING ELSE"));
 }
 
 TEST_F(GridEventsTest, EachColourBoxCellShowsItsOwnColour)
