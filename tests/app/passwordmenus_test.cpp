@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every item of the main window's menu bar on a catalogue with a password:
+// each window it opens reads the catalogue with the password typed at start,
+// and no item ends in "Not a valid password." or a program-error report.
+
+#include "app/Welcome.h"
+#include "app/frmMusic.h"
+#include "audio/FDiscID.h"
+#include "platform/ui/MenuWiring.h"
+#include "support/FakeCdControl.h"
+#include "support/forms/MainWindowFixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+const QString kPassword = QStringLiteral("disco");
+
+// The window each item opens (items that ask first are answered Cancel/No
+// and open nothing).
+const QMap<QString, QString> kOpens = {
+    {"mnuFileOpenDBinFolder", "frmOpenDB"},   {"mnuNewDatabase", "frmNewDB"},
+    {"mnuFileDetailedReports", "frmRep"},     {"cmdPrintGrid", "frmSimplePrint"},
+    {"mnuFileSimpleCDSleeve", "frmSimplePrint"}, {"mnuBackupRestoremenu", "Backup"},
+    {"mnuAddManual", "frmAdd"},               {"mnuImportConnectDB", "FDiscID"},
+    {"mnuImportText", "frmImportText"},       {"mnuAddMP3", "frmMP3"},
+    {"mnuImportRPM", "frmRPM"},               {"mnuImportPromo", "frmPromo"},
+    {"mnuImportMMS", "frmMMS"},               {"mnuImportERG", "frmERG"},
+    {"mnuImportTM", "frmTM"},                 {"mnuImportXmix", "frmxmix"},
+    {"mnuImportMDBdatabase", "frmImportDB"},  {"mnuReportsScreen", "frmRep"},
+    {"mnuPrintCDSleeveLayout", "frmSimplePrint"}, {"mnuPrintSimpleGrid", "frmSimplePrint"},
+    {"mnuExpDJWEDJ", "frmxdji"},              {"mnuExportWeDJ", "frmxwedj"},
+    {"mnusetupbackuphere", "Backup"},         {"mnuSetupRestore", "Backup"},
+    {"mnuBackupCopy", "Backup"},              {"mnuAddField", "frmAddField"},
+    {"mnuSetupPermissions", "frmPermissions"}, {"mnuChangesmass", "frmCorrect"},
+    {"mnuGridOrder", "frmFields"},
+};
+
+bool sameFile(const QString &a, const QString &b)
+{
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+class PasswordMenus : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        env.settings.values[QStringLiteral("Email")] = QStringLiteral("dj@example.org");
+        {
+            auto db = dao::Database::open(catalogue());
+            db->setPassword(QString(), kPassword);
+        }
+        // The program's own file, which the update items copy first.
+        QFile exe(Welcome::executablePath());
+        ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+        exe.write("ollinar");
+        exe.close();
+        env.write("music_cdimport.txt", "ARTIST=Artist\r\nDISCID=ID\r\n");
+        FDiscID::setControlFactory([] {
+            auto control = std::make_unique<FakeCdControl>();
+            FakeDisc disc;
+            disc.trackCount = 2;
+            disc.seconds = {181, 182};
+            disc.names = {QStringLiteral("Disc 1"), QStringLiteral("Disc 2")};
+            control->drives = {{QStringLiteral("/dev/sr0"), QStringLiteral("PIONEER DVD-RW"), disc, false}};
+            return control;
+        });
+    }
+    void TearDown() override { FDiscID::setControlFactory({}); }
+
+    // A new run: every window unloaded and the main window loaded again,
+    // the password typed when it asks.
+    frmMusic *restartWithPassword()
+    {
+        env.dialogs.answerTheRestSafely(false);
+        Forms::destroyAll();
+        resetKeptState();
+        env.dialogs.clear();
+        env.dialogs.input(kPassword, "password");
+        frmMusic *w = show();
+        env.dialogs.expectAllUsed();
+        env.dialogs.clear();
+        return w;
+    }
+
+    // Every text shown that reports the engine's refusal of the password or
+    // a program error.
+    QStringList failures() const
+    {
+        QStringList out;
+        for (const QString &m : env.dialogs.texts())
+            if (m.contains(QStringLiteral("Not a valid password"), Qt::CaseInsensitive)
+                || m.contains(QStringLiteral("3031")) || m.contains(QStringLiteral("program error "), Qt::CaseInsensitive))
+                out << m;
+        return out;
+    }
+
+    // Data controls of the loaded windows pointed at the catalogue without
+    // its password.
+    QStringList boundWithoutPassword() const
+    {
+        QStringList out;
+        for (const Form *f : Forms::loaded())
+            for (const dao::DataControl *d : f->findChildren<dao::DataControl *>())
+                if (sameFile(d->databaseName(), catalogue()) && d->connect() != QStringLiteral(";pwd=disco"))
+                    out << f->objectName() + QLatin1Char('.') + d->objectName() + QLatin1Char(' ') + d->connect();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(PasswordMenus, EveryMenuBarItemOpensItsWindowWithThePassword)
+{
+    frmMusic *w = restartWithPassword();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->frmData->connect(), QStringLiteral(";pwd=disco"));
+    QStringList items;
+    for (const QMenu *menu : {w->mnuFile, w->mnuImport, w->mnuReports, w->Maintenance, w->mnuChanging, w->mnuGrid,
+                              w->mnuPlaylist, w->mnuHelp}) {
+        for (const QAction *a : menu->actions())
+            if (!a->isSeparator() && a->isVisible() && !MenuWiring::isInert(a))
+                items << a->objectName();
+    }
+    ASSERT_GE(items.size(), 80);
+    for (const QString &name : kOpens.keys())
+        EXPECT_TRUE(items.contains(name)) << name.toStdString();
+
+    for (const QString &name : items) {
+        SCOPED_TRACE(name.toStdString());
+        w = restartWithPassword();
+        ASSERT_NE(w, nullptr);
+        search(w, QStringLiteral("Artist"), QStringLiteral("e"));
+        env.processEvents();
+        QFile::remove(env.path(QStringLiteral("error.txt")));
+        env.dialogs.clear();
+        env.dialogs.answerTheRestSafely();
+        QAction *item = w->menuItem(name);
+        env.endsProgram([item] { item->trigger(); });
+        env.processEvents();
+        EXPECT_EQ(failures(), QStringList());
+        EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
+        EXPECT_EQ(boundWithoutPassword(), QStringList());
+        if (kOpens.contains(name)) {
+            const Form *opened = nullptr;
+            for (const Form *f : Forms::loaded())
+                if (f->objectName() == kOpens.value(name))
+                    opened = f;
+            ASSERT_NE(opened, nullptr) << kOpens.value(name).toStdString();
+            EXPECT_TRUE(opened->isVisible());
+        }
+    }
+}
