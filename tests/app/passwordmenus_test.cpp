@@ -3,14 +3,19 @@
 // each window it opens reads the catalogue with the password typed at start,
 // and no item ends in "Not a valid password." or a program-error report.
 
+#include "app/Backup.h"
 #include "app/Welcome.h"
 #include "app/frmMusic.h"
 #include "audio/FDiscID.h"
+#include "platform/grid/DBGrid.h"
 #include "platform/ui/MenuWiring.h"
+#include "reports/frmSimplePrint.h"
+#include "support/ErrorNumber.h"
 #include "support/FakeCdControl.h"
 #include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -159,4 +164,52 @@ TEST_F(PasswordMenus, EveryMenuBarItemOpensItsWindowWithThePassword)
             EXPECT_TRUE(opened->isVisible());
         }
     }
+}
+
+TEST_F(PasswordMenus, WindowsReadAndRepairTheCatalogueWithThePassword)
+{
+    const int songs = songCount(catalogue(), kPassword);
+    ASSERT_GT(songs, 0);
+    frmMusic *w = restartWithPassword();
+    ASSERT_NE(w, nullptr);
+
+    // The CD window reads the catalogue it adds discs to.
+    w->menuItem(QStringLiteral("mnuImportConnectDB"))->trigger();
+    env.processEvents();
+    FDiscID *cd = Forms::find<FDiscID>();
+    ASSERT_NE(cd, nullptr);
+    EXPECT_EQ(cd->Data1->connect(), QStringLiteral(";pwd=disco"));
+    ASSERT_NE(cd->Data1->recordset(), nullptr);
+    EXPECT_EQ(cd->Data1->recordset()->fullCount(), songs);
+    EXPECT_EQ(failures(), QStringList());
+
+    // The CD sleeve printout shows the search's songs.
+    w = restartWithPassword();
+    search(w, QStringLiteral("Artist"), QStringLiteral("e"));
+    env.processEvents();
+    const int found = w->DBGrid1->rowCount();
+    ASSERT_GT(found, 0);
+    env.dialogs.clear();
+    env.dialogs.answerTheRestSafely();
+    w->menuItem(QStringLiteral("mnuPrintCDSleeveLayout"))->trigger();
+    env.processEvents();
+    frmSimplePrint *sleeve = Forms::find<frmSimplePrint>();
+    ASSERT_NE(sleeve, nullptr);
+    EXPECT_EQ(sleeve->grid1->rowCount(), found);
+    EXPECT_EQ(failures(), QStringList());
+
+    // Maintenance rebuilds the catalogue and keeps its password.
+    w = restartWithPassword();
+    QDir(env.folder()).mkdir(QStringLiteral("backup"));
+    w->menuItem(QStringLiteral("mnuBackupRestoremenu"))->trigger();
+    env.processEvents();
+    Backup *backup = Forms::find<Backup>();
+    ASSERT_NE(backup, nullptr);
+    backup->mnuRepairDB->trigger();
+    env.processEvents();
+    EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Maintenance Completed of music.mdb"));
+    EXPECT_EQ(failures(), QStringList());
+    EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
+    EXPECT_EQ(songCount(catalogue(), kPassword), songs);
+    EXPECT_EQ(errorNumberOf([this] { dao::Database::open(catalogue()); }), 3031);
 }
