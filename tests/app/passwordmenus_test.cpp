@@ -12,14 +12,17 @@
 #include "reports/frmSimplePrint.h"
 #include "support/ErrorNumber.h"
 #include "support/FakeCdControl.h"
+#include "support/PdfText.h"
 #include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -33,20 +36,34 @@ const QString kPassword = QStringLiteral("disco");
 // The window each item opens (items that ask first are answered Cancel/No
 // and open nothing).
 const QMap<QString, QString> kOpens = {
-    {"mnuFileOpenDBinFolder", "frmOpenDB"},   {"mnuNewDatabase", "frmNewDB"},
-    {"mnuFileDetailedReports", "frmRep"},     {"cmdPrintGrid", "frmSimplePrint"},
-    {"mnuFileSimpleCDSleeve", "frmSimplePrint"}, {"mnuBackupRestoremenu", "Backup"},
-    {"mnuAddManual", "frmAdd"},               {"mnuImportConnectDB", "FDiscID"},
-    {"mnuImportText", "frmImportText"},       {"mnuAddMP3", "frmMP3"},
-    {"mnuImportRPM", "frmRPM"},               {"mnuImportPromo", "frmPromo"},
-    {"mnuImportMMS", "frmMMS"},               {"mnuImportERG", "frmERG"},
-    {"mnuImportTM", "frmTM"},                 {"mnuImportXmix", "frmxmix"},
-    {"mnuImportMDBdatabase", "frmImportDB"},  {"mnuReportsScreen", "frmRep"},
-    {"mnuPrintCDSleeveLayout", "frmSimplePrint"}, {"mnuPrintSimpleGrid", "frmSimplePrint"},
-    {"mnuExpDJWEDJ", "frmxdji"},              {"mnuExportWeDJ", "frmxwedj"},
-    {"mnusetupbackuphere", "Backup"},         {"mnuSetupRestore", "Backup"},
-    {"mnuBackupCopy", "Backup"},              {"mnuAddField", "frmAddField"},
-    {"mnuSetupPermissions", "frmPermissions"}, {"mnuChangesmass", "frmCorrect"},
+    {"mnuFileOpenDBinFolder", "frmOpenDB"},
+    {"mnuNewDatabase", "frmNewDB"},
+    {"mnuFileDetailedReports", "frmRep"},
+    {"cmdPrintGrid", "frmSimplePrint"},
+    {"mnuFileSimpleCDSleeve", "frmSimplePrint"},
+    {"mnuBackupRestoremenu", "Backup"},
+    {"mnuAddManual", "frmAdd"},
+    {"mnuImportConnectDB", "FDiscID"},
+    {"mnuImportText", "frmImportText"},
+    {"mnuAddMP3", "frmMP3"},
+    {"mnuImportRPM", "frmRPM"},
+    {"mnuImportPromo", "frmPromo"},
+    {"mnuImportMMS", "frmMMS"},
+    {"mnuImportERG", "frmERG"},
+    {"mnuImportTM", "frmTM"},
+    {"mnuImportXmix", "frmxmix"},
+    {"mnuImportMDBdatabase", "frmImportDB"},
+    {"mnuReportsScreen", "frmRep"},
+    {"mnuPrintCDSleeveLayout", "frmSimplePrint"},
+    {"mnuPrintSimpleGrid", "frmSimplePrint"},
+    {"mnuExpDJWEDJ", "frmxdji"},
+    {"mnuExportWeDJ", "frmxwedj"},
+    {"mnusetupbackuphere", "Backup"},
+    {"mnuSetupRestore", "Backup"},
+    {"mnuBackupCopy", "Backup"},
+    {"mnuAddField", "frmAddField"},
+    {"mnuSetupPermissions", "frmPermissions"},
+    {"mnuChangesmass", "frmCorrect"},
     {"mnuGridOrder", "frmFields"},
 };
 
@@ -69,9 +86,10 @@ protected:
         ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
         exe.write("ollinar");
         exe.close();
-        env.write("music_cdimport.txt", "ARTIST=Artist\r\nDISCID=ID\r\n");
-        FDiscID::setControlFactory([] {
+        env.write("music_cdimport.txt", "ARTIST=Artist\r\nSONGTITLE=Song_Title\r\nDISCID=ID\r\n");
+        FDiscID::setControlFactory([this] {
             auto control = std::make_unique<FakeCdControl>();
+            fake = control.get();
             FakeDisc disc;
             disc.trackCount = 2;
             disc.seconds = {181, 182};
@@ -81,6 +99,8 @@ protected:
         });
     }
     void TearDown() override { FDiscID::setControlFactory({}); }
+
+    FakeCdControl *fake = nullptr;
 
     // A new run: every window unloaded and the main window loaded again,
     // the password typed when it asks.
@@ -104,7 +124,8 @@ protected:
         QStringList out;
         for (const QString &m : env.dialogs.texts())
             if (m.contains(QStringLiteral("Not a valid password"), Qt::CaseInsensitive)
-                || m.contains(QStringLiteral("3031")) || m.contains(QStringLiteral("program error "), Qt::CaseInsensitive))
+                || m.contains(QStringLiteral("3031"))
+                || m.contains(QStringLiteral("program error "), Qt::CaseInsensitive))
                 out << m;
         return out;
     }
@@ -166,7 +187,7 @@ TEST_F(PasswordMenus, EveryMenuBarItemOpensItsWindowWithThePassword)
     }
 }
 
-TEST_F(PasswordMenus, WindowsReadAndRepairTheCatalogueWithThePassword)
+TEST_F(PasswordMenus, CdAddSleevePrintAndMaintenanceWorkWithThePassword)
 {
     const int songs = songCount(catalogue(), kPassword);
     ASSERT_GT(songs, 0);
@@ -181,6 +202,18 @@ TEST_F(PasswordMenus, WindowsReadAndRepairTheCatalogueWithThePassword)
     EXPECT_EQ(cd->Data1->connect(), QStringLiteral(";pwd=disco"));
     ASSERT_NE(cd->Data1->recordset(), nullptr);
     EXPECT_EQ(cd->Data1->recordset()->fullCount(), songs);
+    // ... and adds the disc's tracks to it.
+    ASSERT_NE(fake, nullptr);
+    emit fake->albumInfoAnswered(0, 0);
+    env.processEvents();
+    ASSERT_FALSE(cd->cmdAdd->isHidden());
+    env.write("cdask.txt", "Decade\r\n");
+    env.dialogs.input(QStringLiteral("900"), "Enter the ID number for this item")
+        .input(QStringLiteral("90s*"), "Please enter [Decade] for");
+    cd->cmdAdd->click();
+    env.processEvents();
+    env.dialogs.expectAllUsed();
+    EXPECT_EQ(songCount(catalogue(), kPassword), songs + 2);
     EXPECT_EQ(failures(), QStringList());
 
     // The CD sleeve printout shows the search's songs.
@@ -196,9 +229,20 @@ TEST_F(PasswordMenus, WindowsReadAndRepairTheCatalogueWithThePassword)
     frmSimplePrint *sleeve = Forms::find<frmSimplePrint>();
     ASSERT_NE(sleeve, nullptr);
     EXPECT_EQ(sleeve->grid1->rowCount(), found);
+    const QString pdf = env.path(QStringLiteral("sleeve.pdf"));
+    env.dialogs.answerTheRestSafely(false);
+    env.dialogs.input(QStringLiteral("Sleeve"), "title");
+    env.dialogs.exec(QDialog::Accepted);
+    env.dialogs.exec(QDialog::Accepted, [sleeve, &pdf](QDialog *) { sleeve->grid1->printInfo().printToPdf(pdf); });
+    sleeve->cmdPrint->click();
+    env.dialogs.expectAllUsed();
+    const QString printed = pdfText(pdf);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Sleeve"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(shown(w, QStringLiteral("Song_Title")).value(0))) << printed.toStdString();
     EXPECT_EQ(failures(), QStringList());
 
     // Maintenance rebuilds the catalogue and keeps its password.
+    const int before = songCount(catalogue(), kPassword);
     w = restartWithPassword();
     QDir(env.folder()).mkdir(QStringLiteral("backup"));
     w->menuItem(QStringLiteral("mnuBackupRestoremenu"))->trigger();
@@ -210,6 +254,6 @@ TEST_F(PasswordMenus, WindowsReadAndRepairTheCatalogueWithThePassword)
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("Maintenance Completed of music.mdb"));
     EXPECT_EQ(failures(), QStringList());
     EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
-    EXPECT_EQ(songCount(catalogue(), kPassword), songs);
+    EXPECT_EQ(songCount(catalogue(), kPassword), before);
     EXPECT_EQ(errorNumberOf([this] { dao::Database::open(catalogue()); }), 3031);
 }
