@@ -187,7 +187,7 @@ TEST_F(PasswordMenus, EveryMenuBarItemOpensItsWindowWithThePassword)
     }
 }
 
-TEST_F(PasswordMenus, CdAddSleevePrintAndMaintenanceWorkWithThePassword)
+TEST_F(PasswordMenus, CdAddSleevePrintPlaylistAndMaintenanceWorkWithThePassword)
 {
     const int songs = songCount(catalogue(), kPassword);
     ASSERT_GT(songs, 0);
@@ -240,6 +240,31 @@ TEST_F(PasswordMenus, CdAddSleevePrintAndMaintenanceWorkWithThePassword)
     EXPECT_TRUE(printed.contains(QStringLiteral("Sleeve"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(shown(w, QStringLiteral("Song_Title")).value(0))) << printed.toStdString();
     EXPECT_EQ(failures(), QStringList());
+
+    // The playlist database is made from the catalogue, and F8 copies a
+    // song of the results into it.
+    w = restartWithPassword();
+    search(w, QStringLiteral("Artist"), QStringLiteral("e"));
+    env.processEvents();
+    env.dialogs.input(QStringLiteral("DJ Mike"), "username")
+        .input(QStringLiteral("Friday mix"), "name of your show")
+        .input(QStringLiteral("12/17/2026"), "Date of your show")
+        .input(QStringLiteral("club"), "short note")
+        .input(QStringLiteral("0"), "limit on the number of characters");
+    w->menuItem(QStringLiteral("mnuPlaylistLoginout"))->trigger();
+    env.processEvents();
+    env.dialogs.expectAllUsed();
+    EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QStringLiteral("You are now logged into the playlist as DJ Mike")))
+        << env.dialogs.lastMessage().toStdString();
+    const QString playlist = env.path(QStringLiteral("playlist.mdb"));
+    EXPECT_EQ(songCount(playlist, kPassword), 1);
+    pick(w, 0, QStringLiteral("Song_Title"));
+    env.dialogs.answerTheRestSafely();
+    w->menuItem(QStringLiteral("mnuPlaylistCopy"))->trigger();
+    env.processEvents();
+    EXPECT_EQ(songCount(playlist, kPassword), 2);
+    EXPECT_EQ(failures(), QStringList());
+    EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
 
     // Maintenance rebuilds the catalogue and keeps its password.
     const int before = songCount(catalogue(), kPassword);
