@@ -226,7 +226,7 @@ CategoryReadResult getfields()
             }
             at = 107;
             s.errdetail = s.catalogPath();
-            db = dao::Database::open(s.catalogPath(), catalogConnect());
+            db = openCatalog();
             at = 110;
             const dao::TableDefInfo music = db->tableDef(QStringLiteral("MUSIC"));
             r.combo2 = QStringList{QStringLiteral(".")};
