@@ -169,10 +169,15 @@ protected:
             QTest::keyClick(menu, Qt::Key_Escape);
             return false;
         }
-        if (onX())
+        if (onX()) {
             xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        else
-            env.endsProgram([menu] { QTest::keyClick(menu, Qt::Key_Return); });
+        } else {
+            // As Return does: the menu closes, then its item runs. A scripted
+            // program end (File > Exit) then unwinds through the item alone,
+            // never through the menu's own key handling.
+            menu->hide();
+            env.endsProgram([item] { item->trigger(); });
+        }
         return true;
     }
 
