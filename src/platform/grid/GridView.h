@@ -45,6 +45,7 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
@@ -52,5 +53,12 @@ protected:
 private:
     DBGrid &m_grid;
 };
+
+// Paints a cell of one line of plain text that fits its cell (no check box,
+// icon, wrapping, focus or editor) as the Fusion style paints it, laying
+// the text out once where the style lays it out three times: a grid's first
+// page is mostly such cells. False, having painted nothing, for any other
+// cell or style; the caller then lets the style paint it.
+bool paintPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option);
 
 } // namespace corvane
