@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include <optional>
+
 namespace corvane {
 
 GridView::GridView(DBGrid &grid) : QTableView(&grid), m_grid(grid)
@@ -185,12 +187,26 @@ bool paintPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option)
     line.setPosition(QPointF(0, 0));
     const bool oneLine = !layout.createLine().isValid();
     layout.endLayout();
-    if (!oneLine || line.naturalTextWidth() > room.width())
-        return false; // more lines, or cut short with an ellipsis
+    if (!oneLine || option.text.contains(QChar(0x9c)))
+        return false; // more lines, or text of the longest-variant kind
     const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment,
                                              layout.boundingRect().size().toSize(), room);
     if (placed.top() + line.height() <= room.top())
         return false;
+    // Text wider than its room is cut short with an ellipsis, laid out again.
+    std::optional<QTextLayout> shortened;
+    if (line.naturalTextWidth() > room.width()) {
+        const QString cut = QFontMetrics(option.font).elidedText(option.text, option.textElideMode, room.width());
+        shortened.emplace(cut, option.font);
+        shortened->setTextOption(textOption);
+        shortened->beginLayout();
+        QTextLine only = shortened->createLine();
+        if (only.isValid()) {
+            only.setLineWidth(room.width());
+            only.setPosition(QPointF(0, 0));
+        }
+        shortened->endLayout();
+    }
 
     painter->save();
     const QRegion clip = painter->hasClipping() ? (painter->clipRegion() & option.rect) : QRegion(option.rect);
@@ -201,7 +217,7 @@ bool paintPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option)
         group = QPalette::Inactive;
     painter->setPen(option.palette.color(group, (option.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                                                         : QPalette::Text));
-    layout.draw(painter, QPointF(room.x(), placed.top()));
+    (shortened ? *shortened : layout).draw(painter, QPointF(room.x(), placed.top()));
     painter->restore();
     return true;
 }

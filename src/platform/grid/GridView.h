@@ -54,11 +54,12 @@ private:
     DBGrid &m_grid;
 };
 
-// Paints a cell of one line of plain text that fits its cell (no check box,
-// icon, wrapping, focus or editor) as the Fusion style paints it, laying
-// the text out once where the style lays it out three times: a grid's first
-// page is mostly such cells. False, having painted nothing, for any other
-// cell or style; the caller then lets the style paint it.
+// Paints a cell of one line of plain text (no check box, icon, wrapping,
+// focus or editor) as the Fusion style paints it, cut short with an
+// ellipsis where it is too wide, laying the text out once (twice when cut)
+// where the style lays it out three or four times: a grid's pages are
+// mostly such cells. False, having painted nothing, for any other cell or
+// style; the caller then lets the style paint it.
 bool paintPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option);
 
 } // namespace corvane
