@@ -222,6 +222,19 @@ bool paintPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option)
     return true;
 }
 
+// The fonts of the cells painted last: a font kept is one the text engine
+// has already looked up, where a new one is looked up again for each cell.
+QFont GridDelegate::font(const DBGridFont &look) const
+{
+    for (const auto &[kept, f] : m_fonts)
+        if (kept == look)
+            return f;
+    if (m_fonts.size() >= 8)
+        m_fonts.erase(m_fonts.begin());
+    m_fonts.emplace_back(look, look.toQFont());
+    return m_fonts.back().second;
+}
+
 void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -229,9 +242,10 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
         return;
     const DBGridColumn &c = m_grid.columns(index.column());
     DBGridCellStyle style = m_grid.cellStyle(index.row(), index.column());
-    QFont f = c.font().toQFont();
+    DBGridFont look = c.font();
     if (style.bold)
-        f.setBold(true);
+        look.bold = true;
+    const QFont f = font(look);
     option->font = f;
     option->fontMetrics = QFontMetrics(f);
     const QColor fore = vbcolor::toQColor(style.foreColor);

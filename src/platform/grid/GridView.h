@@ -5,8 +5,13 @@
 // into the grid's events (keys, mouse, cell drags) and paint each cell with
 // its column's font and colours; nothing outside the grid sees them.
 
+#include "platform/grid/GridTypes.h"
+
 #include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -51,7 +56,10 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    QFont font(const DBGridFont &look) const;
+
     DBGrid &m_grid;
+    mutable std::vector<std::pair<DBGridFont, QFont>> m_fonts;
 };
 
 // Paints a cell of one line of plain text (no check box, icon, wrapping,
