@@ -8,6 +8,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <optional>
 
 namespace corvane {
 
@@ -140,6 +144,97 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     return editor;
 }
 
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (paintPlainTextCell(painter, opt))
+        return;
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+}
+
+bool paintPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option)
+{
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    // Only the style whose painting this repeats, not one drawn over it.
+    if (!style || qstrcmp(style->metaObject()->className(), "QFusionStyle") != 0)
+        return false;
+    constexpr auto others =
+        QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+    if ((option.features & others) || !option.icon.isNull() || option.text.isEmpty()
+        || (option.state & (QStyle::State_HasFocus | QStyle::State_Editing)) || !option.showDecorationSelected)
+        return false;
+
+    // The text's room: the whole cell less the focus frame's margin each side.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(option.direction);
+    textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
+    QTextLayout layout(option.text, option.font);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return false;
+    }
+    line.setLineWidth(room.width());
+    line.setPosition(QPointF(0, 0));
+    const bool oneLine = !layout.createLine().isValid();
+    layout.endLayout();
+    if (!oneLine || option.text.contains(QChar(0x9c)))
+        return false; // more lines, or text of the longest-variant kind
+    const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment,
+                                             layout.boundingRect().size().toSize(), room);
+    if (placed.top() + line.height() <= room.top())
+        return false;
+    // Text wider than its room is cut short with an ellipsis, laid out again.
+    std::optional<QTextLayout> shortened;
+    if (line.naturalTextWidth() > room.width()) {
+        const QString cut = QFontMetrics(option.font).elidedText(option.text, option.textElideMode, room.width());
+        shortened.emplace(cut, option.font);
+        shortened->setTextOption(textOption);
+        shortened->beginLayout();
+        QTextLine only = shortened->createLine();
+        if (only.isValid()) {
+            only.setLineWidth(room.width());
+            only.setPosition(QPointF(0, 0));
+        }
+        shortened->endLayout();
+    }
+
+    painter->save();
+    const QRegion clip = painter->hasClipping() ? (painter->clipRegion() & option.rect) : QRegion(option.rect);
+    painter->setClipRegion(clip);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+    QPalette::ColorGroup group = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    painter->setPen(option.palette.color(group, (option.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                        : QPalette::Text));
+    (shortened ? *shortened : layout).draw(painter, QPointF(room.x(), placed.top()));
+    painter->restore();
+    return true;
+}
+
+// The fonts of the cells painted last: a font kept is one the text engine
+// has already looked up, where a new one is looked up again for each cell.
+QFont GridDelegate::font(const DBGridFont &look) const
+{
+    for (const auto &[kept, f] : m_fonts)
+        if (kept == look)
+            return f;
+    if (m_fonts.size() >= 8)
+        m_fonts.erase(m_fonts.begin());
+    m_fonts.emplace_back(look, look.toQFont());
+    return m_fonts.back().second;
+}
+
 void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -147,9 +242,10 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
         return;
     const DBGridColumn &c = m_grid.columns(index.column());
     DBGridCellStyle style = m_grid.cellStyle(index.row(), index.column());
-    QFont f = c.font().toQFont();
+    DBGridFont look = c.font();
     if (style.bold)
-        f.setBold(true);
+        look.bold = true;
+    const QFont f = font(look);
     option->font = f;
     option->fontMetrics = QFontMetrics(f);
     const QColor fore = vbcolor::toQColor(style.foreColor);

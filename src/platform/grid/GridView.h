@@ -5,8 +5,13 @@
 // into the grid's events (keys, mouse, cell drags) and paint each cell with
 // its column's font and colours; nothing outside the grid sees them.
 
+#include "platform/grid/GridTypes.h"
+
 #include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -45,12 +50,24 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    QFont font(const DBGridFont &look) const;
+
     DBGrid &m_grid;
+    mutable std::vector<std::pair<DBGridFont, QFont>> m_fonts;
 };
+
+// Paints a cell of one line of plain text (no check box, icon, wrapping,
+// focus or editor) as the Fusion style paints it, cut short with an
+// ellipsis where it is too wide, laying the text out once (twice when cut)
+// where the style lays it out three or four times: a grid's pages are
+// mostly such cells. False, having painted nothing, for any other cell or
+// style; the caller then lets the style paint it.
+bool paintPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option);
 
 } // namespace corvane
