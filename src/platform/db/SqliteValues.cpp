@@ -28,6 +28,8 @@ auto store(const QVariant &v, Sink &&sink)
         return sink.real(v.toDouble());
     case QMetaType::QByteArray:
         return sink.blob(v.toByteArray());
+    case QMetaType::QString:
+        return sink.text(static_cast<const QString *>(v.constData())->toUtf8());
     default:
         return sink.text(v.toString().toUtf8());
     }
