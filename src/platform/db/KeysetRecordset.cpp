@@ -576,8 +576,15 @@ void KeysetRecordset::addNew()
         cancelUpdate();
     m_buffer.clear();
     m_dirty.clear();
+    m_buffer.reserve(m_spec.fields.size());
+    m_dirty.reserve(m_spec.fields.size());
     for (const FieldInfo &f : m_spec.fields) {
         QVariant d;
+        if (f.defaultValue.isEmpty()) {
+            m_buffer << d;
+            m_dirty << false;
+            continue;
+        }
         try {
             d = toStorage(f, evaluateDefault(f));
         } catch (const corvane::Error &) {
