@@ -28,7 +28,12 @@ QString storedKey(const QVariant &v)
         return {};
     if (isNumberValue(v))
         return numberKey(v.toDouble());
-    return QLatin1Char('t') + dao::jettext::foldedText(v.toString());
+    const QString text = v.toString();
+    QString key;
+    key.reserve(text.size() + 1);
+    key += QLatin1Char('t');
+    dao::jettext::appendFoldedText(key, text);
+    return key;
 }
 
 // The keys a value looked for matches.
