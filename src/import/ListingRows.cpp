@@ -28,7 +28,12 @@ QString storedKey(const QVariant &v)
         return {};
     if (isNumberValue(v))
         return numberKey(v.toDouble());
-    return QLatin1Char('t') + dao::jettext::foldedText(v.toString());
+    const QString text = v.toString();
+    QString key;
+    key.reserve(text.size() + 1);
+    key += QLatin1Char('t');
+    dao::jettext::appendFoldedText(key, text);
+    return key;
 }
 
 // The keys a value looked for matches.
@@ -54,6 +59,7 @@ void ListingRows::clear()
     m_rows.clear();
     m_values.clear();
     m_fieldOf.clear();
+    m_spelt.clear();
     m_read = false;
 }
 
@@ -95,7 +101,11 @@ void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun
         const QVariantList &v = m_values.constLast();
         QString key;
         bool null = false;
-        for (int i = 0; i < at.size() && !null; ++i) {
+        if (at.size() == 1) {
+            key = storedKey(v[at[0]]);
+            null = key.isEmpty();
+        }
+        for (int i = 0; at.size() > 1 && i < at.size() && !null; ++i) {
             const QString part = storedKey(v[at[i]]);
             null = part.isEmpty();
             if (i > 0)
@@ -108,6 +118,17 @@ void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun
     if (row > 0)
         rs.moveFirst();
     m_read = true;
+}
+
+int ListingRows::fieldIndex(const QString &name) const
+{
+    for (const auto &[spelt, i] : m_spelt)
+        if (spelt.size() == name.size() && (spelt.constData() == name.constData() || spelt == name))
+            return i;
+    const int i = m_fieldOf.value(name.toLower(), -1);
+    if (m_spelt.size() < 32)
+        m_spelt.append({name, i});
+    return i;
 }
 
 QList<int> ListingRows::rowsOf(const QVariantList &values) const

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <utility>
+
 namespace dao {
 class Database;
 class Recordset;
@@ -49,11 +51,15 @@ public:
     // as the one reading took them (an entry's rows are not read again).
     const QVariantList &valuesAt(int position) const { return m_values[position]; }
     // The position of a field in those values, any letter case; -1 when the
-    // listing has no such field.
-    int fieldIndex(const QString &name) const { return m_fieldOf.value(name.toLower(), -1); }
+    // listing has no such field. Asked for every value of every row, so a
+    // name is folded once and then found as it was spelt.
+    int fieldIndex(const QString &name) const;
 
 private:
     QHash<QString, int> m_fieldOf;
+    // Names as asked, and their positions: a run asks for a handful of
+    // names, found quicker by comparing than by hashing.
+    mutable QList<std::pair<QString, int>> m_spelt;
     QHash<QString, QList<int>> m_rows;
     QList<QVariantList> m_values;
     bool m_read = false;

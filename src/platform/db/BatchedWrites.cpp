@@ -127,6 +127,7 @@ void BatchedWrites::endGroup()
     endGroupOnly();
     if (m_open && (m_batchRows >= m_policy.rows || m_batchClock.elapsed() >= m_policy.commitMs)) {
         commit();
+        QThread::msleep(kLockGapMs);
         open();
     }
 }

@@ -162,7 +162,27 @@ int compareFolded(const char *a, int lenA, const char *b, int lenB)
 QString foldedText(const QString &text)
 {
     QString out;
-    out.reserve(text.size());
+    appendFoldedText(out, text);
+    return out;
+}
+
+void appendFoldedText(QString &out, const QString &text)
+{
+    const qsizetype from = out.size();
+    out.reserve(from + text.size());
+    // A text without surrogates is its own list of code points.
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i < n && !p[i].isSurrogate(); ++i) {
+        const char32_t f = foldChar(p[i].unicode());
+        if (QChar::requiresSurrogates(f))
+            break;
+        out.append(QChar(char16_t(f)));
+    }
+    if (i == n)
+        return;
+    out.truncate(from);
     const QList<uint> ucs4 = text.toUcs4();
     for (const uint c : ucs4) {
         const char32_t f = foldChar(c);
@@ -173,7 +193,6 @@ QString foldedText(const QString &text)
             out.append(QChar(char16_t(f)));
         }
     }
-    return out;
 }
 
 LikePattern::LikePattern(const char *utf8, int len)

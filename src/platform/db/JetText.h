@@ -22,6 +22,8 @@ int compareFolded(const char *a, int lenA, const char *b, int lenB);
 // texts compare equal exactly when their folded texts are equal, so the
 // folded text can key a hash of values the engine's "=" would match.
 QString foldedText(const QString &text);
+// The same, appended to out.
+void appendFoldedText(QString &out, const QString &text);
 
 // A compiled Jet LIKE pattern.
 class LikePattern {

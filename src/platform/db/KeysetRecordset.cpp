@@ -573,8 +573,15 @@ void KeysetRecordset::addNew()
         cancelUpdate();
     m_buffer.clear();
     m_dirty.clear();
+    m_buffer.reserve(m_spec.fields.size());
+    m_dirty.reserve(m_spec.fields.size());
     for (const FieldInfo &f : m_spec.fields) {
         QVariant d;
+        if (f.defaultValue.isEmpty()) {
+            m_buffer << d;
+            m_dirty << false;
+            continue;
+        }
         try {
             d = toStorage(f, evaluateDefault(f));
         } catch (const corvane::Error &) {
@@ -636,6 +643,8 @@ void KeysetRecordset::update()
     const TableDefInfo &def = definition(c);
     QList<int> written; // fields, in the order of the values
     QVariantList values;
+    written.reserve(m_spec.fields.size());
+    values.reserve(m_spec.fields.size());
     for (int i = 0; i < m_spec.fields.size(); ++i) {
         if (m_spec.columns[i] < 0 || !m_dirty[i])
             continue;
@@ -656,7 +665,10 @@ void KeysetRecordset::update()
             throw corvane::Error(jeterr::RequiredField,
                                  QStringLiteral("The field '%1' cannot contain a Null value.").arg(f.name), f.name);
     }
-    QString key(m_editMode == dbEditAdd ? QLatin1Char('I') : QLatin1Char('U'));
+    // The kept statement of these fields: one character per field.
+    QString key;
+    key.reserve(m_spec.fields.size() + 1);
+    key += m_editMode == dbEditAdd ? QLatin1Char('I') : QLatin1Char('U');
     auto names = [this, &written] {
         QStringList cols;
         for (int i : written)
@@ -672,7 +684,7 @@ void KeysetRecordset::update()
             }
         }
         for (int i : written)
-            key += QString::number(i) + QLatin1Char(',');
+            key += QChar(char16_t(i + 1));
         Statement &s = keptWrite(c, key, [&] {
             const QStringList cols = names();
             if (cols.isEmpty())
@@ -692,7 +704,7 @@ void KeysetRecordset::update()
         const qint64 id = currentId();
         if (!written.isEmpty()) {
             for (int i : written)
-                key += QString::number(i) + QLatin1Char(',');
+                key += QChar(char16_t(i + 1));
             Statement &s = keptWrite(c, key, [&] {
                 QStringList sets;
                 for (const QString &col : names())

@@ -150,7 +150,8 @@ int MaterialRecordset::fieldIndex(const QString &name) const
 QVariant MaterialRecordset::value(int index) const
 {
     check();
-    field(index);
+    if (index < 0 || index >= m_fields.size())
+        field(index); // 3265
     if (m_pos < 0 || m_pos >= m_rows.size())
         noCurrent();
     return valueAt(m_pos, index);

@@ -28,6 +28,24 @@ auto store(const QVariant &v, Sink &&sink)
         return sink.real(v.toDouble());
     case QMetaType::QByteArray:
         return sink.blob(v.toByteArray());
+    case QMetaType::QString: {
+        // A short text of ASCII letters is its own UTF-8: handed over as it
+        // is, without a converted copy.
+        const QString &text = *static_cast<const QString *>(v.constData());
+        const qsizetype n = text.size();
+        if (n <= 256) {
+            char ascii[256];
+            const QChar *p = text.constData();
+            qsizetype i = 0;
+            while (i < n && p[i].unicode() < 0x80) {
+                ascii[i] = char(p[i].unicode());
+                ++i;
+            }
+            if (i == n)
+                return sink.ascii(ascii, n);
+        }
+        return sink.text(text.toUtf8());
+    }
     default:
         return sink.text(v.toString().toUtf8());
     }
@@ -43,9 +61,10 @@ struct BindSink {
     {
         return sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
     }
-    int text(const QByteArray &u)
+    int text(const QByteArray &u) { return ascii(u.constData(), u.size()); }
+    int ascii(const char *p, qsizetype n)
     {
-        return sqlite3_bind_text64(s, i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        return sqlite3_bind_text64(s, i, p, sqlite3_uint64(n), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
 };
 
@@ -55,9 +74,10 @@ struct ResultSink {
     void int64(qint64 n) { sqlite3_result_int64(c, n); }
     void real(double d) { sqlite3_result_double(c, d); }
     void blob(const QByteArray &b) { sqlite3_result_blob64(c, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT); }
-    void text(const QByteArray &u)
+    void text(const QByteArray &u) { ascii(u.constData(), u.size()); }
+    void ascii(const char *p, qsizetype n)
     {
-        sqlite3_result_text64(c, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_result_text64(c, p, sqlite3_uint64(n), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
 };
 

@@ -59,15 +59,17 @@ TEST_F(CatalogueTest, ABatchIsCommittedOnceItsTimeIsUpOrItHoldsItsRows)
 }
 
 // Another run of the program writing the same catalogue during a long run
-// gets its turn between two batches, well within its wait.
-TEST_F(CatalogueTest, AnotherProgramsWriteGetsItsTurnBetweenTwoBatches)
+// gets its turn between two batches, well within its wait: batches of rows
+// one by one, and batches committed between groups of rows (the entries of
+// a listing import). Returns the other program's writes that succeeded.
+int otherProgramsWritesDuringALongRun(std::shared_ptr<dao::Database> &db, const QString &file, int groupRows)
 {
     db->close();
     db.reset();
     int go[2], result[2];
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(result), 0);
-    const QString path = m_path;
+    EXPECT_EQ(::pipe(go), 0);
+    EXPECT_EQ(::pipe(result), 0);
+    const QString path = file;
     const pid_t pid = ::fork();
     if (pid == 0) {
         char byte = 0;
@@ -87,31 +89,44 @@ TEST_F(CatalogueTest, AnotherProgramsWriteGetsItsTurnBetweenTwoBatches)
         n = ::write(result[1], &written, 1);
         ::_exit(0);
     }
-    db = dao::Database::open(m_path);
+    db = dao::Database::open(file);
     auto rs = db->openRecordset(QStringLiteral("SELECT [BPM] FROM MUSIC"));
     dao::BatchedWrites writes;
     writes.begin(db);
     const char start = 'x';
-    ASSERT_EQ(::write(go[1], &start, 1), 1);
+    EXPECT_EQ(::write(go[1], &start, 1), 1);
     QElapsedTimer clock;
     clock.start();
     for (int value = 0; clock.elapsed() < 3500; ++value) {
+        if (groupRows > 0 && value % groupRows == 0)
+            writes.beginGroup();
         if (rs->eof())
             rs->moveFirst();
         rs->edit();
         rs->setValue(0, value % 300);
         writes.store(*rs);
         rs->moveNext();
+        if (groupRows > 0 && value % groupRows == groupRows - 1)
+            writes.endGroup();
     }
     writes.commit();
     char written = 0;
-    ASSERT_EQ(::read(result[0], &written, 1), 1);
+    EXPECT_EQ(::read(result[0], &written, 1), 1);
     ::waitpid(pid, nullptr, 0);
     for (int fd : {go[0], go[1], result[0], result[1]})
         ::close(fd);
-    EXPECT_EQ(int(written), 3);
-    EXPECT_EQ(plain::rows(m_path, QStringLiteral("SELECT Notes FROM MUSIC WHERE ID = 'A01'")),
-              QStringList{QStringLiteral("theirs 2")});
+    return int(written);
+}
+
+TEST_F(CatalogueTest, AnotherProgramsWriteGetsItsTurnBetweenTwoBatches)
+{
+    for (const int groupRows : {0, 20}) {
+        SCOPED_TRACE(groupRows);
+        EXPECT_EQ(otherProgramsWritesDuringALongRun(db, m_path, groupRows), 3);
+        EXPECT_EQ(plain::rows(m_path, QStringLiteral("SELECT Notes FROM MUSIC WHERE ID = 'A01'")),
+                  QStringList{QStringLiteral("theirs 2")});
+        plain::exec(m_path, QStringLiteral("UPDATE MUSIC SET Notes = NULL WHERE ID = 'A01'"));
+    }
 }
 
 } // namespace

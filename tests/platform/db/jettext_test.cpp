@@ -70,6 +70,21 @@ TEST(JetCompare, FoldedTextsAreEqualExactlyWhenTheTextsCompareEqual)
     }
 }
 
+// Folding appended to a key keeps what the key held, also when a character
+// past the first plane comes after letters already folded.
+TEST(JetCompare, FoldingAppendedKeepsTheKeyBeforeIt)
+{
+    const char *const texts[][2] = {
+        {"Queen 𐐀 II", "queen 𐐨 ii"}, {"ÄRZTE", "ärzte"}, {"𐐀", "𐐨"}, {"", ""}, {"Straße", "STRAßE"}};
+    for (const auto &t : texts) {
+        QString key = QStringLiteral("t");
+        dao::jettext::appendFoldedText(key, QString::fromUtf8(t[0]));
+        EXPECT_EQ(key, QStringLiteral("t") + dao::jettext::foldedText(QString::fromUtf8(t[1]))) << t[0];
+        EXPECT_EQ(dao::jettext::foldedText(QString::fromUtf8(t[0])), dao::jettext::foldedText(QString::fromUtf8(t[1])))
+            << t[0];
+    }
+}
+
 struct CompareCase {
     const char *a, *b;
     int sign;
