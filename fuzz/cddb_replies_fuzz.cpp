@@ -5,6 +5,7 @@
 // and headers included). The first byte of the input chooses the request
 // (the album lookup, a query then a read, or the site list); the parts are
 // separated by a NUL byte.
+#include "CdFuzzSupport.h"
 #include "FuzzSupport.h"
 
 #include "platform/cd/CddbLookup.h"
@@ -91,17 +92,6 @@ private:
     std::deque<QByteArray> m_replies;
 };
 
-// A three-track disc (frame offsets 150, 385, 535; lead-out 690).
-corvane::cd::DiscContents threeTracks()
-{
-    corvane::cd::DiscContents disc;
-    disc.ready = true;
-    disc.tracks = {{1, 0, 235, true}, {2, 235, 150, true}, {3, 385, 305, true}};
-    disc.leadOutLsn = 690;
-    disc.names = {QStringLiteral("Track 01"), QStringLiteral("Track 02"), QStringLiteral("Track 03")};
-    return disc;
-}
-
 ReplyServer *server()
 {
     static auto *s = new ReplyServer;
@@ -121,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const corvane::cd::DiscContents disc = threeTracks();
+    static const corvane::cd::DiscContents disc = fuzzing::threeTracks();
     server()->setReplies(fuzzing::bytes(data + 1, size - 1).split('\0'));
     const corvane::cd::CddbServer where{QStringLiteral("127.0.0.1"), server()->port(),
                                         QStringLiteral("/~cddb/cddb.cgi"), 2};

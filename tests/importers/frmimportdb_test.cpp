@@ -303,7 +303,13 @@ TEST_F(frmImportDBTest, CataloguesOtherToolsLeft)
     plain::exec(fts, "CREATE VIRTUAL TABLE MUSIC USING fts5(colorbox, dateadded, location, Decade, Type_of_Music, "
                      "BPM, TrackNumber, \"Album Title\", Artist, Song_Title, ID);"
                      "INSERT INTO MUSIC (ID, Song_Title) VALUES ('F01', 'Searched')");
-    for (const QString &path : {view, fts}) {
+    // A pipe named like a catalogue is refused without waiting for a writer.
+    const QString pipe = env.path("pipe.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_TRUE(returnsWithin(3000, [&] { (void)dao::Database::open(pipe, QString(), true); }));
+    if (HasFailure())
+        return;
+    for (const QString &path : {view, fts, pipe}) {
         SCOPED_TRACE(path.toStdString());
         env.dialogs.clear();
         env.dialogs.open(path);
@@ -315,19 +321,4 @@ TEST_F(frmImportDBTest, CataloguesOtherToolsLeft)
         EXPECT_EQ(dump(catalogue()), imported);
     }
     EXPECT_FALSE(env.exists("error.txt"));
-
-    // A pipe named like a catalogue is refused without waiting for a writer.
-    const QString pipe = env.path("pipe.mdb");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    EXPECT_TRUE(returnsWithin(3000, [&] { (void)dao::Database::open(pipe, QString(), true); }));
-    if (HasFailure())
-        return;
-    env.dialogs.clear();
-    env.dialogs.open(pipe);
-    w->cmdGetFile->click();
-    env.processEvents();
-    env.dialogs.expectAllUsed();
-    EXPECT_EQ(env.dialogs.messages(),
-              QStringList{"Database error.  Must be database created by CVX software or in Access 97 format"});
-    EXPECT_EQ(dump(catalogue()), imported);
 }
