@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const corvane::cd::AlbumData album = corvane::cd::lookupAlbum(where, {}, disc);
         for (int f = 0; f < 4; ++f)
             (void)album.text(corvane::cd::AlbumField(f)).size();
-        (void)album.entryText.size();
+        (void)album.reply.size();
     } else {
         const corvane::cd::SiteList sites = corvane::cd::fetchSites(where, {});
         (void)sites.sites.size();

@@ -7,6 +7,7 @@
 // number, "0" Null, anything else a text).
 #include "FuzzSupport.h"
 
+#include "import/ListingYear.h"
 #include "import/TmCentury.h"
 #include "import/TopHitsImport.h"
 #include "importers/ErgImport.h"
@@ -76,8 +77,12 @@ void erg(const QList<QVariant> &v, const QStringList &texts)
         stored(importers::ergItemText(item));
     } catch (const Error &) {
     }
-    const importers::ErgItem fromText = importers::ergItemFromText(texts.value(2));
-    stored(importers::ergItemText(fromText));
+    try {
+        // A number past every whole number is an overflow (6).
+        const importers::ErgItem fromText = importers::ergItemFromText(texts.value(2));
+        stored(importers::ergItemText(fromText));
+    } catch (const Error &) {
+    }
     try {
         stored(importers::ergTrack(v.value(3)));
     } catch (const Error &) {
@@ -90,7 +95,7 @@ void erg(const QList<QVariant> &v, const QStringList &texts)
 
 void xmix(const QList<QVariant> &v, const QStringList &texts)
 {
-    stored(importers::widenedYear(texts.value(0)));
+    stored(widenedYear(texts.value(0)));
     stored(val(texts.value(1)));
     (void)v;
 }
@@ -105,7 +110,7 @@ void tmCentury(const QList<QVariant> &v, const QStringList &texts)
         stored(tmcentury::finalId(item, true));
     } catch (const Error &) {
     }
-    const QString year = tmcentury::yearWithCentury(texts.value(2));
+    const QString year = widenedYear(texts.value(2));
     stored(year);
     stored(val(year));
     stored(val(texts.value(3)));

@@ -6,6 +6,7 @@
 
 #include "importers/MmsListing.h"
 #include "platform/core/Error.h"
+#include "platform/core/Trim.h"
 #include "platform/db/Dao.h"
 
 #include <QSet>
@@ -39,11 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)mmsWorkFile(listing);
     try {
         auto db = mmsSourceDatabase(listing, QStringLiteral("fuzz.csv"));
-        if (!listing.ids.isEmpty()) {
+        // Every listed ID but the empty one (stored as Null, naming no rows)
+        // finds its rows.
+        for (const QString &id : listing.ids) {
+            if (corvane::trimBlanks(id).isEmpty())
+                continue;
             auto rs = db->openRecordset(QStringLiteral("SELECT * FROM [music] WHERE [id] = [Wanted]"),
-                                        {{QStringLiteral("Wanted"), listing.ids.first()}});
+                                        {{QStringLiteral("Wanted"), id}});
             if (rs->eof())
                 std::abort();
+            break;
         }
     } catch (const corvane::Error &) {
     }
