@@ -46,6 +46,7 @@ int main(int argc, char **argv)
     QTemporaryDir tmp;
     if (folder.isEmpty())
         folder = tmp.path();
+    QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(QStringLiteral("music.mdb"));
     QFile::remove(file);
     std::printf("Catalogue engine benchmark: %d songs in %s\n", songs, qPrintable(file));

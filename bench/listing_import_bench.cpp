@@ -2,17 +2,15 @@
 // Listing import benchmark: a listing of 100,000 rows (a "Text;" table, one
 // row per track, 100 discs of 1,000 tracks) imported with six mapped keys into
 // a catalogue of 1,000,000 songs through the shared import run, against the
-// same rows inserted with plain SQL in the sqlite3 shell (one transaction) on
-// a copy of the catalogue. Both are the best of three runs, the program's
-// each on a fresh copy of the catalogue.
+// fastest plain route: the sqlite3 shell's .import of the same listing file
+// into a table followed by one INSERT ... SELECT of its rows into the
+// catalogue, with the catalogue's durability (synchronous FULL, a rollback
+// journal). Both are the best of three runs, each on a fresh copy of the
+// catalogue.
 //
 // Then the cost of many entries: listings of 1,000 and of 2,000 entries of
-// 100 rows each, every entry chosen, against the sqlite3 shell's .import of
-// the same listing file into a table followed by one INSERT ... SELECT of the
-// chosen rows into the catalogue, with the catalogue's durability
-// (synchronous FULL, a rollback journal), each side the best of three on a
-// fresh copy of the catalogue. The run's time should grow with the rows, not
-// with entries times rows.
+// 100 rows each, every entry chosen, against the same plain route. The run's
+// time should grow with the rows, not with entries times rows.
 //
 // Then the TM Century run: 500 discs chosen from a dBASE III disc data table
 // of 100,000 rows (200 tracks each).
@@ -127,10 +125,9 @@ int main(int argc, char **argv)
         QFile::copy(base, copy);
     };
 
-    // The listing, and the same rows as plain SQL for the shell.
+    // The listing.
     static const char *genres[] = {"House", "Techno", "Rock", "Pop"};
     QStringList csv{QStringLiteral("Disc,Track,Artist,Title,BPM,Genre")};
-    QStringList sql{QStringLiteral("BEGIN;")};
     QStringList entries;
     for (int d = 0; d < discs; ++d) {
         const QString disc = QStringLiteral("RA%1").arg(d, 4, 10, QLatin1Char('0'));
@@ -141,18 +138,39 @@ int main(int argc, char **argv)
             const int bpm = 80 + (t % 90);
             const QString genre = QString::fromLatin1(genres[t % 4]);
             csv << QStringLiteral("%1,%2,%3,%4,%5,%6").arg(disc).arg(t).arg(artist, title).arg(bpm).arg(genre);
-            sql << QStringLiteral("INSERT INTO MUSIC (ID, Artist, Song_Title, BPM, TrackNumber, Type_of_Music) "
-                                  "VALUES ('%1', '%2', '%3', %4, %5, '%6');")
-                       .arg(disc, artist, title)
-                       .arg(bpm)
-                       .arg(t)
-                       .arg(genre);
         }
     }
-    sql << QStringLiteral("COMMIT;");
     textfile::writeLines(folder + QStringLiteral("/listing/listing.csv"), csv);
-    const QString script = folder + QStringLiteral("/plain.sql");
-    textfile::writeLines(script, sql);
+
+    // The plain side: the sqlite3 shell's .import of a listing file into a
+    // table, then one INSERT ... SELECT of its rows into the catalogue, with
+    // the catalogue's durability, on a fresh copy each time; best of three,
+    // the shell's start-up (its best bare run) subtracted.
+    const auto plainImportMs = [&](const QString &dir) {
+        const QString importScript = dir + QStringLiteral("/import.sql");
+        textfile::writeLines(importScript,
+                             {QStringLiteral("PRAGMA journal_mode=DELETE;"), QStringLiteral("PRAGMA synchronous=FULL;"),
+                              QStringLiteral(".import --csv ") + dir + QStringLiteral("/listing.csv listing"),
+                              QStringLiteral("INSERT INTO MUSIC (ID, Artist, Song_Title, BPM, TrackNumber, "
+                                             "Type_of_Music) SELECT Disc, Artist, Title, BPM, Track, Genre FROM "
+                                             "listing;")});
+        const auto shellRun = [&](const QString &command) {
+            fresh(plain);
+            QProcess p;
+            p.start(QStringLiteral("sqlite3"), {plain, command});
+            QElapsedTimer t;
+            t.start();
+            p.waitForFinished(-1);
+            return t.nsecsElapsed() / 1e6;
+        };
+        double base = 1e30;
+        double best = 1e30;
+        for (int i = 0; i < 3; ++i) {
+            base = std::min(base, shellRun(QStringLiteral("SELECT 1;")));
+            best = std::min(best, shellRun(QStringLiteral(".read ") + importScript));
+        }
+        return std::max(1.0, best - base);
+    };
 
     auto dialogs = std::make_shared<bench::YesDialogs>();
     dialogs->otherwise = QStringLiteral("yes");
@@ -198,14 +216,12 @@ int main(int argc, char **argv)
     };
     const Timing plainRun = timeRuns({});
     const Timing checked = timeRuns({true, false});
-    // The shell's best of three runs the script three times on one copy.
-    fresh(plain);
-    const double shell = bench::shellMs(QStringLiteral("sqlite3"), plain, QStringLiteral(".read ") + script);
+    const double shell = plainImportMs(folder + QStringLiteral("/listing"));
     std::printf("\n| work | ms |\n|---|---:|\n");
     std::printf("| import run, %lld rows | %.0f |\n", plainRun.added, plainRun.ms);
     std::printf("| the same with the duplicate check | %.0f |\n", checked.ms);
-    std::printf("| sqlite3 shell, the same rows as INSERT statements | %.0f |\n", shell);
-    std::printf("ratio %.2f\n", shell > 0 ? plainRun.ms / shell : 0.0);
+    std::printf("| sqlite3 shell: .import of the listing, one INSERT ... SELECT | %.0f |\n", shell);
+    std::printf("ratio %.2f\n", plainRun.ms / shell);
 
     // Many entries: the import run against .import and INSERT ... SELECT.
     std::printf("\n| work | ours ms | plain ms | ratio |\n|---|---:|---:|---:|\n");
@@ -244,29 +260,7 @@ int main(int argc, char **argv)
             ours.added = run.rowsAdded();
             window.data1.close();
         }
-        const QString importScript = dir + QStringLiteral("/import.sql");
-        textfile::writeLines(importScript,
-                             {QStringLiteral("PRAGMA journal_mode=DELETE;"), QStringLiteral("PRAGMA synchronous=FULL;"),
-                              QStringLiteral(".import --csv ") + dir + QStringLiteral("/listing.csv listing"),
-                              QStringLiteral("INSERT INTO MUSIC (ID, Artist, Song_Title, BPM, TrackNumber, "
-                                             "Type_of_Music) SELECT Disc, Artist, Title, BPM, Track, Genre FROM "
-                                             "listing;")});
-        const auto shellRun = [&](const QString &command) {
-            fresh(plain);
-            QProcess p;
-            p.start(QStringLiteral("sqlite3"), {plain, command});
-            QElapsedTimer t;
-            t.start();
-            p.waitForFinished(-1);
-            return t.nsecsElapsed() / 1e6;
-        };
-        double base = 1e30;
-        double shellBest = 1e30;
-        for (int i = 0; i < 3; ++i) {
-            base = std::min(base, shellRun(QStringLiteral("SELECT 1;")));
-            shellBest = std::min(shellBest, shellRun(QStringLiteral(".read ") + importScript));
-        }
-        shellBest = std::max(1.0, shellBest - base);
+        const double shellBest = plainImportMs(dir);
         std::printf("| listing import, %s entries x %d rows | %.0f | %.0f | %.2f |\n",
                     many == 1000 ? "1,000" : "2,000", rowsEach, ours.ms, shellBest, ours.ms / shellBest);
         if (many == 1000)
