@@ -197,15 +197,15 @@ int main(int argc, char **argv)
         double ms = 1e30;
         long long added = 0;
     };
-    const auto timeRuns = [&](ImportChoices choices) {
+    const auto timeRuns = [&](const QStringList &chosen, const QString &listingDir, ImportChoices choices) {
         Timing best;
         for (int i = 0; i < 3; ++i) {
             fresh(file);
             Window window;
-            window.entries = entries;
+            window.entries = chosen;
             window.data1.setRecordSource(QStringLiteral("music"));
             dao::DataControl data2;
-            Listing listing(data2, folder + QStringLiteral("/listing"));
+            Listing listing(data2, listingDir);
             Progress progress;
             ImportRun run({}, window, listing, choices, progress);
             best.ms = std::min(best.ms, timeIt([&] { run.run(); }));
@@ -214,9 +214,10 @@ int main(int argc, char **argv)
         }
         return best;
     };
-    const Timing plainRun = timeRuns({});
-    const Timing checked = timeRuns({true, false});
-    const double shell = plainImportMs(folder + QStringLiteral("/listing"));
+    const QString listingDir = folder + QStringLiteral("/listing");
+    const Timing plainRun = timeRuns(entries, listingDir, {});
+    const Timing checked = timeRuns(entries, listingDir, {true, false});
+    const double shell = plainImportMs(listingDir);
     std::printf("\n| work | ms |\n|---|---:|\n");
     std::printf("| import run, %lld rows | %.0f |\n", plainRun.added, plainRun.ms);
     std::printf("| the same with the duplicate check | %.0f |\n", checked.ms);
@@ -246,20 +247,7 @@ int main(int argc, char **argv)
                              .arg(QString::fromLatin1(genres[t % 4]));
         }
         textfile::writeLines(dir + QStringLiteral("/listing.csv"), lines);
-        Timing ours;
-        for (int i = 0; i < 3; ++i) {
-            fresh(file);
-            Window window;
-            window.entries = chosen;
-            window.data1.setRecordSource(QStringLiteral("music"));
-            dao::DataControl data2;
-            Listing listing(data2, dir);
-            Progress progress;
-            ImportRun run({}, window, listing, {}, progress);
-            ours.ms = std::min(ours.ms, timeIt([&] { run.run(); }));
-            ours.added = run.rowsAdded();
-            window.data1.close();
-        }
+        const Timing ours = timeRuns(chosen, dir, {});
         const double shellBest = plainImportMs(dir);
         std::printf("| listing import, %s entries x %d rows | %.0f | %.0f | %.2f |\n",
                     many == 1000 ? "1,000" : "2,000", rowsEach, ours.ms, shellBest, ours.ms / shellBest);

@@ -36,6 +36,18 @@ protected:
         int k = code;
         emit w->DBGrid1->keyDown(k, shift);
     }
+    // The grid's pop-up menus of the main window, as its grid events use them.
+    static search::GridEventArea menuArea(frmMusic *w)
+    {
+        search::GridEventArea area;
+        area.main = &w->link();
+        area.mnuRC = w->mnuRC;
+        area.mnucolorbox = w->mnucolorbox;
+        area.mnuChangedatawithinsearchresultsonly =
+            w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"));
+        area.mnuchangewithindatabase = w->menuItem(QStringLiteral("mnuchangewithindatabase"));
+        return area;
+    }
     // A song file in the program folder.
     QString songFile(const QString &name)
     {
@@ -267,12 +279,7 @@ TEST_F(GridEventsTest, RightButtonOffersTheColourMenuOnlyOnTheColourBox)
 {
     frmMusic *w = show();
     QList<QMenu *> popped;
-    search::GridEventArea area;
-    area.main = &w->link();
-    area.mnuRC = w->mnuRC;
-    area.mnucolorbox = w->mnucolorbox;
-    area.mnuChangedatawithinsearchresultsonly = w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"));
-    area.mnuchangewithindatabase = w->menuItem(QStringLiteral("mnuchangewithindatabase"));
+    search::GridEventArea area = menuArea(w);
     area.popup = [&](QMenu *m) { popped << m; };
     search::GridEvents events(area);
 
@@ -297,12 +304,7 @@ TEST_F(GridEventsTest, RightButtonOffersTheColourMenuOnlyOnTheColourBox)
 TEST_F(GridEventsTest, RightButtonMenuFitsTheScreenNearItsCorner)
 {
     frmMusic *w = show();
-    search::GridEventArea area;
-    area.main = &w->link();
-    area.mnuRC = w->mnuRC;
-    area.mnucolorbox = w->mnucolorbox;
-    area.mnuChangedatawithinsearchresultsonly = w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"));
-    area.mnuchangewithindatabase = w->menuItem(QStringLiteral("mnuchangewithindatabase"));
+    search::GridEventArea area = menuArea(w);
     search::GridEvents events(area);
 
     search(w, QStringLiteral("Artist"), QStringLiteral("Marisol"));
