@@ -136,7 +136,9 @@ TEST_F(ExportText, ValuesInTheUsersFormsWithoutLineBreaksOrOuterBlanks)
         {QVariant(), ""},
         {QStringLiteral("   "), ""},
         {QStringLiteral("  Blue Band  "), "Blue Band"},
-        {QStringLiteral("a\tb\r\nc"), "a b  c"},
+        {QStringLiteral("a\tb\r\nc"), "a b c"},     // one blank for a line end
+        {QStringLiteral("a\rb\nc\n\rd"), "a b c  d"}, // LF then CR: two line ends
+        {QStringLiteral("a\r\n\r\nb"), "a  b"},
         {QStringLiteral("\tTabbed\t"), "Tabbed"},
         {QStringLiteral("say \"hi\""), "say \"hi\""},
         {QVariant(qint64(-12)), "-12"},
