@@ -2,6 +2,7 @@
 #include "platform/ui/PrintJobs.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/PrintQueue.h"
 #include "platform/grid/DBGridPrintInfo.h"
 
 #include <QDir>
@@ -137,11 +138,14 @@ void printPage(const QStringList &lines, const QFont &font, const QString &jobNa
     printer.setDocName(jobName);
     if (!printer.isValid())
         throw Error(482, QStringLiteral("Printer error: no printer is available"), Source);
+    const PrintQueue queue(printer.printerName());
     // Without a printer Qt falls back to a PDF file of no name, which prints
     // nothing; the painter then does not start and the job fails.
     paintPage(printer, lines, font);
     if (printer.printerState() == QPrinter::Error)
         notPrinted();
+    // Qt does not learn whether the print system took the job.
+    queue.confirmJobTaken();
 }
 
 void sendToPdfFolder(const QString &folder)
