@@ -131,3 +131,33 @@ TEST_F(PrintJobsOnCups, APrintSystemThatIsNotRunningIsAnError)
         EXPECT_TRUE(e.description().startsWith(QStringLiteral("Printer error: "))) << e.description().toStdString();
     }
 }
+
+TEST_F(PrintJobsOnCups, ThePageIsLaidOutOnThePrintersOwnPaper)
+{
+    if (!cups.running())
+        GTEST_SKIP() << cups.whyNot().toStdString();
+    struct Case {
+        const char *queue;
+        const char *paper;
+        const char *size;
+    };
+    const Case cases[] = {{"letter", "Letter", "612 x 792"}, {"a4", "A4", "595 x 842"}};
+    // A full column page: the title, a blank line and 78 song lines.
+    QStringList lines{QStringLiteral("       Page # 1 My Songs"), QString()};
+    for (int i = 1; i <= 78; ++i)
+        lines << QStringLiteral("       X%1  Title %1").arg(i, 3, 10, QLatin1Char('0'));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.queue);
+        ASSERT_TRUE(cups.addQueue(QString::fromLatin1(c.queue), PrintServer::Queue::Accepting,
+                                  QString::fromLatin1(c.paper)))
+            << cups.whyNot().toStdString();
+        const qsizetype before = cups.jobFiles().size();
+        print(QString::fromLatin1(c.queue), lines);
+        const QStringList files = cups.jobFiles();
+        ASSERT_EQ(files.size(), before + 1);
+        EXPECT_EQ(pageSize(files.last()), QString::fromLatin1(c.size));
+        const QString text = pdfText(files.last());
+        // The last line is on the sheet.
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("X078\\s+Title 078")))) << text.toStdString();
+    }
+}
