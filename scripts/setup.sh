@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-multimedia-dev libqt6multimedia6
   libsqlite3-dev sqlite3
   mdbtools-dev libshp-dev libtag1-dev libcdio-dev libcddb2-dev libssl-dev
+  libcups2-dev cups-daemon cups-client
   libgtest-dev googletest
   clang libclang-rt-14-dev
   poppler-utils xdg-utils fonts-dejavu-core

@@ -143,8 +143,7 @@ QString exportValue(const QVariant &value)
         if (point != QLatin1String("."))
             text.replace(u'.', point);
     }
-    text.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
-    return trimBlanks(text);
+    return trimBlanks(controlsToBlanks(text));
 }
 
 void ExportValueWriter::append(QString &line, const QVariant &value)

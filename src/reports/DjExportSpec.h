@@ -59,8 +59,9 @@ void writeExportSpec(const QString &path, const QList<QPair<QString, QString>> &
 // The text a song's value takes in an exported file: text and memo as
 // stored, numbers in plain decimal with the user's decimal symbol, dates in
 // the user's short date (and long time when not midnight), yes/no as
-// "True"/"False"; Null gives the empty text. TAB, CR and LF become a blank
-// so a line keeps its fields, then blanks at both ends go.
+// "True"/"False"; Null gives the empty text. A TAB or a line end (CR LF,
+// CR, LF) becomes one blank so a line keeps its fields, then blanks at both
+// ends go.
 QString exportValue(const QVariant &value);
 
 // exportValue's text appended to a line, for a run that writes many songs:

@@ -78,8 +78,10 @@ int categoryWidth(const QList<PreviewColumn> &columns, const QString &category)
 
 QString fitValue(const QVariant &value, int width)
 {
-    QString text = value.isNull() || !value.isValid() ? QStringLiteral(" ")
-                                                      : valueText(value, ValueFormat::Program).left(width);
+    // A TAB or line break would push the rest of the row along or split it.
+    QString text = value.isNull() || !value.isValid()
+        ? QStringLiteral(" ")
+        : controlsToBlanks(valueText(value, ValueFormat::Program)).left(width);
     qsizetype lead = 0;
     while (lead < text.size() && text[lead] == u' ')
         ++lead;

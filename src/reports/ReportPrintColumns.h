@@ -55,8 +55,9 @@ int charWidth(double twips, double points);
 // no column shows it.
 int categoryWidth(const QList<PreviewColumn> &columns, const QString &category);
 
-// A row's value fitted to a width: Null is a blank; leading blanks go; an
-// empty value prints as "_"; cut and padded to exactly the width.
+// A row's value fitted to a width: Null is a blank; a TAB or line end is one
+// blank; leading blanks go; an empty value prints as "_"; cut and padded to
+// exactly the width.
 QString fitValue(const QVariant &value, int width);
 
 // True for a category name that takes no place in the song line.

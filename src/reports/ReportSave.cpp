@@ -5,6 +5,9 @@
 #include "platform/core/Services.h"
 #include "platform/core/Step.h"
 #include "platform/core/TextFile.h"
+#include "reports/ReportList.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -35,6 +38,13 @@ public:
 private:
     const std::function<void(bool)> &m_f;
 };
+
+// A layout's file with this extension as the layout list finds it: a layout
+// listed from music_5.LAY is saved and looked for there, never beside it.
+QString layoutPath(const QString &folder, const QString &dbbase, const QString &name, const QString &extension)
+{
+    return layoutFile(folder, QFileInfo(layoutBase(folder, dbbase, name)).fileName(), extension);
+}
 
 } // namespace
 
@@ -86,10 +96,10 @@ bool ReportSaver::saveLayoutChanges(LayoutNames &names)
         names.show(names);
 
     const LayoutSnapshot snap = m_snapshot();
-    const QString base = layoutBase(m_folder, m_st.dbbase, name);
     try {
-        textfile::writeLines(base + QStringLiteral(".grd"), columnFileLines(snap.rowHeight, snap.columns, m_st));
-        textfile::writeLines(base + QStringLiteral(".lay"),
+        textfile::writeLines(layoutPath(m_folder, m_st.dbbase, name, QStringLiteral(".grd")),
+                             columnFileLines(snap.rowHeight, snap.columns, m_st));
+        textfile::writeLines(layoutPath(m_folder, m_st.dbbase, name, QStringLiteral(".lay")),
                              layoutFileLines(names.reportdesc, snap.design, snap.query));
     } catch (...) {
         const Error e = currentError();
@@ -117,7 +127,7 @@ void ReportSaver::saveAsNewLayout(LayoutNames &names)
             if (names.show)
                 names.show(names);
             at = 15;
-            if (textfile::exists(layoutBase(m_folder, m_st.dbbase, names.reportname) + QStringLiteral(".lay")))
+            if (textfile::exists(layoutPath(m_folder, m_st.dbbase, names.reportname, QStringLiteral(".lay"))))
                 continue;
             at = 20;
             if (saveLayoutChanges(names))

@@ -136,7 +136,9 @@ TEST_F(ExportText, ValuesInTheUsersFormsWithoutLineBreaksOrOuterBlanks)
         {QVariant(), ""},
         {QStringLiteral("   "), ""},
         {QStringLiteral("  Blue Band  "), "Blue Band"},
-        {QStringLiteral("a\tb\r\nc"), "a b  c"},
+        {QStringLiteral("a\tb\r\nc"), "a b c"},     // one blank for a line end
+        {QStringLiteral("a\rb\nc\n\rd"), "a b c  d"}, // LF then CR: two line ends
+        {QStringLiteral("a\r\n\r\nb"), "a  b"},
         {QStringLiteral("\tTabbed\t"), "Tabbed"},
         {QStringLiteral("say \"hi\""), "say \"hi\""},
         {QVariant(qint64(-12)), "-12"},
@@ -299,7 +301,7 @@ TEST_F(DjRuns, WedjFileByteForByte)
         "\"ABBA\"\t\"S.O.S.\"\t\"Arrival\"\t\"True\"\t\"1975\"\t\"3:20\"\t\"120.5\"\t\"A01\"\t\"Pop\"\t\"03/14/2005\"\r\n"
         "\"Beyonc\xe9\"\t\"Say \"My\" Name\"\t\"\"\t\"False\"\t\"\"\t\"\"\t\"98\"\t\"A02\"\t\"R&B\"\t"
         "\"03/14/2005 21:05:07\"\r\n"
-        "\"Tab Band\"\t\"Line  Break\"\t\"\"\t\"False\"\t\"2001\"\t\"\"\t\"\"\t\"A03\"\t\"\"\t\"\"\r\n";
+        "\"Tab Band\"\t\"Line Break\"\t\"\"\t\"False\"\t\"2001\"\t\"\"\t\"\"\t\"A03\"\t\"\"\t\"\"\r\n";
     EXPECT_EQ(env.read("wedj.txt"), expected);
     EXPECT_TRUE(env.dialogs.messages().isEmpty());
     EXPECT_EQ(progress.step(), QString());
@@ -408,7 +410,7 @@ TEST_F(DjRuns, DjiFileByteForByte)
     EXPECT_EQ(run.songs(), 5);
     const QByteArray expected = "\"ABBA\",\"S.O.S.\",\"Pop\",\"\",\"A01\",\"1975\",\"3:20\",\"CD\"\r\n"
                                 "\"Beyonc\xe9\",\"Say \"\"My\"\" Name\",\"R&B\",\"\",\"A02\",\"\",\"\",\"\"\r\n"
-                                "\"Tab Band\",\"Line  Break\",\"unknown\",\"\",\"A03\",\"2001\",\"\",\"Vinyl\"\r\n"
+                                "\"Tab Band\",\"Line Break\",\"unknown\",\"\",\"A03\",\"2001\",\"\",\"Vinyl\"\r\n"
                                 "\"ABBA\",\"S.O.S.\",\"Pop\",\"\",\"A01\",\"1975\",\"3:20\",\"CD\"\r\n";
     EXPECT_EQ(env.read("djix.txt"), expected);
     EXPECT_EQ(env.dialogs.messages(), QStringList{"Found 5 songs to export"});

@@ -4,6 +4,7 @@
 // page and the rich-text copy, and the column fonts.
 
 #include "reports/ReportPrintFixture.h"
+#include "support/PrintServer.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -379,4 +380,101 @@ TEST_F(Printing, APrintFromThePreviewThatCannotBeWrittenIsAnError)
     EXPECT_TRUE(last.startsWith("program error in CMDPRINT.CLICK section   error message is Printer error"))
         << last.toStdString();
     EXPECT_TRUE(last.contains(" code$= 482 line= 330 ")) << last.toStdString();
+}
+
+namespace {
+
+struct QueueCase {
+    const char *queue;
+    PrintServer::Queue state;
+    const char *error; // the start of the error's text; empty: printed
+};
+
+const QueueCase kQueues[] = {
+    {"office", PrintServer::Queue::Accepting, ""},
+    {"closed", PrintServer::Queue::Rejecting, "Printer error: the printer closed does not accept jobs"},
+    {"paused", PrintServer::Queue::Stopped, "Printer error: the printer paused is stopped: the job is held"},
+};
+
+} // namespace
+
+TEST_F(Printing, AColumnPrintoutTheQueueRefusesOrHoldsIsAnErrorWithNothingDone)
+{
+    PrintServer cups;
+    if (!cups.running())
+        GTEST_SKIP() << cups.whyNot().toStdString();
+    for (const QueueCase &q : kQueues)
+        ASSERT_TRUE(cups.addQueue(QString::fromLatin1(q.queue), q.state)) << cups.whyNot().toStdString();
+    frmcrep *w = previewed({"ID", "Song_Title"});
+    printjobs::sendToPdfFolder({});
+    for (const QueueCase &q : kQueues) {
+        for (const Answer testPage : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(std::string(q.queue) + (testPage == Answer::Yes ? " test page" : " all pages"));
+            QFile::remove(env.path("2col.rtf"));
+            env.settings.set(QStringLiteral("Printer"), QString::fromLatin1(q.queue));
+            env.dialogs.clear();
+            env.dialogs.input("5", "Left Margin").input("2", "number of columns").answer(testPage, kTestPage);
+            const bool printed = !*q.error;
+            if (printed && testPage == Answer::No)
+                env.dialogs.answer(Answer::No, "DO YOU WISH TO OPEN THIS FILE?");
+            w->mnuPrint3col->trigger();
+            env.dialogs.expectAllUsed();
+            const QString last = env.dialogs.lastMessage();
+            if (printed) {
+                if (testPage == Answer::Yes) {
+                    EXPECT_EQ(last, QStringLiteral("sent to printer"));
+                } else {
+                    EXPECT_EQ(w->lblnumbersongs->text(), QStringLiteral("DONE Processing "));
+                    EXPECT_TRUE(QFile::exists(env.path("2col.rtf")));
+                }
+                continue;
+            }
+            EXPECT_TRUE(last.startsWith(QStringLiteral("error in program location=FRMCREP.cmdcol.click ")
+                                        + QString::fromLatin1(q.error)))
+                << last.toStdString();
+            EXPECT_TRUE(last.endsWith(testPage == Answer::Yes ? "   line= 602 code= 482" : "   line= 605 code= 482"))
+                << last.toStdString();
+            EXPECT_EQ(w->lblnumbersongs->text(), QStringLiteral("ERROR"));
+            EXPECT_FALSE(env.dialogs.messages().contains("sent to printer"));
+            for (const QString &t : env.dialogs.texts())
+                EXPECT_FALSE(t.contains("DO YOU WISH TO OPEN THIS FILE?"));
+            EXPECT_FALSE(QFile::exists(env.path("2col.rtf")));
+        }
+    }
+}
+
+TEST_F(Printing, APrintFromThePreviewTheQueueRefusesOrHoldsIsAnError)
+{
+    PrintServer cups;
+    if (!cups.running())
+        GTEST_SKIP() << cups.whyNot().toStdString();
+    for (const QueueCase &q : kQueues)
+        ASSERT_TRUE(cups.addQueue(QString::fromLatin1(q.queue), q.state)) << cups.whyNot().toStdString();
+    frmcrep *w = previewed({"ID", "Song_Title"});
+    for (const QueueCase &q : kQueues) {
+        SCOPED_TRACE(q.queue);
+        const qsizetype jobsBefore = cups.jobFiles().size();
+        env.settings.set(QStringLiteral("Printer"), QString::fromLatin1(q.queue));
+        env.dialogs.clear();
+        env.dialogs.exec(QDialog::Accepted).exec(QDialog::Accepted, [&q](QDialog *d) {
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(d);
+            ASSERT_NE(preview, nullptr);
+            // What the preview's print button does, on the printer chosen in its print dialog.
+            preview->printer()->setPrinterName(QString::fromLatin1(q.queue));
+            ASSERT_EQ(preview->printer()->outputFormat(), QPrinter::NativeFormat);
+            emit preview->paintRequested(preview->printer());
+        });
+        w->mnuPrintRegular->trigger();
+        env.dialogs.expectAllUsed();
+        const QString last = env.dialogs.lastMessage();
+        if (!*q.error) {
+            EXPECT_EQ(last, QString());
+            EXPECT_EQ(cups.jobFiles().size(), jobsBefore + 1);
+            continue;
+        }
+        EXPECT_TRUE(last.startsWith(QStringLiteral("program error in CMDPRINT.CLICK section   error message is ")
+                                    + QString::fromLatin1(q.error)))
+            << last.toStdString();
+        EXPECT_TRUE(last.contains(" code$= 482 line= 330 ")) << last.toStdString();
+    }
 }

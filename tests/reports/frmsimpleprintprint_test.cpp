@@ -4,6 +4,7 @@
 // options, and the pages themselves (checked as text from a PDF).
 #include "QuickPrintFixture.h"
 #include "support/PdfText.h"
+#include "support/PrintServer.h"
 
 #include <QCheckBox>
 #include <QPageSetupDialog>
@@ -143,4 +144,49 @@ TEST_F(QuickPrintTest, APrintFromThePreviewThatCannotBeWrittenIsAnError)
                                 "error"))
         << last.toStdString();
     EXPECT_TRUE(last.contains(" code$= 482 line= 80 ")) << last.toStdString();
+}
+
+TEST_F(QuickPrintTest, APrintFromThePreviewTheQueueRefusesOrHoldsIsAnError)
+{
+    PrintServer cups;
+    if (!cups.running())
+        GTEST_SKIP() << cups.whyNot().toStdString();
+    const struct {
+        const char *queue;
+        PrintServer::Queue state;
+        const char *error; // empty: printed
+    } cases[] = {
+        {"office", PrintServer::Queue::Accepting, ""},
+        {"closed", PrintServer::Queue::Rejecting, "Printer error: the printer closed does not accept jobs"},
+        {"paused", PrintServer::Queue::Stopped, "Printer error: the printer paused is stopped: the job is held"},
+    };
+    for (const auto &c : cases)
+        ASSERT_TRUE(cups.addQueue(QString::fromLatin1(c.queue), c.state)) << cups.whyNot().toStdString();
+    frmSimplePrint *w = openOn(kAlbum);
+    ASSERT_NE(w, nullptr);
+    w->grid1->setCaption(QStringLiteral("Album"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.queue);
+        env.settings.set(QStringLiteral("Printer"), QString::fromLatin1(c.queue));
+        env.dialogs.clear();
+        env.dialogs.exec(QDialog::Accepted).exec(QDialog::Accepted, [](QDialog *d) {
+            // The page setup first, then what the preview's print button does, on the printer chosen.
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(d);
+            ASSERT_NE(preview, nullptr);
+            ASSERT_EQ(preview->printer()->outputFormat(), QPrinter::NativeFormat);
+            emit preview->paintRequested(preview->printer());
+        });
+        w->cmdPrint->click();
+        env.dialogs.expectAllUsed();
+        const QString last = env.dialogs.lastMessage();
+        if (!*c.error) {
+            EXPECT_EQ(last, QString());
+            continue;
+        }
+        EXPECT_TRUE(last.startsWith(QStringLiteral("program error in frmSIMPLEPRINT.CMDPRINT.CLICK section   error "
+                                                   "message is ")
+                                    + QString::fromLatin1(c.error)))
+            << last.toStdString();
+        EXPECT_TRUE(last.contains(" code$= 482 line= 80 ")) << last.toStdString();
+    }
 }

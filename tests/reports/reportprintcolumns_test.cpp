@@ -93,6 +93,12 @@ TEST(ReportPrintColumns, ValuesFittedToTheirWidth)
         {128, 5, "128  "},
         {true, 5, "True "},
         {QStringLiteral("x"), 1, "x"},
+        // A TAB or line end is one blank: the value keeps its row and width.
+        {QStringLiteral("Beat\tIt"), 9, "Beat It  "},
+        {QStringLiteral("Beat\r\nIt"), 9, "Beat It  "},
+        {QStringLiteral("Beat\nIt\rNow"), 12, "Beat It Now "},
+        {QStringLiteral("\r\nBeat"), 6, "Beat  "},
+        {QStringLiteral("\t\t"), 3, "_  "},
     };
     for (const auto &c : cases)
         EXPECT_EQ(fitValue(c.value, c.width), QString::fromUtf8(c.fitted)) << c.fitted;

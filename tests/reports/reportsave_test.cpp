@@ -211,3 +211,40 @@ TEST_F(ReportSaveTest, AFailedWriteIsReportedAndDoesNotCountAsSaved)
     EXPECT_EQ(names.lblItem, QStringLiteral("4"));
     EXPECT_EQ(env.read("music_item.cnt"), QByteArray(" 5\r\n"));
 }
+
+TEST_F(ReportSaveTest, ALayoutInAnotherLetterCaseIsSavedUnderItsOwnNameAndItsNumberSkipped)
+{
+    struct Case {
+        const char *what;
+        bool saveAsNew;
+        QStringList filesAfter;
+        const char *keyFile; // the key file that holds the new description
+    } cases[] = {
+        {"save changes", false, {"music_5.GRD", "music_5.LAY"}, "music_5.LAY"},
+        {"save as new", true, {"music_5.GRD", "music_5.LAY", "music_6.grd", "music_6.lay"},
+         "music_6.lay"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(env.folder()).removeRecursively();
+        QDir().mkpath(env.folder());
+        env.write("music_item.cnt", " 5\r\n");
+        env.write("music_5.LAY", "desc=Five\r\n");
+        env.write("music_5.GRD", "\" 225\"\r\n");
+        names = LayoutNames{};
+        names.reportname = QStringLiteral("music_5"); // as the layout list gives it
+        names.lblItem = names.reportname;
+        env.dialogs.clear();
+        env.dialogs.input(QStringLiteral("Changed"), kPrompt);
+        if (c.saveAsNew)
+            saver.saveAsNewLayout(names);
+        else
+            EXPECT_TRUE(saver.saveLayoutChanges(names));
+        EXPECT_EQ(QDir(env.folder()).entryList({"*.lay", "*.grd"}, QDir::Files, QDir::Name), c.filesAfter);
+        EXPECT_EQ(env.read(QString::fromLatin1(c.keyFile)), layout(QStringLiteral("Changed")));
+        if (c.saveAsNew) {
+            EXPECT_EQ(env.read("music_5.LAY"), QByteArray("desc=Five\r\n"));
+            EXPECT_EQ(env.read("music_5.GRD"), QByteArray("\" 225\"\r\n"));
+        }
+    }
+}

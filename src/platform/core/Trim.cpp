@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/Trim.h"
 
+#include <utility>
+
 namespace corvane {
 
 QString trimBlanks(const QString &text)
@@ -12,6 +14,19 @@ QString trimBlanks(const QString &text)
     while (e > b && text[e - 1] == u' ')
         --e;
     return text.mid(b, e - b);
+}
+
+QString controlsToBlanks(QString text)
+{
+    for (const QChar ch : std::as_const(text)) {
+        const char16_t c = ch.unicode();
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            text.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
+            break;
+        }
+    }
+    return text;
 }
 
 } // namespace corvane

@@ -10,4 +10,8 @@ namespace corvane {
 
 QString trimBlanks(const QString &text);
 
+// The text with each TAB and each line end (CR LF, a lone CR or LF) made one
+// blank, for output where a value must stay on its line and in its field.
+QString controlsToBlanks(QString text);
+
 } // namespace corvane

@@ -4,13 +4,16 @@
 
 #include "platform/grid/DBGrid.h"
 #include "platform/core/Error.h"
+#include "platform/core/PrintQueue.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
+#include <optional>
 
 namespace corvane {
 
@@ -240,9 +243,24 @@ int DBGridPrintInfo::pageCount(QPagedPaintDevice &device) const
     return PageLayouter(m_grid, *this, device).pageCount();
 }
 
+namespace {
+
+// A printer whose pages go to a print queue, not to a file or a preview.
+bool printsToQueue(const QPagedPaintDevice &device)
+{
+    const auto *printer = dynamic_cast<const QPrinter *>(&device);
+    return printer && printer->outputFormat() == QPrinter::NativeFormat && printer->paintEngine()
+        && printer->paintEngine()->type() != QPaintEngine::Picture;
+}
+
+} // namespace
+
 void DBGridPrintInfo::render(QPagedPaintDevice &device) const
 {
     PageLayouter layouter(m_grid, *this, device);
+    std::optional<PrintQueue> queue;
+    if (printsToQueue(device))
+        queue.emplace(static_cast<QPrinter &>(device).printerName());
     QPainter painter;
     // A printer that cannot start (no printer behind it, a file that cannot
     // be written) must not pass for a printout made.
@@ -255,6 +273,9 @@ void DBGridPrintInfo::render(QPagedPaintDevice &device) const
                     QStringLiteral("DBGrid"));
     if (auto *printer = dynamic_cast<QPrinter *>(&device); printer && printer->printerState() == QPrinter::Error)
         throw Error(482, QStringLiteral("Printer error: the printer reported an error"), QStringLiteral("DBGrid"));
+    // Qt does not learn whether the print system took the job.
+    if (queue)
+        queue->confirmJobTaken();
 }
 
 } // namespace corvane

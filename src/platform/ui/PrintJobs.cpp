@@ -2,6 +2,7 @@
 #include "platform/ui/PrintJobs.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/PrintQueue.h"
 #include "platform/grid/DBGridPrintInfo.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -95,6 +97,16 @@ bool fits(const QStringList &lines, const QFont &font, const QSizeF &size, QPain
     return true;
 }
 
+// Lays the page out on the paper the printer itself holds by default (US
+// Letter, A4, ...) with its printable margins: Qt starts every printer on A4
+// whatever paper the printer holds.
+void usePrintersPaper(QPrinter &printer)
+{
+    const QPageSize paper = QPrinterInfo(printer).defaultPageSize();
+    if (paper.isValid())
+        printer.setPageSize(paper);
+}
+
 } // namespace
 
 QFont fittingFont(const QStringList &lines, const QFont &font, const QSizeF &size, QPaintDevice *device)
@@ -137,11 +149,15 @@ void printPage(const QStringList &lines, const QFont &font, const QString &jobNa
     printer.setDocName(jobName);
     if (!printer.isValid())
         throw Error(482, QStringLiteral("Printer error: no printer is available"), Source);
+    usePrintersPaper(printer);
+    const PrintQueue queue(printer.printerName());
     // Without a printer Qt falls back to a PDF file of no name, which prints
     // nothing; the painter then does not start and the job fails.
     paintPage(printer, lines, font);
     if (printer.printerState() == QPrinter::Error)
         notPrinted();
+    // Qt does not learn whether the print system took the job.
+    queue.confirmJobTaken();
 }
 
 void sendToPdfFolder(const QString &folder)

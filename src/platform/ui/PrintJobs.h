@@ -22,7 +22,8 @@ namespace corvane::printjobs {
 
 // Prints the lines in font as one job named jobName. Error 482 when there is
 // no printer or the printout cannot be started or ends in the printer's error
-// state (nothing printed is never taken as printed); a PDF file that cannot
+// state, or when the print system refuses the job or only holds it
+// (nothing printed is never taken as printed); a PDF file that cannot
 // be written raises 75 (61 on a full disk).
 void printPage(const QStringList &lines, const QFont &font, const QString &jobName);
 
