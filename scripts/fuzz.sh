@@ -105,8 +105,12 @@ run_target() {
   local counted=("$logs"/fuzz-*.log)
   [ -e "${counted[0]}" ] || counted=("$logs/run.log")
   runs=$(cat "${counted[@]}" | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{n += $1} END {print n + 0}')
+  # libFuzzer says INITED once it has read every seed; a run that ends
+  # before that only replayed (part of) the corpus and made no new input.
+  local what="fuzzed"
+  grep -q "INITED" "${counted[@]}" || what="seeds replayed only, not fuzzed"
   if [ $status -eq 0 ] && ! grep -qE "ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error" "$logs"/*.log; then
-    echo "fuzz_$target: $runs inputs in ${SECONDS_EACH} s, no crash" >"$logs/result"
+    echo "fuzz_$target: $runs inputs in ${SECONDS_EACH} s ($what), no crash" >"$logs/result"
   else
     {
       echo "fuzz_$target: FAILED (logs: $logs)"

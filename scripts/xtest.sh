@@ -69,6 +69,6 @@ export DISPLAY=":${displays[0]}"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 start=$(date +%s)
-(cd "$BUILD_DIR" && ctest --output-on-failure -L window -j"$SERVERS" --timeout 300 \
+(cd "$BUILD_DIR" && ctest --no-tests=error --output-on-failure -L window -j"$SERVERS" --timeout 300 \
   --resource-spec-file "$work/displays.json")
 echo "window tests on X: $(($(date +%s) - start)) s on ${#displays[@]} servers"

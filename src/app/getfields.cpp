@@ -79,7 +79,7 @@ void readOrderFile(Step &at, CategoryReadResult &r)
     const QString orderFile = s.catalogFile(QStringLiteral("_fieldord.txt"));
     if (!textfile::exists(orderFile))
         throw runtimeError(err::FileNotFound);
-    const QStringList items = textfile::readItems(orderFile);
+    const QStringList items = mainfiles::categoryOrder(orderFile);
     if (items.isEmpty()) {
         // Nothing to show in the grid: the file is made again from the
         // table, as when it is missing.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/SearchFiles.h"
 
+#include "app/shared/MainWindowFiles.h"
 #include "platform/core/DateText.h"
 #include "platform/core/Error.h"
 #include "platform/core/TextFile.h"
@@ -81,7 +82,7 @@ void SearchFiles::writeSavedCategory(const QString &category) const
 
 QStringList SearchFiles::readCategoryOrder() const
 {
-    return textfile::readItems(categoryOrderPath());
+    return mainfiles::categoryOrder(categoryOrderPath());
 }
 
 bool SearchFiles::firstSearchMarked() const

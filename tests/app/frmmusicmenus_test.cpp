@@ -4,6 +4,7 @@
 #include "app/frmOpenDB.h"
 #include "app/frmPermissions.h"
 #include "app/shared/AppState.h"
+#include "platform/core/LockDigest.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/MenuWiring.h"
 #include "search/MusicSearch.h"
@@ -206,7 +207,10 @@ TEST_F(MainMenus, ControlLockHidesTheSetSurvivesARestartAndUnlockEndsTheProgram)
     env.dialogs.input(QStringLiteral("Pass Word"));
     w->menuItem(QStringLiteral("mnuFileLock"))->trigger();
     ASSERT_TRUE(env.exists(QStringLiteral("lk.exe")));
-    EXPECT_FALSE(env.read(QStringLiteral("lk.exe")).toLower().contains("pass"));
+    // The file keeps a digest of the password, never the password itself.
+    const QString stored = QString::fromUtf8(env.read(QStringLiteral("lk.exe"))).trimmed();
+    EXPECT_TRUE(lockdigest::isProtected(stored));
+    EXPECT_NE(stored.toLower(), QStringLiteral("pass word"));
     EXPECT_FALSE(w->mnuHelp->menuAction()->isVisible());
     EXPECT_FALSE(w->menuItem(QStringLiteral("mnuFileExit"))->isVisible());
     EXPECT_FALSE(w->cmdExit2->isVisibleTo(w));

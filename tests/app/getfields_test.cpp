@@ -148,6 +148,27 @@ TEST_F(GetFields, OrderFileNamingNoCategoryIsReplacedAndLayoutsDropped)
     EXPECT_EQ(state().selectlist, QStringLiteral("SELECT [Artist]"));
 }
 
+// A catalogue made elsewhere may name a category with a comma in it. The
+// order file holds one name a line, so it is read back the same way, and the
+// catalogue opens at the second reading instead of getting the default order
+// again every time. A name written between quotes still reads.
+TEST_F(GetFields, ACategoryNameHoldingACommaIsReadBackWhole)
+{
+    makeCatalogue({fld("ID", dao::dbText, 15), fld("Comma, Cat", dao::dbText, 50), fld("Artist", dao::dbText, 50)});
+    EXPECT_EQ(getfields().next, CategoryReadResult::Next::DefaultOrder);
+    EXPECT_EQ(env.read(QStringLiteral("music_fieldord.txt")), QByteArray("ID\r\nComma, Cat\r\nArtist\r\n"));
+    const CategoryReadResult r = getfields();
+    EXPECT_EQ(r.next, CategoryReadResult::Next::GoOn);
+    EXPECT_EQ(state().selectlist, QStringLiteral("SELECT [ID],[Comma, Cat],[Artist]"));
+    ASSERT_TRUE(r.combo2.has_value());
+    EXPECT_EQ(*r.combo2, (QStringList{".", "ID", "Comma, Cat", "Artist"}));
+    EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.messages().join('|').toStdString();
+
+    order("\"Comma, Cat\"\r\n  Artist \r\n");
+    EXPECT_EQ(getfields().next, CategoryReadResult::Next::GoOn);
+    EXPECT_EQ(state().selectlist, QStringLiteral("SELECT [Comma, Cat],[Artist]"));
+}
+
 TEST_F(GetFields, EmptyOrderFileIsMadeAgainFromTheTable)
 {
     makeStandard();

@@ -218,13 +218,26 @@ protected:
             return {QStringLiteral("the window did not open")};
         if (prepared != preparations().end() && prepared->second.after) {
             env.endsProgram([&] { prepared->second.after(env, window); });
-            // Its controls ask for other room, then the window answers
-            // (and a window manager with it).
-            env.endsProgram([] { QTest::qWait(300); });
             if (!Forms::isLoaded(window))
                 return {QStringLiteral("the window closed")};
         }
-        return faults(window);
+        // After a change its controls ask for other room, then the window
+        // answers (and a window manager with it), each a moment later: the
+        // faults are those left once that has settled, or after 5 s.
+        QStringList found;
+        env.endsProgram([&] {
+            (void)QTest::qWaitFor(
+                [&] {
+                    if (!Forms::isLoaded(window))
+                        return true;
+                    found = faults(window);
+                    return found.isEmpty();
+                },
+                5000);
+        });
+        if (!Forms::isLoaded(window))
+            return {QStringLiteral("the window closed")};
+        return found;
     }
 
     QFont m_font;

@@ -23,6 +23,19 @@ using namespace corvane;
 using namespace corvane::audio;
 using namespace corvane::test;
 
+namespace {
+
+// True once every answer the CD layer delivered has been handled and no
+// database request is waiting or running.
+bool settled(const cd::CdDriveControl &control)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return control.lookupsPending() == 0;
+}
+
+} // namespace
+
 TEST(CDEndToEnd, ListChangesFromTheDiscNamesToTheDatabaseTitles)
 {
     TestEnvironment env;
@@ -57,9 +70,10 @@ TEST(CDEndToEnd, ListChangesFromTheDiscNamesToTheDatabaseTitles)
     EXPECT_EQ(controller.ui.year, "2001");
     EXPECT_EQ(controller.ui.genre, "Electronic");
     EXPECT_EQ(controller.ui.track, 0);
-    QTest::qWait(100); // the server list and any second answer
+    // The server list is asked for after the album; wait for its answer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settled(control) && server.commands().contains("sites"); }, 10000))
+        << server.commands().join('|').toStdString();
     EXPECT_TRUE(controller.ui.albumButtonEnabled);
-    EXPECT_TRUE(server.commands().contains("sites"));
     EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.messages().join('|').toStdString();
 }
 
@@ -99,8 +113,10 @@ TEST(CDEndToEnd, OneLookupPerOpeningAndAFailedOneLeavesTheDiscReadyToAdd)
         EXPECT_EQ(controller.ui.tracks.size(), 2);
 
         ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.ui.lookupVisible; }, 10000));
-        QTest::qWait(300); // any further lookup would be on its way by now
-        EXPECT_TRUE(QTest::qWaitFor([&] { return control.lookupsPending() == 0; }, 10000));
+        // Nothing but the window's own handling of the answer can ask again:
+        // once every answer delivered is handled and no request waits, a
+        // second lookup would have reached the server.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return settled(control); }, 10000));
         EXPECT_EQ(env.dialogs.messages().count(kCddbNotAvailable), 1) << env.dialogs.messages().join('|').toStdString();
         if (c.server != Server::Down) {
             EXPECT_EQ(server.commands().filter("cddb query").size(), 1) << server.commands().join('|').toStdString();

@@ -208,8 +208,8 @@ TEST_F(CDWindowControllerTest, DriveStateEvents)
             EXPECT_TRUE(control.callsOf("trackCount").isEmpty());
             continue;
         }
-        ASSERT_EQ(controller.ui.tracks.size(), 3);
-        EXPECT_TRUE(controller.ui.tracks[0].endsWith(c.fromDatabase ? "    Db 1" : "    Disc 1"));
+        EXPECT_EQ(controller.ui.tracks.size(), 3);
+        EXPECT_TRUE(controller.ui.tracks.value(0).endsWith(c.fromDatabase ? "    Db 1" : "    Disc 1"));
         // The database titles are listed without asking again.
         EXPECT_EQ(control.callsOf("requestAlbumInfo").isEmpty(), c.fromDatabase);
     }

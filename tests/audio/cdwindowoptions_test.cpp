@@ -164,12 +164,15 @@ TEST_F(CDOptionsTest, ProxySettings)
             continue;
         }
         const QStringList saved = lines("cddbproxy.txt");
-        ASSERT_EQ(saved.size(), 4);
+        EXPECT_EQ(saved.size(), 4);
+        if (saved.size() != 4)
+            continue;
         EXPECT_EQ(saved.mid(0, 3), c.fileLines);
         const QString password = c.typed.size() > 3 ? c.typed[3] : QString();
-        // Never in clear in the file, and read back as typed.
+        // Never in clear in the file, and read back as typed. (The protected
+        // line is random text: a short password may turn up inside it.)
         if (!password.isEmpty()) {
-            EXPECT_FALSE(env.read("cddbproxy.txt").contains(password.toUtf8()));
+            EXPECT_FALSE(saved.contains(password));
             EXPECT_TRUE(usersecret::isProtected(saved[3]));
         }
         EXPECT_EQ(readProxyFile(env.path("cddbproxy.txt")).password, password);
@@ -210,7 +213,11 @@ TEST_F(CDOptionsTest, TheProxyIsReadAtLoadAndHandedToTheControl)
     env.write("cddbproxy.txt", "proxy.example\r\n8080\r\ndj\r\nold pw\r\n");
     env.dialogs.input("proxy.example").input("8080").input("dj").password("old pw");
     options.proxySettings();
-    EXPECT_FALSE(env.read("cddbproxy.txt").contains("old pw"));
+    const QStringList resaved = lines("cddbproxy.txt");
+    ASSERT_EQ(resaved.size(), 4);
+    EXPECT_FALSE(resaved.contains(QStringLiteral("old pw")));
+    EXPECT_TRUE(usersecret::isProtected(resaved[3]));
+    EXPECT_EQ(readProxyFile(env.path("cddbproxy.txt")).password, QStringLiteral("old pw"));
     EXPECT_EQ(env.dialogs.shown().at(3).kind, "passwordbox");
 
     QFile::remove(env.path("cddbproxy.txt"));

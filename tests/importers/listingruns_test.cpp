@@ -283,12 +283,16 @@ TEST_P(ListingRuns, YearsWithLeadingZerosAreWidenedAsTheOtherListingsWidenThem)
     EXPECT_EQ(rows(), pick(widened, asGiven, widened));
 }
 
+// The MMS listing alone (a text file).
+class MmsRun : public ListingRuns {};
+
+// The listing databases (ERG and X-Mix).
+class ListingDatabaseRun : public ListingRuns {};
+
 // An MMS record without a disc ID lists an empty entry, which names no rows:
 // choosing it passes it over, and the run goes on.
-TEST_P(ListingRuns, AnMmsEntryOfAnEmptyDiscIdIsPassedOver)
+TEST_P(MmsRun, AnMmsEntryOfAnEmptyDiscIdIsPassedOver)
 {
-    if (kind() != Kind::Mms)
-        GTEST_SKIP() << "an MMS listing only";
     spec(kFullSpec);
     listing({{"", "A", "Lost"}, {"  ", "B", "Lost too"}, {"DJ-7", "C", "Found"}});
     EXPECT_EQ(readMmsListing(env.read("listings/mms.csv")).ids, (QStringList{"", "DJ-7"}));
@@ -398,10 +402,8 @@ TEST_P(ListingRuns, WithoutASpecificationTheMappingWindowOpensBeforeTheQuestion)
 // Listing databases other tools left: one in WAL mode imports and is read
 // as it is; one whose listing table is a view or a virtual table is refused
 // before anything is imported.
-TEST_P(ListingRuns, ListingDatabasesOtherToolsLeft)
+TEST_P(ListingDatabaseRun, ListingDatabasesOtherToolsLeft)
 {
-    if (kind() == Kind::Mms)
-        GTEST_SKIP() << "the MMS listing is a text file";
     spec("ARTIST=Artist\r\nDISCID=ID\r\n");
     listing({{"DJ-7", "Abba"}, {"DJ-7", "Bee Gees"}});
     const QString table = kind() == Kind::Erg ? QStringLiteral("tracklist") : QStringLiteral("music");
@@ -437,10 +439,18 @@ TEST_P(ListingRuns, ListingDatabasesOtherToolsLeft)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, ListingRuns, ::testing::Values(Kind::Mms, Kind::Erg, Kind::Xmix),
-                         [](const ::testing::TestParamInfo<Kind> &info) {
-                             return info.param == Kind::Mms ? "MMS" : info.param == Kind::Erg ? "ERG" : "XMix";
-                         });
+namespace {
+
+std::string kindName(const ::testing::TestParamInfo<Kind> &info)
+{
+    return info.param == Kind::Mms ? "MMS" : info.param == Kind::Erg ? "ERG" : "XMix";
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Sources, ListingRuns, ::testing::Values(Kind::Mms, Kind::Erg, Kind::Xmix), kindName);
+INSTANTIATE_TEST_SUITE_P(Sources, MmsRun, ::testing::Values(Kind::Mms), kindName);
+INSTANTIATE_TEST_SUITE_P(Sources, ListingDatabaseRun, ::testing::Values(Kind::Erg, Kind::Xmix), kindName);
 
 class ErgRun : public ListingRuns {};
 

@@ -108,7 +108,7 @@ TEST_F(M3uTest, F12ExplainsWhatItNeeds)
         c.prepare();
         env.dialogs.clear();
         key(F12);
-        ASSERT_EQ(env.dialogs.messages().size(), 1);
+        EXPECT_EQ(env.dialogs.messages().size(), 1);
         EXPECT_TRUE(env.dialogs.lastMessage().startsWith(QString::fromUtf8(c.message)))
             << env.dialogs.lastMessage().toStdString();
         EXPECT_FALSE(env.exists(QStringLiteral("m3u.txt")));
@@ -257,9 +257,13 @@ TEST_F(M3uTest, TheDragImageHandsOverTheFileOfTheLastSongGiven)
             EXPECT_EQ(data, nullptr);
             continue;
         }
-        ASSERT_NE(data, nullptr);
+        EXPECT_NE(data, nullptr);
+        if (!data)
+            continue;
         EXPECT_TRUE(data->hasFormat(QStringLiteral("text/uri-list")));
-        ASSERT_EQ(data->urls().size(), 1);
+        EXPECT_EQ(data->urls().size(), 1);
+        if (data->urls().size() != 1)
+            continue;
         EXPECT_EQ(data->urls()[0], QUrl::fromLocalFile(c.handed));
         EXPECT_FALSE(data->urls()[0].isRelative());
         EXPECT_TRUE(QDir::isAbsolutePath(data->urls()[0].toLocalFile()));

@@ -343,10 +343,11 @@ TEST_F(DjRuns, WedjRefusalsAndEmptyResultsLeaveTheOldFile)
          "no records matched your search criteria or your database does not have any songs in it"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
         env.dialogs.clear();
         WedjExport run(data, progress);
         EXPECT_EQ(run.run(c.choice, QString::fromUtf8(c.query)), c.outcome);
-        ASSERT_EQ(env.dialogs.messages().size(), 1);
+        EXPECT_EQ(env.dialogs.messages().size(), 1);
         EXPECT_TRUE(env.dialogs.lastMessage().contains(QString::fromUtf8(c.message))) << c.message;
         EXPECT_EQ(env.read("wedj.txt"), QByteArray("old\r\n"));
     }
@@ -514,7 +515,7 @@ TEST_F(DjRuns, DjiRefusalsComeBeforeTheFileIsTouched)
         env.dialogs.clear();
         DjiExport run(data, progress);
         EXPECT_EQ(run.run(c.choice), c.outcome);
-        ASSERT_EQ(env.dialogs.messages().size(), 1);
+        EXPECT_EQ(env.dialogs.messages().size(), 1);
         EXPECT_TRUE(env.dialogs.lastMessage().contains(QString::fromUtf8(c.message))) << c.message;
         EXPECT_EQ(env.read("djix.txt"), QByteArray("old\r\n"));
     }

@@ -106,7 +106,7 @@ TEST_F(ReportPreviewTest, EveryOperatorRunsOnTheEngine)
     for (const Case &c : cases) {
         const PreviewResult r = preview(design(c.filters, c.joins));
         SCOPED_TRACE(r.query.toStdString());
-        ASSERT_EQ(r.outcome, Outcome::Shown) << r.message.toStdString();
+        EXPECT_EQ(r.outcome, Outcome::Shown) << r.message.toStdString();
         EXPECT_EQ(rows(), c.titles);
         EXPECT_EQ(r.countCaption, QStringLiteral(" %1 songs").arg(c.titles.size()));
         EXPECT_EQ(data1.recordSource(), r.query);

@@ -79,11 +79,12 @@ TEST_F(SearchFilesTest, SortOptionFileOfOneLineEndsBeforeItsSecondItem)
     EXPECT_EQ(errorNumberOf([&] { files.readSortOptions(QStringLiteral("Artist")); }), err::InputPastEndOfFile);
 }
 
-TEST_F(SearchFilesTest, CategoryOrderItemsAsTheSettingsFilesAreRead)
+// One name a line, as the category chooser writes them: a comma belongs to
+// the name (a catalogue made elsewhere may have one), quotes around it go.
+TEST_F(SearchFilesTest, CategoryOrderIsOneNameALine)
 {
-    writeBytes(files.categoryOrderPath(), "ID\r\nSong_Title,Artist\r\n\"Album Title\"\r\n");
-    EXPECT_EQ(files.readCategoryOrder(),
-              (QStringList{"ID", "Song_Title", "Artist", "Album Title"}));
+    writeBytes(files.categoryOrderPath(), "ID\r\nComma, Cat\r\n\"Album Title\"\r\n");
+    EXPECT_EQ(files.readCategoryOrder(), (QStringList{"ID", "Comma, Cat", "Album Title"}));
 }
 
 TEST_F(SearchFilesTest, SavedCategoryRoundTrip)

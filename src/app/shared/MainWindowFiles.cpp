@@ -37,6 +37,18 @@ QStringList items(const QString &path)
     return textfile::readItems(path);
 }
 
+QStringList categoryOrder(const QString &path)
+{
+    QStringList names;
+    for (QString line : textfile::readLines(path)) {
+        line = line.trimmed();
+        if (line.size() >= 2 && line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"')))
+            line = line.mid(1, line.size() - 2);
+        names << line;
+    }
+    return names;
+}
+
 std::optional<QString> firstItem(const QString &path)
 {
     const QStringList all = items(path);

@@ -36,6 +36,13 @@ std::optional<QString> firstItem(const QString &path);
 // Every item of a text file; empty when it is missing.
 QStringList items(const QString &path);
 
+// The category names of a category order file, read as the category chooser
+// writes it: one name a line, so a comma belongs to the name (a catalogue
+// made elsewhere may have a category "Comma, Cat"). Blanks around a line and
+// a pair of double quotes around it are removed. Throws as a read does
+// (53 when the file is missing).
+QStringList categoryOrder(const QString &path);
+
 // Window size, in twips, as the window size file keeps it: the inside of
 // the main window (no frame), its width, height and top.
 struct WindowSize {

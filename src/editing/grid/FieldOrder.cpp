@@ -2,6 +2,7 @@
 #include "editing/grid/FieldOrder.h"
 
 #include "app/shared/AppState.h"
+#include "app/shared/MainWindowFiles.h"
 #include "app/shared/OpenCatalog.h"
 #include "platform/core/Error.h"
 #include "platform/core/TextFile.h"
@@ -42,7 +43,7 @@ QStringList readChosenCategories(const QStringList &categories)
     QStringList chosen;
     if (!textfile::exists(path))
         return chosen;
-    for (const QString &item : textfile::readItems(path)) {
+    for (const QString &item : mainfiles::categoryOrder(path)) {
         if (!categories.contains(item))
             break;
         chosen << item;

@@ -305,10 +305,10 @@ void Connection::refuseAllButFiles(const QString &path)
 
 void Connection::leaveWal()
 {
-    // Not while the connection is in the middle of something of its own (a
-    // transaction, a statement serving window events): the next open for
-    // writing does it.
-    if (m_path.isEmpty() || m_fileReadOnly || m_serving || m_depth > 0)
+    // Inside a transaction SQLite refuses the change by itself, and while a
+    // statement serves window events no other statement may run (an open
+    // then is refused as busy anyway): the next open for writing does it.
+    if (m_path.isEmpty() || m_fileReadOnly)
         return;
     QString mode;
     {

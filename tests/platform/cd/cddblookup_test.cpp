@@ -175,8 +175,8 @@ TEST(CddbLookup, QueryThenReadOfTheFirstMatch)
         }
 
         const QList<CddbRequest> requests = server.requests();
-        ASSERT_EQ(requests.size(), c.commandsStartWith.size());
-        for (int i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests.size(), c.commandsStartWith.size());
+        for (int i = 0; i < requests.size() && i < c.commandsStartWith.size(); ++i) {
             EXPECT_TRUE(requests[i].command.startsWith(c.commandsStartWith[i])) << requests[i].command.toStdString();
             EXPECT_EQ(requests[i].proto, "6");
             const QString auth = QStringLiteral("Proxy-Authorization: Basic ")

@@ -240,16 +240,14 @@ TEST_F(DBGridTest, ALargeResultCountsFromTheEngineAndReadsItsLastRow)
     requery(QStringLiteral("SELECT [ID],[Title] FROM MUSIC WHERE [ID] LIKE 'B*'"));
     EXPECT_LT(view()->model()->rowCount(), 5000);
     EXPECT_GT(view()->model()->rowCount(), 50);
-    for (int i = 0; i < 100 && view()->model()->rowCount() != 5000; ++i)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view()->model()->rowCount() == 5000; }, 10000));
     EXPECT_EQ(view()->model()->rowCount(), 5000);
     // Sorted, the same: the first screenful comes before the engine has
     // read the whole sorted result, and the count follows once it has.
     requery(QStringLiteral("SELECT [ID],[Title] FROM MUSIC WHERE [ID] LIKE 'B*' ORDER BY [Title] DESC"));
     EXPECT_LT(view()->model()->rowCount(), 5000);
     EXPECT_EQ(grid.cellText(0, 1), "Track 04999");
-    for (int i = 0; i < 100 && view()->model()->rowCount() != 5000; ++i)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view()->model()->rowCount() == 5000; }, 10000));
     EXPECT_EQ(view()->model()->rowCount(), 5000);
     EXPECT_EQ(grid.cellText(4999, 1), "Track 00000");
     // Asking the grid counts at once.

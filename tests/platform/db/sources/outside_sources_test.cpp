@@ -147,8 +147,8 @@ TEST(AccessConversion, EveryTableFieldAndValueOfTheAccessFileIsKept)
         SCOPED_TRACE(table.toStdString());
         const dao::TableDefInfo want = original.tableDef(table);
         const dao::TableDefInfo got = converted->tableDef(table);
-        ASSERT_EQ(got.fields.size(), want.fields.size());
-        for (int i = 0; i < want.fields.size(); ++i) {
+        EXPECT_EQ(got.fields.size(), want.fields.size());
+        for (int i = 0; i < want.fields.size() && i < got.fields.size(); ++i) {
             EXPECT_EQ(got.fields[i].name, want.fields[i].name);
             EXPECT_EQ(got.fields[i].type, want.fields[i].type);
             EXPECT_EQ(got.fields[i].size, want.fields[i].size);
@@ -156,12 +156,14 @@ TEST(AccessConversion, EveryTableFieldAndValueOfTheAccessFileIsKept)
         }
         // Every index, on the same fields, unique where it was (a name used
         // by an earlier table gets the table's name in front).
-        ASSERT_EQ(got.indexes.size(), want.indexes.size());
+        EXPECT_EQ(got.indexes.size(), want.indexes.size());
         for (const dao::IndexInfo &w : want.indexes) {
             const auto match = std::find_if(got.indexes.begin(), got.indexes.end(), [&](const dao::IndexInfo &g) {
                 return g.name == w.name || g.name == table + QLatin1Char('_') + w.name;
             });
-            ASSERT_NE(match, got.indexes.end()) << w.name.toStdString();
+            EXPECT_NE(match, got.indexes.end()) << w.name.toStdString();
+            if (match == got.indexes.end())
+                continue;
             EXPECT_EQ(match->fields, w.fields);
             EXPECT_EQ(match->unique, w.unique);
         }
