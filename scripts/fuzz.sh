@@ -105,10 +105,13 @@ run_target() {
   local counted=("$logs"/fuzz-*.log)
   [ -e "${counted[0]}" ] || counted=("$logs/run.log")
   runs=$(cat "${counted[@]}" | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{n += $1} END {print n + 0}')
-  # libFuzzer says INITED once it has read every seed; a run that ends
-  # before that only replayed (part of) the corpus and made no new input.
-  local what="fuzzed"
-  grep -q "INITED" "${counted[@]}" || what="seeds replayed only, not fuzzed"
+  # libFuzzer counts its runs in "#N INITED" once every seed has run and in
+  # "#N DONE" at the end: a run that ends where it was inited (or before)
+  # only replayed its seeds and made no new input.
+  local what="fuzzed" inited ended
+  inited=$(cat "${counted[@]}" | sed -n 's/^#\([0-9]*\)[[:space:]]*INITED.*/\1/p' | awk '{n += $1} END {print n + 0}')
+  ended=$(cat "${counted[@]}" | sed -n 's/^#\([0-9]*\)[[:space:]]*DONE.*/\1/p' | awk '{n += $1} END {print n + 0}')
+  [ "$ended" -gt "$inited" ] || what="seeds replayed only, not fuzzed"
   if [ $status -eq 0 ] && ! grep -qE "ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error" "$logs"/*.log; then
     echo "fuzz_$target: $runs inputs in ${SECONDS_EACH} s ($what), no crash" >"$logs/result"
   else
