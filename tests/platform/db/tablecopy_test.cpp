@@ -48,6 +48,10 @@ const char *kRows[] = {
     "'2001-02-03 23:59:59', NULL, 5, NULL, 1.23456, 1e10, 3.4, 'TRUE', 2147483647",
     "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
     "'caf\xC3\xA9 na\xC3\xAFve', 'x', '-0', '7', '8', 45000.25, 'Dec 1, 1999', '1', '2.5', '3', '4', '5', '0', '3.0'",
+    // Texts another tool stored that are not UTF-8: a Latin-1 letter, an
+    // overlong form, a surrogate, a code point past U+10FFFF.
+    "CAST(X'41E9' AS TEXT), CAST(X'C0AF2DEDA0802DF4908080' AS TEXT), NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+    "NULL, NULL, NULL, NULL",
 };
 
 // Values the target refuses, each alone on a row: the category and the value.
