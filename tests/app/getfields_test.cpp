@@ -3,6 +3,8 @@
 #include "app/shared/AppState.h"
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
+#include "platform/db/DatabaseFile.h"
+#include "support/Deadline.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
@@ -10,6 +12,7 @@
 #include <QFile>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -17,6 +20,7 @@
 
 using namespace corvane;
 using namespace corvane::test;
+using corvane::test::returnsWithin;
 
 namespace {
 
@@ -351,6 +355,37 @@ TEST_F(GetFields, AViewOrAVirtualTableNamedMusicIsNoCatalogue)
                                               "error=Unrecognized database format '%1': its MUSIC is a view or a "
                                               "virtual table, not a table of songs. code= 3343 line= 110")
                                    .arg(path)))
+            << m.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(!m.isEmpty() && m.last().startsWith(QStringLiteral("Please choose another database")));
+        EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
+    }
+}
+
+// A pipe named like the catalogue's journal, log or shared memory: SQLite
+// would open it and the main window would wait for good. The catalogue is
+// no catalogue, and the user is asked for another.
+TEST_F(GetFields, APipeBesideTheCatalogueIsNoCatalogueAndNeverWaits)
+{
+    const QString path = env.path(QStringLiteral("music.mdb"));
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        dao::removeJournalFiles(path);
+        QFile::remove(path);
+        makeStandard();
+        const QString pipe = path + QLatin1String(suffix);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const bool returned = returnsWithin(5000, [] { (void)getfields(); });
+        EXPECT_TRUE(returned);
+        if (!returned)
+            continue;
+        env.dialogs.clear();
+        const CategoryReadResult r = getfields();
+        EXPECT_EQ(r.next, CategoryReadResult::Next::ChooseAnother);
+        const QStringList m = env.dialogs.messages();
+        EXPECT_TRUE(m.contains(QStringLiteral("database may not be in Access 97 format or may be corrupted.      "
+                                              "error=Unrecognized database format '%1': it is not a file. "
+                                              "code= 3343 line= 107")
+                                   .arg(pipe)))
             << m.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(!m.isEmpty() && m.last().startsWith(QStringLiteral("Please choose another database")));
         EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
