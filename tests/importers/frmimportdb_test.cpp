@@ -287,15 +287,7 @@ TEST_F(frmImportDBTest, CataloguesOtherToolsLeft)
     const QString wal = other("wal.mdb", {song("V01", "In the file"), song("V02", "Second")});
     plain::leaveInWalMode(wal, "UPDATE MUSIC SET Song_Title = 'In the log' WHERE ID = 'V01'");
     // The source, its log and the log's index keep every byte.
-    const auto bytesOf = [](const QString &path) {
-        QStringList out;
-        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
-            QFile f(path + QLatin1String(suffix));
-            out << (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QStringLiteral("absent"));
-        }
-        return out;
-    };
-    const QStringList walBytes = bytesOf(wal);
+    const QStringList walBytes = plain::bytesOf(wal);
     frmImportDB *w = open();
     env.dialogs.open(wal).answer(Answer::Yes, kReady);
     w->cmdGetFile->click();
@@ -305,7 +297,7 @@ TEST_F(frmImportDBTest, CataloguesOtherToolsLeft)
     EXPECT_EQ(values(catalogue(), "Song_Title", "[ID] LIKE 'V*' ORDER BY [ID]"),
               (QStringList{"In the log", "Second"}));
     EXPECT_EQ(plain::headerJournalMode(wal), "wal");
-    EXPECT_EQ(bytesOf(wal), walBytes);
+    EXPECT_EQ(plain::bytesOf(wal), walBytes);
     const QString imported = dump(catalogue());
 
     const QString view = other("view.mdb", {song("X01", "One"), song("X02", "Two"), song("X03", "Three"),

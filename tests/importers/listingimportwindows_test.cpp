@@ -11,6 +11,7 @@
 
 #include "app/frmMusic.h"
 #include "app/shared/AppState.h"
+#include "platform/db/PlainSqlite.h"
 #include "support/TestCatalogue.h"
 #include "support/forms/MainWindowFixture.h"
 
@@ -23,7 +24,6 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -434,21 +434,6 @@ TEST_F(ListingImportWindows, AListingThatIsNotThereIsAMissingFileToTheReaderOnly
     }
 }
 
-namespace {
-
-void rawExec(const QString &path, const QString &sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char *message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
-
-} // namespace
-
 // A listing whose table is a view or a virtual table keeps no rows of its
 // own: the reader refuses it in the words the run uses, and lists nothing.
 TEST_F(ListingImportWindows, TheReadersRefuseAListingWhoseTableIsAView)
@@ -473,7 +458,7 @@ TEST_F(ListingImportWindows, TheReadersRefuseAListingWhoseTableIsAView)
     for (const Case &c : cases) {
         const Member &m = members[c.member];
         SCOPED_TRACE(std::string(m.item) + " " + c.file);
-        rawExec(env.path(QLatin1String(c.file)), QLatin1String(c.make));
+        plain::exec(env.path(QLatin1String(c.file)), QLatin1String(c.make));
         ListingImportForm *f = openImport(m);
         ASSERT_NE(f, nullptr);
         env.dialogs.clear();
@@ -509,30 +494,14 @@ TEST_F(ListingImportWindows, TheReadersLeaveAListingInWalModeAsItWas)
         {2, "xmix7.mdb", "CREATE TABLE music (ID TEXT(20), Artist TEXT(50)); INSERT INTO music VALUES ('X1', 'A');",
          "INSERT INTO music VALUES ('X2', 'B');", {"X1", "X2"}},
     };
-    const auto bytesOf = [](const QString &path) {
-        QStringList out;
-        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
-            QFile f(path + QLatin1String(suffix));
-            out << (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QStringLiteral("absent"));
-        }
-        return out;
-    };
     for (const Case &c : cases) {
         const Member &m = members[c.member];
         SCOPED_TRACE(m.item);
         const QString path = env.path(QLatin1String(c.file));
-        rawExec(path, QLatin1String(c.make));
+        plain::exec(path, QLatin1String(c.make));
         // The other tool's last rows stay in the log, the log beside the file.
-        sqlite3 *other = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
-        int off = 0;
-        sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &off);
-        EXPECT_EQ(sqlite3_exec(other, (QByteArray("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; ") + c.inLog)
-                                          .constData(),
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(other);
-        const QStringList before = bytesOf(path);
+        plain::leaveInWalMode(path, QLatin1String(c.inLog));
+        const QStringList before = plain::bytesOf(path);
         ASSERT_NE(before[1], QStringLiteral("absent"));
 
         ListingImportForm *f = openImport(m);
@@ -545,6 +514,6 @@ TEST_F(ListingImportWindows, TheReadersLeaveAListingInWalModeAsItWas)
         EXPECT_EQ(listed, c.listed);
         f->close();
         env.processEvents();
-        EXPECT_EQ(bytesOf(path), before);
+        EXPECT_EQ(plain::bytesOf(path), before);
     }
 }

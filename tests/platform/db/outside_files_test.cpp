@@ -327,23 +327,6 @@ TEST_F(CatalogueTest, AFileBesideACatalogueThatIsNoFileIsRefusedAndNeverWaits)
     }
 }
 
-namespace {
-
-// The bytes of a file and of its log and shared-memory index; "absent" for
-// one that is not there.
-QStringList bytesOf(const QString &path)
-{
-    QStringList out;
-    for (const QString &file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm"),
-                                path + QStringLiteral("-journal")}) {
-        QFile f(file);
-        out << (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QStringLiteral("absent"));
-    }
-    return out;
-}
-
-} // namespace
-
 // A file the program only reads (a listing, the source of an import) that
 // another tool left in WAL mode, its last songs still in the log: every read
 // sees them, and the file, its log and the log's index keep their bytes.
@@ -407,9 +390,9 @@ TEST_F(CatalogueTest, AFileOnlyReadKeepsEveryByteOfItsLogToo)
             plain::leaveInWalMode(source, QStringLiteral("INSERT INTO MUSIC (ID, Artist) VALUES ('W01', 'Wham');"));
             if (!withIndex) // a log written back and let go: nothing beside the file
                 plain::exec(source, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-            const QStringList before = bytesOf(source);
+            const QStringList before = plain::bytesOf(source);
             EXPECT_EQ(c.read(source), expected);
-            EXPECT_EQ(bytesOf(source), before);
+            EXPECT_EQ(plain::bytesOf(source), before);
         }
     }
 }
