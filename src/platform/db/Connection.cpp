@@ -419,8 +419,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
     std::shared_ptr<Connection> c(new Connection);
     c->m_path = key;
     const QByteArray native = QFile::encodeName(key);
-    // URI names serve only read-only attachments (Database::appendFrom): a
-    // catalogue's own path is absolute, never read as a URI.
+    // URI names serve only the opens for reading (readingUri), which are
+    // built as URIs; a catalogue's own path is absolute, never read as one.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI | (create ? SQLITE_OPEN_CREATE : 0);
     // A file only read stays exactly as it is, its log included. One that
     // cannot be read so (a hot journal to roll back) is opened as any other.
