@@ -6,6 +6,7 @@
 #include "app/shared/MakerInfo.h"
 #include "app/shared/MainWindowFiles.h"
 #include "app/shared/OpenCatalog.h"
+#include "importers/CatalogueImport.h"
 #include "platform/core/Error.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Runtime.h"
@@ -228,6 +229,9 @@ CategoryReadResult getfields()
             s.errdetail = s.catalogPath();
             db = openCatalog();
             at = 110;
+            // A view or a virtual table named MUSIC keeps no songs of its own
+            // and its rows come from whatever the file chose: no catalogue.
+            importers::checkSourceIsTable(*db);
             const dao::TableDefInfo music = db->tableDef(QStringLiteral("MUSIC"));
             r.combo2 = QStringList{QStringLiteral(".")};
             at = 111;

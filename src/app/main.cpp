@@ -17,7 +17,12 @@ int main(int argc, char **argv)
     // unloaded, never because Qt saw the last visible window close while
     // another is hidden or about to be shown.
     QApplication::setQuitOnLastWindowClosed(false);
-    corvane::installRealServices(QCoreApplication::applicationDirPath());
+    const QString settingsProblem = corvane::installRealServices(QCoreApplication::applicationDirPath());
+    if (!settingsProblem.isEmpty()) {
+        corvane::services().dialogs->msgBox(settingsProblem);
+        if (!corvane::services().settings)
+            return 1;
+    }
     corvane::frmMusic::registerAsMainWindow();
     corvane::Forms::setLastUnloadedHandler([] {
         // Ends once the running handler is done, unless a window was loaded

@@ -7,16 +7,23 @@ namespace corvane {
 
 DataControlSource::DataControlSource(dao::DataControl &data2) : m_data2(data2) {}
 
+QString listingWithoutOwnRows(const dao::Database &listing, const QString &table)
+{
+    const dao::Database::TableKind kind = listing.tableKind(table);
+    if (kind != dao::Database::TableKind::View && kind != dao::Database::TableKind::Virtual)
+        return {};
+    return QStringLiteral("This listing database cannot be imported: its table %1 is a view or a virtual table, not a "
+                          "table of listings. Nothing was imported.")
+        .arg(table);
+}
+
 void refuseListingWithoutOwnRows(ImportRun &run, const dao::DataControl &listing, const QString &table)
 {
     const std::shared_ptr<dao::Database> db = listing.database();
     if (!db)
         return;
-    const dao::Database::TableKind kind = db->tableKind(table);
-    if (kind == dao::Database::TableKind::View || kind == dao::Database::TableKind::Virtual)
-        run.end({QStringLiteral("This listing database cannot be imported: its table %1 is a view or a virtual "
-                                "table, not a table of listings. Nothing was imported.")
-                     .arg(table)});
+    if (const QString refusal = listingWithoutOwnRows(*db, table); !refusal.isEmpty())
+        run.end({refusal});
 }
 
 void DataControlSource::openListing(const QString &database, const QString &connect, const QString &recordSource)

@@ -64,5 +64,8 @@ private:
 // rows would come from statements or a module the file chose. Called by a
 // source's open() once the listing is open, before a row is read.
 void refuseListingWithoutOwnRows(ImportRun &run, const dao::DataControl &listing, const QString &table);
+// The words of that refusal, for the readers that list a listing's items;
+// empty when the table is one of stored rows.
+QString listingWithoutOwnRows(const dao::Database &listing, const QString &table);
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 #include "importers/frmERG.h"
 
 #include "app/shared/MakerInfo.h"
+#include "import/DataControlSource.h"
 #include "importers/ListingReaders.h"
 #include "importers/frmergi.h"
 #include "platform/core/Numbers.h"
@@ -61,7 +62,16 @@ void frmERG::Command2_Click()
         at = 60;
         if (m_file.isEmpty())
             return; // a cancelled dialog: nothing more
+        // Only read: a listing another tool left in WAL mode stays as it is.
+        Data2->setReadOnly(true);
         Data2->setDatabaseName(m_file);
+        if (const QString refusal =
+                listingWithoutOwnRows(*dao::Database::open(m_file, {}, true), QStringLiteral("tracklist"));
+            !refusal.isEmpty()) {
+            lblHelp->clear();
+            say(refusal);
+            return;
+        }
         Data2->setRecordSource(kErgItemsQuery);
         Hourglass busy;
         Data2->refresh();

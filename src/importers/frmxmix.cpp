@@ -2,6 +2,7 @@
 #include "importers/frmxmix.h"
 
 #include "app/shared/MakerInfo.h"
+#include "import/DataControlSource.h"
 #include "importers/ListingReaders.h"
 #include "importers/XmixImport.h"
 #include "importers/frmxmixi.h"
@@ -65,7 +66,16 @@ void frmxmix::Command2_Click()
         at = 60;
         if (m_file.isEmpty())
             throw runtimeError(err::BadFileNameOrNumber);
+        // Only read: a listing another tool left in WAL mode stays as it is.
+        Data2->setReadOnly(true);
         Data2->setDatabaseName(m_file);
+        if (const QString refusal =
+                listingWithoutOwnRows(*dao::Database::open(m_file, {}, true), QStringLiteral("music"));
+            !refusal.isEmpty()) {
+            lblHelp->clear();
+            say(refusal);
+            return;
+        }
         Data2->setRecordSource(kXmixIdsQuery);
         Hourglass busy;
         Data2->refresh();

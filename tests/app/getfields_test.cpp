@@ -3,11 +3,16 @@
 #include "app/shared/AppState.h"
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
+#include "platform/db/DatabaseFile.h"
+#include "support/Deadline.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -15,6 +20,7 @@
 
 using namespace corvane;
 using namespace corvane::test;
+using corvane::test::returnsWithin;
 
 namespace {
 
@@ -333,6 +339,76 @@ TEST_F(GetFields, AnEmptyOrTablelessFileIsNoCatalogue)
         EXPECT_EQ(m.filter(QStringLiteral("table named MUSIC")).size(), 0) << m.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(m.filter(QStringLiteral("database may not be in Access 97 format or may be corrupted.")).size(), 1);
         EXPECT_TRUE(m.last().startsWith(QStringLiteral("Please choose another database")));
+        EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
+    }
+}
+
+// MUSIC made by another tool as a view or a virtual table keeps no songs of
+// its own; the one view calling a function of the program cannot even be
+// read. Each is no catalogue, as any other file that is none.
+TEST_F(GetFields, AViewOrAVirtualTableNamedMusicIsNoCatalogue)
+{
+    const QString songs = QStringLiteral(
+        "CREATE TABLE songs (ID TEXT(15), Artist TEXT(80));"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+        "INSERT INTO songs SELECT 'A' || i, 'Artist ' || i FROM n;");
+    const char *kinds[] = {
+        "CREATE VIEW MUSIC AS SELECT * FROM songs",
+        "CREATE VIEW music AS SELECT ID, jet_ucase(Artist) AS Artist FROM songs",
+        "CREATE VIRTUAL TABLE MUSIC USING fts5(ID, Artist)",
+    };
+    const QString path = env.path(QStringLiteral("music.mdb"));
+    for (const char *kind : kinds) {
+        SCOPED_TRACE(kind);
+        QFile::remove(path);
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, (songs + QLatin1String(kind)).toUtf8().constData(), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+        env.dialogs.clear();
+        const CategoryReadResult r = getfields();
+        EXPECT_EQ(r.next, CategoryReadResult::Next::ChooseAnother);
+        const QStringList m = env.dialogs.messages();
+        EXPECT_EQ(m.filter(QStringLiteral("program error"), Qt::CaseInsensitive).size(), 0)
+            << m.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("database may not be in Access 97 format or may be corrupted.      "
+                                              "error=Unrecognized database format '%1': its MUSIC is a view or a "
+                                              "virtual table, not a table of songs. code= 3343 line= 110")
+                                   .arg(path)))
+            << m.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(!m.isEmpty() && m.last().startsWith(QStringLiteral("Please choose another database")));
+        EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
+    }
+}
+
+// A pipe named like the catalogue's journal, log or shared memory: SQLite
+// would open it and the main window would wait for good. The catalogue is
+// no catalogue, and the user is asked for another.
+TEST_F(GetFields, APipeBesideTheCatalogueIsNoCatalogueAndNeverWaits)
+{
+    const QString path = env.path(QStringLiteral("music.mdb"));
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        dao::removeJournalFiles(path);
+        QFile::remove(path);
+        makeStandard();
+        const QString pipe = path + QLatin1String(suffix);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const bool returned = returnsWithin(5000, [] { (void)getfields(); });
+        EXPECT_TRUE(returned);
+        if (!returned)
+            continue;
+        env.dialogs.clear();
+        const CategoryReadResult r = getfields();
+        EXPECT_EQ(r.next, CategoryReadResult::Next::ChooseAnother);
+        const QStringList m = env.dialogs.messages();
+        EXPECT_TRUE(m.contains(QStringLiteral("database may not be in Access 97 format or may be corrupted.      "
+                                              "error=Unrecognized database format '%1': it is not a file. "
+                                              "code= 3343 line= 107")
+                                   .arg(pipe)))
+            << m.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(!m.isEmpty() && m.last().startsWith(QStringLiteral("Please choose another database")));
         EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
     }
 }

@@ -279,12 +279,15 @@ TEST_F(frmImportDBTest, AnEmptyCatalogueAndANameLikeAListingOne)
 }
 
 // Catalogues other tools left: one in WAL mode imports (and stays as it
-// was); one whose MUSIC is a view or a virtual table, or a pipe under a
-// catalogue's name, is no catalogue and imports nothing.
+// was, byte for byte); one whose MUSIC is a view or a virtual table, a pipe
+// under a catalogue's name or one beside it named like its journal, is no
+// catalogue and imports nothing.
 TEST_F(frmImportDBTest, CataloguesOtherToolsLeft)
 {
     const QString wal = other("wal.mdb", {song("V01", "In the file"), song("V02", "Second")});
     plain::leaveInWalMode(wal, "UPDATE MUSIC SET Song_Title = 'In the log' WHERE ID = 'V01'");
+    // The source, its log and the log's index keep every byte.
+    const QStringList walBytes = plain::bytesOf(wal);
     frmImportDB *w = open();
     env.dialogs.open(wal).answer(Answer::Yes, kReady);
     w->cmdGetFile->click();
@@ -294,6 +297,7 @@ TEST_F(frmImportDBTest, CataloguesOtherToolsLeft)
     EXPECT_EQ(values(catalogue(), "Song_Title", "[ID] LIKE 'V*' ORDER BY [ID]"),
               (QStringList{"In the log", "Second"}));
     EXPECT_EQ(plain::headerJournalMode(wal), "wal");
+    EXPECT_EQ(plain::bytesOf(wal), walBytes);
     const QString imported = dump(catalogue());
 
     const QString view = other("view.mdb", {song("X01", "One"), song("X02", "Two"), song("X03", "Three"),
@@ -307,9 +311,13 @@ TEST_F(frmImportDBTest, CataloguesOtherToolsLeft)
     const QString pipe = env.path("pipe.mdb");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     EXPECT_TRUE(returnsWithin(3000, [&] { (void)dao::Database::open(pipe, QString(), true); }));
+    // So is a catalogue with a pipe named like its journal beside it.
+    const QString journaled = other("journaled.mdb", {song("J01", "Behind a pipe")});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journaled + "-journal").constData(), 0600), 0);
+    EXPECT_TRUE(returnsWithin(3000, [&] { (void)dao::Database::open(journaled, QString(), true); }));
     if (HasFailure())
         return;
-    for (const QString &path : {view, fts, pipe}) {
+    for (const QString &path : {view, fts, pipe, journaled}) {
         SCOPED_TRACE(path.toStdString());
         env.dialogs.clear();
         env.dialogs.open(path);

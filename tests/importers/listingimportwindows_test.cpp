@@ -11,6 +11,7 @@
 
 #include "app/frmMusic.h"
 #include "app/shared/AppState.h"
+#include "platform/db/PlainSqlite.h"
 #include "support/TestCatalogue.h"
 #include "support/forms/MainWindowFixture.h"
 
@@ -430,5 +431,89 @@ TEST_F(ListingImportWindows, AListingThatIsNotThereIsAMissingFileToTheReaderOnly
         EXPECT_EQ(rowCount(catalogue()), before);
         f->close();
         env.processEvents();
+    }
+}
+
+// A listing whose table is a view or a virtual table keeps no rows of its
+// own: the reader refuses it in the words the run uses, and lists nothing.
+TEST_F(ListingImportWindows, TheReadersRefuseAListingWhoseTableIsAView)
+{
+    struct Case {
+        int member;
+        const char *file;
+        const char *table;
+        const char *make;
+    };
+    const Case cases[] = {
+        {1, "tracklist7.mdb", "tracklist",
+         "CREATE TABLE rows (SERIES TEXT(20), CD INTEGER, Artist TEXT(50));"
+         "INSERT INTO rows VALUES ('DJ', 7, 'A'), ('DJ', 8, 'B');"
+         "CREATE VIEW tracklist AS SELECT * FROM rows"},
+        {1, "tracklist8.mdb", "tracklist", "CREATE VIRTUAL TABLE tracklist USING fts5(SERIES, CD, Artist)"},
+        {2, "xmix7.mdb", "music",
+         "CREATE TABLE rows (ID TEXT(20), Artist TEXT(50));"
+         "INSERT INTO rows VALUES ('X1', 'A'), ('X2', 'B');"
+         "CREATE VIEW music AS SELECT * FROM rows"},
+    };
+    for (const Case &c : cases) {
+        const Member &m = members[c.member];
+        SCOPED_TRACE(std::string(m.item) + " " + c.file);
+        plain::exec(env.path(QLatin1String(c.file)), QLatin1String(c.make));
+        ListingImportForm *f = openImport(m);
+        ASSERT_NE(f, nullptr);
+        env.dialogs.clear();
+        env.dialogs.open(env.path(QLatin1String(c.file)));
+        f->Command2->click();
+        EXPECT_EQ(f->List1->count(), 0);
+        EXPECT_EQ(env.dialogs.messages(),
+                  QStringList{QStringLiteral("This listing database cannot be imported: its table %1 is a view or a "
+                                             "virtual table, not a table of listings. Nothing was imported.")
+                                  .arg(QLatin1String(c.table))});
+        EXPECT_FALSE(f->cmdImport->isVisible());
+        f->close();
+        env.processEvents();
+    }
+}
+
+// A listing another tool left in WAL mode, its last rows still in the log:
+// the readers list those rows too and leave the file, its log and the log's
+// index byte for byte as they were.
+TEST_F(ListingImportWindows, TheReadersLeaveAListingInWalModeAsItWas)
+{
+    struct Case {
+        int member;
+        const char *file;
+        const char *make;
+        const char *inLog;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {1, "tracklist7.mdb", "CREATE TABLE tracklist (SERIES TEXT(20), CD INTEGER, Artist TEXT(50));"
+                              "INSERT INTO tracklist VALUES ('DJ', 7, 'A');",
+         "INSERT INTO tracklist VALUES ('DJ', 8, 'B');", {"DJ-007", "DJ-008"}},
+        {2, "xmix7.mdb", "CREATE TABLE music (ID TEXT(20), Artist TEXT(50)); INSERT INTO music VALUES ('X1', 'A');",
+         "INSERT INTO music VALUES ('X2', 'B');", {"X1", "X2"}},
+    };
+    for (const Case &c : cases) {
+        const Member &m = members[c.member];
+        SCOPED_TRACE(m.item);
+        const QString path = env.path(QLatin1String(c.file));
+        plain::exec(path, QLatin1String(c.make));
+        // The other tool's last rows stay in the log, the log beside the file.
+        plain::leaveInWalMode(path, QLatin1String(c.inLog));
+        const QStringList before = plain::bytesOf(path);
+        ASSERT_NE(before[1], QStringLiteral("absent"));
+
+        ListingImportForm *f = openImport(m);
+        ASSERT_NE(f, nullptr);
+        env.dialogs.open(path);
+        f->Command2->click();
+        QStringList listed;
+        for (int i = 0; i < f->List1->count(); ++i)
+            listed << f->List1->item(i)->text();
+        EXPECT_EQ(listed, c.listed);
+        f->close();
+        env.processEvents();
+        EXPECT_EQ(plain::bytesOf(path), before);
     }
 }

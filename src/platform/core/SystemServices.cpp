@@ -6,6 +6,10 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 namespace corvane {
 
 QSettingsStore::QSettingsStore()
@@ -69,9 +73,60 @@ QString settingsStoreFile()
     return home.isEmpty() ? QString() : QDir(home).filePath(QStringLiteral("corvane-settings.ini"));
 }
 
-std::shared_ptr<SettingsStore> openSettingsStore()
+namespace {
+
+// Where QSettings keeps the per-user store on this system.
+QString nativeStoreFile()
+{
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::home().filePath(QStringLiteral(".config"));
+    return QDir(config).filePath(QStringLiteral("CORVANE/CORVANE.conf"));
+}
+
+// True when path names something that is no regular file. Looks without
+// opening: QSettings would open a pipe and wait for a writer that never
+// comes.
+bool existsAsNoFile(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// Moves what stands at path aside under a free name; that name, or empty
+// when it could not be moved.
+QString setAside(const QString &path)
+{
+    QString aside = path + QStringLiteral(".not-a-file");
+    for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + QStringLiteral(".not-a-file%1").arg(n);
+    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0 ? aside
+                                                                                                  : QString();
+}
+
+} // namespace
+
+std::shared_ptr<SettingsStore> openSettingsStore(QString *problem)
 {
     const QString file = settingsStoreFile();
+    const QString store = file.isEmpty() ? nativeStoreFile() : file;
+    // The store and the lock file QSettings takes beside it when it writes.
+    for (const QString &path : {store, store + QStringLiteral(".lock")}) {
+        if (!existsAsNoFile(path))
+            continue;
+        const QString aside = setAside(path);
+        if (aside.isEmpty()) {
+            if (problem)
+                *problem = QStringLiteral("The settings file %1 is not a file and could not be moved aside. "
+                                          "Remove it or rename it, then start the program again.")
+                               .arg(QDir::toNativeSeparators(path));
+            return nullptr;
+        }
+        if (problem)
+            *problem = QStringLiteral("The settings file %1 is not a file. It was moved aside as %2, and the "
+                                      "program starts on its default settings.")
+                           .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside));
+    }
     if (file.isEmpty())
         return std::make_shared<QSettingsStore>();
     QDir().mkpath(QFileInfo(file).path());

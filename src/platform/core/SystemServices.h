@@ -37,8 +37,12 @@ QString resolveProgramFolder(const QString &executableFolder);
 // The settings store of a run. A program folder named by CORVANE_HOME is an
 // installation of its own: its store is the INI file settingsStoreFile()
 // inside it, so a run there never reads the current catalogue another
-// folder chose. Without CORVANE_HOME, the per-user store.
-std::shared_ptr<SettingsStore> openSettingsStore();
+// folder chose. Without CORVANE_HOME, the per-user store. A store file (or
+// its lock file) that is no regular file, a pipe or a folder, is never
+// opened: it is moved aside, the run starts on the default settings and
+// *problem says so. When it cannot be moved, the result is null and
+// *problem says why the program cannot start.
+std::shared_ptr<SettingsStore> openSettingsStore(QString *problem = nullptr);
 // That INI file ("corvane-settings.ini" in CORVANE_HOME); empty when
 // CORVANE_HOME is not set.
 QString settingsStoreFile();

@@ -7,6 +7,7 @@
 #include "platform/db/SqliteValues.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 
@@ -57,7 +58,56 @@ QString describe(int rc, const QString &message)
     return text;
 }
 
+bool exists(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// True when the file's header says it is in WAL mode.
+bool walHeader(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(20);
+    return head.size() == 20 && head[18] == 2 && head[19] == 2;
+}
+
+// Opens path to read it only. Nothing is written, the files beside it
+// included: a hot journal cannot be rolled back so, and the result is then
+// SQLITE_READONLY.
+int openReading(const QString &path, sqlite3 **db)
+{
+    int rc = sqlite3_open_v2(Connection::readingUri(path).constData(), db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK && (sqlite3_exec(*db, "PRAGMA schema_version", nullptr, nullptr, nullptr) & 0xff)
+                               == SQLITE_READONLY)
+        rc = SQLITE_READONLY;
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(*db);
+        *db = nullptr;
+    }
+    return rc;
+}
+
 } // namespace
+
+QByteArray Connection::readingUri(const QString &path)
+{
+    QByteArray uri = "file:" + QFile::encodeName(path).toPercentEncoding("/") + "?mode=ro";
+    // A file in WAL mode is read through its log and the log's shared-memory
+    // index, which SQLite would rebuild in place: an index that is there is
+    // only read. With neither there, everything is in the file itself, read
+    // without making them.
+    if (walHeader(path)) {
+        if (exists(path + QStringLiteral("-shm")))
+            uri += "&readonly_shm=1";
+        else if (!exists(path + QStringLiteral("-wal")))
+            uri += "&immutable=1";
+    }
+    return uri;
+}
 
 void Connection::failWith(int rc, const QString &message, const QString &sql, Context ctx)
 {
@@ -291,15 +341,29 @@ void Connection::configure()
     sqlite3_free(err);
 }
 
+QString Connection::notAFile(const QString &path)
+{
+    // The journal, log and shared-memory files beside it too: SQLite opens
+    // them itself (the journal to see whether it is hot), and would wait on
+    // a pipe for good.
+    for (const QString &file : {path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal"),
+                                path + QStringLiteral("-shm")}) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return file;
+    }
+    return {};
+}
+
 void Connection::refuseAllButFiles(const QString &path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+    const QString file = notAFile(path);
+    if (file.isEmpty())
         return;
     throw corvane::Error(jeterr::UnrecognizedFormat,
-                         S_ISDIR(st.st_mode)
+                         file == path && QFileInfo(path).isDir()
                              ? QStringLiteral("Unrecognized database format '%1': it is a folder.").arg(path)
-                             : QStringLiteral("Unrecognized database format '%1': it is not a file.").arg(path),
+                             : QStringLiteral("Unrecognized database format '%1': it is not a file.").arg(file),
                          path);
 }
 
@@ -341,7 +405,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
             auto c = it->second.lock();
             // A file replaced under the same name (a restore, a repair) gets a
             // fresh connection; the old one still points at the old file.
-            if (c && c->m_dev == dev && c->m_ino == ino) {
+            // One that only reads serves no writer: a writer gets its own.
+            if (c && c->m_dev == dev && c->m_ino == ino && (forReading || !c->m_onlyReads)) {
                 if (!forReading)
                     c->leaveWal();
                 return c;
@@ -354,10 +419,16 @@ std::shared_ptr<Connection> Connection::acquire(const QString &path, bool create
     std::shared_ptr<Connection> c(new Connection);
     c->m_path = key;
     const QByteArray native = QFile::encodeName(key);
-    // URI names serve only read-only attachments (Database::appendFrom): a
-    // catalogue's own path is absolute, never read as a URI.
+    // URI names serve only the opens for reading (readingUri), which are
+    // built as URIs; a catalogue's own path is absolute, never read as one.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(native.constData(), &c->m_db, flags, nullptr);
+    // A file only read stays exactly as it is, its log included. One that
+    // cannot be read so (a hot journal to roll back) is opened as any other.
+    int rc = SQLITE_CANTOPEN;
+    if (forReading && !create && (rc = openReading(key, &c->m_db)) == SQLITE_OK)
+        c->m_onlyReads = c->m_fileReadOnly = true;
+    else
+        rc = sqlite3_open_v2(native.constData(), &c->m_db, flags, nullptr);
     if (rc != SQLITE_OK && !create) {
         sqlite3_close_v2(c->m_db);
         c->m_db = nullptr;
@@ -422,7 +493,10 @@ void Connection::followReplacedFile(const QString &path)
     const QByteArray native = QFile::encodeName(key);
     sqlite3 *db = nullptr;
     bool readOnly = false;
-    int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+    int rc = SQLITE_CANTOPEN;
+    const bool onlyReads = c->m_onlyReads && (rc = openReading(key, &db)) == SQLITE_OK;
+    if (!onlyReads)
+        rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -439,7 +513,8 @@ void Connection::followReplacedFile(const QString &path)
     c->m_cache.clear();
     sqlite3_close_v2(c->m_db);
     c->m_db = db;
-    c->m_fileReadOnly = readOnly || sqlite3_db_readonly(db, "main") == 1;
+    c->m_onlyReads = onlyReads;
+    c->m_fileReadOnly = onlyReads || readOnly || sqlite3_db_readonly(db, "main") == 1;
     c->m_dev = dev;
     c->m_ino = ino;
     // Nothing known of the old file holds for the new one.

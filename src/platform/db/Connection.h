@@ -87,15 +87,26 @@ public:
     // The shared connection on an existing file (never creates one). create:
     // make a new file (which must not exist). Anything but a regular file
     // holding at least one table is refused with 3343 before SQLite reads
-    // it. A file another tool left in WAL mode is read as it is when it is
-    // opened only for reading (forReading); opened for writing, its log is
-    // written back into it and it goes back to the rollback journal.
+    // it. A file opened only for reading (forReading) is read as it is and
+    // left exactly so, a log another tool left beside it included: its
+    // connection opens it read-only (unless a connection of this process
+    // that writes is open on it already) and never serves a writer. Opened
+    // for writing, a file in WAL mode has its log written back into it and
+    // goes back to the rollback journal.
     static std::shared_ptr<Connection> acquire(const QString &path, bool create, bool forReading = false);
     static std::shared_ptr<Connection> createMemory();
     // Throws 3343 when path exists and is no regular file: a folder, a
     // pipe, a device named like a catalogue is none, and opening a pipe
-    // would wait for a writer that never comes. Looks without opening.
+    // would wait for a writer that never comes. Its journal, log and
+    // shared-memory files, where there are any, must be regular files too.
+    // Looks without opening.
     static void refuseAllButFiles(const QString &path);
+    // The first of path and its journal, log and shared-memory files that
+    // exists and is no regular file; empty when there is none.
+    static QString notAFile(const QString &path);
+    // The URI that opens path (with SQLITE_OPEN_URI) for reading only,
+    // leaving the file and its log and shared-memory index as they are.
+    static QByteArray readingUri(const QString &path);
     static void setBusyTimeout(int ms);
     static int busyTimeout();
     // After a new file was moved in place of path (a restore, a copy back):
@@ -175,6 +186,7 @@ private:
     QString m_path;
     quint64 m_dev = 0, m_ino = 0;
     bool m_fileReadOnly = false;
+    bool m_onlyReads = false; // opened read-only for readers only
     int m_depth = 0;
     quint64 m_transactionSerial = 0;
     quint64 m_generation = 0;

@@ -58,6 +58,8 @@ using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
 SqliteHandle openSqlite(const QString &path, int flags)
 {
+    if (!detail::Connection::notAFile(path).isEmpty())
+        return nullptr; // SQLite would open a pipe beside it and wait
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     SqliteHandle handle(db);
@@ -105,8 +107,8 @@ void checkSourceReadable(const QString &src)
         fail(corvane::err::FileNotFound, QStringLiteral("File not found: %1").arg(src));
     if (info.isDir())
         fail(corvane::err::PathFileAccessError, QStringLiteral("%1 is a folder").arg(src));
-    if (!isRegularFile(src))
-        fail(corvane::err::PathFileAccessError, QStringLiteral("%1 is not a file").arg(src));
+    if (const QString odd = detail::Connection::notAFile(src); !odd.isEmpty())
+        fail(corvane::err::PathFileAccessError, QStringLiteral("%1 is not a file").arg(odd));
     if (!info.isReadable())
         fail(corvane::err::PermissionDenied, QStringLiteral("Permission denied: %1").arg(src));
 }

@@ -4,8 +4,6 @@
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqliteValues.h"
 
-#include <QFile>
-
 #include <sqlite3.h>
 
 #include <system_error>
@@ -17,8 +15,8 @@ std::shared_ptr<KeysetFill> KeysetFill::start(Connection &c, const QString &sql,
     if (c.path().isEmpty() || c.transactionDepth() > 0 || !sqlite3_get_autocommit(c.handle()))
         return {};
     std::shared_ptr<KeysetFill> fill(new KeysetFill);
-    if (sqlite3_open_v2(QFile::encodeName(c.path()).constData(), &fill->m_db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+    if (sqlite3_open_v2(Connection::readingUri(c.path()).constData(), &fill->m_db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr)
         != SQLITE_OK)
         return {};
     distrustFile(fill->m_db);

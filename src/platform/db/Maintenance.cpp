@@ -38,6 +38,7 @@ struct RawDb {
 
 void openRaw(RawDb &r, const QString &path, int flags)
 {
+    detail::Connection::refuseAllButFiles(path);
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &r.db, flags, nullptr);
     if (rc != SQLITE_OK)
         failRaw(r.db, rc, path);

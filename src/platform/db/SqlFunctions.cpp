@@ -424,6 +424,9 @@ void distrustFile(sqlite3 *db)
 {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // The program makes no trigger and a catalogue needs none: one another
+    // tool stored would run on the user's edits and imports.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
 }
 
 void registerFunctions(sqlite3 *db)

@@ -21,7 +21,7 @@ void applySortThreads(sqlite3 *db);
 // file holds may run a function of ours or change its schema behind the
 // engine's back (views, triggers and defaults stored in it use only the
 // engine's harmless functions; no writable schema, no shadow tables written
-// through SQL).
+// through SQL), and no trigger stored in it ever fires.
 void distrustFile(sqlite3 *db);
 
 // The Jet function names the translator maps (lower case) onto the names

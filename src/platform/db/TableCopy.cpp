@@ -14,7 +14,6 @@
 #include "platform/db/Schema.h"
 #include "platform/db/SqliteValues.h"
 
-#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -67,6 +66,46 @@ bool textFits(const unsigned char *text, int bytes, int size)
     return units <= size;
 }
 
+// True when the bytes are well-formed UTF-8. Another tool may have stored
+// anything as text: the conversion reads such bytes as a recordset does,
+// each bad sequence as U+FFFD, so they never go in as they stand.
+bool validUtf8(const unsigned char *t, int bytes)
+{
+    for (int i = 0; i < bytes;) {
+        const unsigned char b = t[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0)
+                lo = 0xA0; // no overlong forms
+            else if (b == 0xED)
+                hi = 0x9F; // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0)
+                lo = 0x90;
+            else if (b == 0xF4)
+                hi = 0x8F; // nothing past U+10FFFF
+        } else {
+            return false;
+        }
+        if (bytes - i <= more || t[i + 1] < lo || t[i + 1] > hi)
+            return false;
+        for (int k = 2; k <= more; ++k)
+            if ((t[i + k] & 0xC0) != 0x80)
+                return false;
+        i += more + 1;
+    }
+    return true;
+}
+
 // True for the stored form of a real day and time, "YYYY-MM-DD HH:MM:SS",
 // from the year 1 on: what a Date/Time field stores it as again.
 bool storedDate(const unsigned char *t, int bytes)
@@ -111,6 +150,8 @@ bool unchanged(const CopyField &f, sqlite3_value *v)
         const int bytes = sqlite3_value_bytes(v);
         if (bytes == 0)
             return t.allowZeroLength;
+        if (!validUtf8(text, bytes))
+            return false;
         return t.type == dbMemo || t.size <= 0 || textFits(text, bytes, t.size);
     }
     case dbByte:
@@ -183,8 +224,7 @@ QString attachReadOnly(detail::Connection &c, detail::Connection &source)
     const QString schema = QStringLiteral("corvane_source%1").arg(++serial);
     if (!source.path().isEmpty()) {
         // The path goes in as a bound URI, each special character escaped.
-        const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(source.path(), "/"))
-                            + QStringLiteral("?mode=ro");
+        const QString uri = QString::fromLatin1(detail::Connection::readingUri(source.path()));
         detail::Statement s = c.prepareKept(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(detail::quoteId(schema)),
                                             detail::Context::Open);
         s.bind(1, uri);

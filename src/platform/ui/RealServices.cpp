@@ -325,14 +325,15 @@ void ExitProgramEnd::end()
     std::exit(0);
 }
 
-void installRealServices(const QString &executableFolder)
+QString installRealServices(const QString &executableFolder)
 {
+    QString problem;
     Services s;
     s.dialogs = std::make_shared<QtDialogs>();
     s.shell = std::make_shared<DesktopShell>();
     s.clock = std::make_shared<SystemClock>();
     s.programEnd = std::make_shared<ExitProgramEnd>();
-    s.settings = openSettingsStore();
+    s.settings = openSettingsStore(&problem);
     s.installFolder = executableFolder;
     s.programFolder = resolveProgramFolder(executableFolder);
     s.userFolder = resolveUserFolder(s.programFolder);
@@ -340,6 +341,7 @@ void installRealServices(const QString &executableFolder)
     s.longTimePattern = datetext::systemLongTimePattern();
     s.longDatePattern = QLocale::system().dateFormat(QLocale::LongFormat);
     installServices(s);
+    return problem;
 }
 
 } // namespace corvane

@@ -58,7 +58,9 @@ public:
 QString qtFileFilter(const QString &filter);
 
 // Installs the real services; executableFolder is where the program and its
-// shipped files were installed.
-void installRealServices(const QString &executableFolder);
+// shipped files were installed. Returns what the user must be told about
+// the settings store before anything else (openSettingsStore); the
+// settings service is null when the program cannot start.
+QString installRealServices(const QString &executableFolder);
 
 } // namespace corvane

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/SystemServices.h"
+#include "support/Deadline.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace corvane;
 
@@ -112,4 +114,60 @@ TEST(SettingsStore, EachProgramFolderNamedByTheHomeVariableKeepsItsOwnStore)
 
     EnvVar none("CORVANE_HOME", QByteArray());
     EXPECT_TRUE(settingsStoreFile().isEmpty());
+}
+
+// A pipe named like the settings file or its lock file would be opened by
+// QSettings, which then waits for a writer that never comes; a folder holds
+// no settings either. It is moved aside and the run starts on defaults.
+TEST(SettingsStore, AStoreThatIsNoFileIsMovedAsideAndNeverWaits)
+{
+    struct Case {
+        const char *name;
+        bool pipe;
+    } cases[] = {{"corvane-settings.ini", true}, {"corvane-settings.ini.lock", true}, {"corvane-settings.ini", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.pipe ? " (a pipe)" : " (a folder)"));
+        QTemporaryDir tmp;
+        const auto makeOdd = [&](const QString &home) {
+            QDir().mkpath(home);
+            const QString odd = QDir(home).filePath(QString::fromLatin1(c.name));
+            if (c.pipe)
+                EXPECT_EQ(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+            else
+                EXPECT_TRUE(QDir().mkdir(odd));
+            return odd;
+        };
+        const auto useStore = [] {
+            auto store = openSettingsStore();
+            if (store) {
+                store->set("CurrentDatabaseName", "music.mdb");
+                (void)store->get("CurrentDatabaseName");
+            }
+        };
+        {
+            const QString home = QDir(tmp.path()).filePath("first");
+            makeOdd(home);
+            EnvVar h("CORVANE_HOME", home.toUtf8());
+            const bool returned = corvane::test::returnsWithin(3000, useStore);
+            EXPECT_TRUE(returned);
+            if (!returned)
+                continue; // it would wait here too
+        }
+        const QString home = QDir(tmp.path()).filePath("second");
+        const QString odd = makeOdd(home);
+        EnvVar h("CORVANE_HOME", home.toUtf8());
+        QString problem;
+        auto store = openSettingsStore(&problem);
+        ASSERT_TRUE(store);
+        const QString aside = odd + ".not-a-file";
+        EXPECT_EQ(problem, QStringLiteral("The settings file %1 is not a file. It was moved aside as %2, and the program "
+                                          "starts on its default settings.")
+                               .arg(odd, aside));
+        QFileInfo moved(aside);
+        EXPECT_TRUE(c.pipe ? !moved.isFile() && moved.exists() : moved.isDir());
+        EXPECT_EQ(store->get("CurrentDatabaseName", "default"), "default");
+        store->set("CurrentDatabaseName", "music.mdb");
+        EXPECT_EQ(openSettingsStore()->get("CurrentDatabaseName"), "music.mdb");
+        EXPECT_TRUE(QFileInfo(QDir(home).filePath("corvane-settings.ini")).isFile());
+    }
 }

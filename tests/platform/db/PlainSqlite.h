@@ -69,6 +69,18 @@ inline void leaveInWalMode(const QString &path, const QString &sql)
     EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
 }
 
+// The bytes of a file and of its log, the log's index and its journal, in
+// hex; "absent" for one that is not there.
+inline QStringList bytesOf(const QString &path)
+{
+    QStringList out;
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        QFile f(path + QLatin1String(suffix));
+        out << (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QStringLiteral("absent"));
+    }
+    return out;
+}
+
 // The journal mode the file's header names: "wal" or "rollback".
 inline QString headerJournalMode(const QString &path)
 {

@@ -48,6 +48,10 @@ const char *kRows[] = {
     "'2001-02-03 23:59:59', NULL, 5, NULL, 1.23456, 1e10, 3.4, 'TRUE', 2147483647",
     "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
     "'caf\xC3\xA9 na\xC3\xAFve', 'x', '-0', '7', '8', 45000.25, 'Dec 1, 1999', '1', '2.5', '3', '4', '5', '0', '3.0'",
+    // Texts another tool stored that are not UTF-8: a Latin-1 letter, an
+    // overlong form, a surrogate, a code point past U+10FFFF.
+    "CAST(X'41E9' AS TEXT), CAST(X'C0AF2DEDA0802DF4908080' AS TEXT), NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+    "NULL, NULL, NULL, NULL",
 };
 
 // Values the target refuses, each alone on a row: the category and the value.
@@ -131,12 +135,15 @@ protected:
             t.commit();
         });
     }
-    // Every stored value with its storage class, row by row.
+    // Every stored value with its storage class, row by row; texts as their
+    // bytes, which a read as text would take for the same when one is not
+    // UTF-8.
     static QStringList stored(const QString &file)
     {
         QStringList columns;
         for (const Category &c : kCategories)
-            columns << QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(QString::fromLatin1(c.name));
+            columns << QStringLiteral("typeof(%1) || ':' || iif(typeof(%1) = 'text', hex(%1), quote(%1))")
+                           .arg(QString::fromLatin1(c.name));
         return plain::rows(file, QStringLiteral("SELECT %1 FROM MUSIC ORDER BY rowid").arg(columns.join(u',')));
     }
 
@@ -197,14 +204,15 @@ TEST_F(TableCopyTest, RowsOfTheSameKindsGoAsTheyStandAndTheOddOnesAreConverted)
                                      "INSERT INTO MUSIC SELECT 'A' || i, i % 1000, '2001-02-03 04:05:06', -(i % 2) "
                                      "FROM n"));
     // A number with a fraction, a day number, a 1 for yes, a text too long,
-    // in the first, the second and the last batch.
+    // in the first, the second and the last batch; a text that is not UTF-8.
     plain::exec(from, QStringLiteral("UPDATE MUSIC SET Whole = 2.5 WHERE rowid = 5; "
                                      "UPDATE MUSIC SET Day = 45000.25 WHERE rowid = 9000; "
                                      "UPDATE MUSIC SET Played = 1 WHERE rowid IN (9001, 20000); "
-                                     "UPDATE MUSIC SET Day = NULL, ID = NULL WHERE rowid = 12000;"));
+                                     "UPDATE MUSIC SET Day = NULL, ID = NULL WHERE rowid = 12000;"
+                                     "UPDATE MUSIC SET ID = CAST(X'41E9' AS TEXT) WHERE rowid = 17000;"));
     ASSERT_EQ(walk(from, walked), 0);
     EXPECT_EQ(append(from, copied), 0);
-    const QString all = QStringLiteral("SELECT rowid, quote(ID), quote(Whole), quote(Day), quote(Played) FROM MUSIC "
+    const QString all = QStringLiteral("SELECT rowid, hex(ID), quote(Whole), quote(Day), quote(Played) FROM MUSIC "
                                        "ORDER BY rowid");
     EXPECT_EQ(plain::rows(copied, all), plain::rows(walked, all));
     EXPECT_EQ(
