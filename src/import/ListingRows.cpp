@@ -36,23 +36,9 @@ QString textKey(const QString &text, bool foldsCase)
     return key;
 }
 
-bool isWholeNumberType(const QVariant &v)
+bool isFloating(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long: return true;
-    default: return false;
-    }
-}
-
-bool isNumber(const QVariant &v)
-{
-    return isWholeNumberType(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
 // A number as the engine binds it: Yes is -1.
@@ -66,7 +52,7 @@ double numberOf(const QVariant &v)
 // decimal ("7.0").
 QString numberText(const QVariant &v)
 {
-    if (isWholeNumberType(v))
+    if (!isFloating(v))
         return QString::number(qint64(numberOf(v)));
     const double d = v.toDouble();
     if (std::isinf(d))
@@ -100,7 +86,7 @@ QString ListingRows::storedKey(const QVariant &v, const KeyRule &rule)
 {
     if (isNullValue(v))
         return {};
-    if (isNumber(v))
+    if (isNumberValue(v))
         return numberKey(numberOf(v));
     if (v.typeId() == QMetaType::QByteArray)
         return QLatin1Char('b') + QString::fromLatin1(v.toByteArray().toHex());
@@ -116,7 +102,7 @@ QString ListingRows::wantedKey(const QVariant &v, const KeyRule &rule)
         return {};
     if (v.typeId() == QMetaType::QByteArray)
         return QLatin1Char('b') + QString::fromLatin1(v.toByteArray().toHex());
-    if (isNumber(v)) {
+    if (isNumberValue(v)) {
         if (std::isnan(numberOf(v)))
             return {}; // bound as Null
         return rule.affinity == dao::Affinity::Text ? textKey(numberText(v), rule.foldsCase) : numberKey(numberOf(v));
@@ -177,7 +163,7 @@ void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun
         for (int f = 0; f < fields; ++f)
             values << rs.value(f);
         m_values.append(std::move(values));
-        const QVariantList &v = m_values.constLast();
+        // Keyed by the values as the file holds them, as the engine compares.
         QString key;
         bool null = false;
         if (at.size() == 1) {

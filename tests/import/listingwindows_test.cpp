@@ -390,4 +390,11 @@ TEST_F(ListingWindows, TheDesktopOpenersExitStatusDecidesWhetherThePageOpened)
         EXPECT_FALSE(hourglassShown());
     }
     rpm->close();
+
+    // An address written as www... goes to the opener as a page, not as a
+    // file of the current folder.
+    env.write("bin/xdg-open", QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1/asked'\n").arg(bin).toUtf8());
+    QFile::setPermissions(bin + QStringLiteral("/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(services().shell->open(QStringLiteral("www.example.org/charts")));
+    EXPECT_EQ(QString::fromUtf8(env.read("bin/asked")), "http://www.example.org/charts");
 }

@@ -151,12 +151,8 @@ int MaterialRecordset::fieldIndex(const QString &name) const
 
 QVariant MaterialRecordset::value(int index) const
 {
-    check();
-    if (index < 0 || index >= m_fields.size())
-        field(index); // 3265
-    if (m_pos < 0 || m_pos >= m_rows.size())
-        noCurrent();
-    return valueAt(m_pos, index);
+    const QVariant raw = fileValue(index);
+    return m_typed[index] ? fromStorage(m_fields[index].type, raw) : raw;
 }
 
 QVariant MaterialRecordset::fileValue(int index) const

@@ -364,8 +364,13 @@ std::optional<bool> openWithOpener(const QString &target)
 
 bool DesktopShell::open(const QString &fileOrUrl)
 {
-    const bool isUrl = fileOrUrl.contains(QStringLiteral("://")) || fileOrUrl.startsWith(QStringLiteral("mailto:"));
-    const QUrl url = isUrl ? QUrl(fileOrUrl, QUrl::TolerantMode) : QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath());
+    // An address that starts with "www." is a page too (a service's site as
+    // the user types it), not a file of the current folder.
+    const bool bare = fileOrUrl.startsWith(QStringLiteral("www."));
+    const bool isUrl = bare || fileOrUrl.contains(QStringLiteral("://")) || fileOrUrl.startsWith(QStringLiteral("mailto:"));
+    const QUrl url = bare    ? QUrl(QStringLiteral("http://") + fileOrUrl, QUrl::TolerantMode)
+                     : isUrl ? QUrl(fileOrUrl, QUrl::TolerantMode)
+                             : QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath());
     if (const std::optional<bool> opened = openWithOpener(isUrl ? url.toString(QUrl::FullyEncoded) : url.toLocalFile()))
         return *opened;
     return QDesktopServices::openUrl(url);
