@@ -8,6 +8,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Trim.h"
 #include "platform/db/Dao.h"
+#include "platform/db/JetText.h"
 
 #include <QSet>
 
@@ -30,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (mmsWorkLine(r).size() < 282)
             std::abort();
     }
+    // Each disc is listed once, letter case ignored as the run's "=" ignores it.
     for (const QString &id : listing.ids)
-        if (ids.contains(id))
+        if (ids.contains(dao::jettext::foldedText(id)))
             std::abort();
         else
-            ids.insert(id);
+            ids.insert(dao::jettext::foldedText(id));
     if (listing.skipped > 0 && listing.firstSkippedLine < 1)
         std::abort();
     (void)mmsWorkFile(listing);

@@ -7,9 +7,12 @@
 // rows once, not entries times rows.
 //
 // The rows an entry gets are those the engine's "=" would give for the
-// entry's values: a text matches a text letter case aside (as the catalogue
-// compares texts), a number a number of the same value, and a text that
-// reads as a number also a number of that value; Null matches nothing.
+// entry's values, by the type each key column declares: a number matches a
+// number of the same value; a text matches a text, letter case aside in a
+// column of the text kinds (as the catalogue compares texts); a number looked
+// for in a text column matches its text there ("7" for 7), and a text that
+// reads as a number looked for in a numeric column matches the number; in a
+// column declared without a type neither is turned. Null matches nothing.
 // They come in table order, each once, as positions (from 0) in the order
 // the rows were read. The reading keeps every row's values, so walking an
 // entry's rows reads nothing again. Owned by the listing source of one run.
@@ -24,6 +27,7 @@
 namespace dao {
 class Database;
 class Recordset;
+enum class Affinity;
 }
 
 namespace corvane {
@@ -56,6 +60,16 @@ public:
     int fieldIndex(const QString &name) const;
 
 private:
+    // How a key column's values compare: the type it declares, and whether
+    // texts compare letter case aside.
+    struct KeyRule {
+        dao::Affinity affinity;
+        bool foldsCase;
+    };
+    static QString storedKey(const QVariant &v, const KeyRule &rule);
+    static QString wantedKey(const QVariant &v, const KeyRule &rule);
+
+    QList<KeyRule> m_rules;
     QHash<QString, int> m_fieldOf;
     // Names as asked, and their positions: a run asks for a handful of
     // names, found quicker by comparing than by hashing.

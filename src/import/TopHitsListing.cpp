@@ -113,8 +113,7 @@ void TopHitsListingReader::readLine(const QString &line, long long number, Step 
     if (line.size() > kMaxLineLength)
         throw runtimeError(err::Overflow);
     const QString prepared = preparedLine(line, [&progress] { progress.breathe(); });
-    if (lineRead)
-        lineRead(number);
+    progress.setCount(number);
     if (number < 2)
         return; // the header
     const QStringList fields = splitFields(prepared, at);

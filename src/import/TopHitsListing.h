@@ -16,7 +16,7 @@
 // end of the next quoted field and the fields after move down by two.
 //
 // No window and no database here: TopHitsListingReader walks the text of a
-// listing (or a file) and reports each new identifier and each line read;
+// listing (or a file) and reports each new identifier and the lines read;
 // the window lists them and shows the count. Steps, as the error message
 // shows them: 61 reading a line, splitting it and storing its last field,
 // 69 storing a field another follows, 70 to 73 deriving the identifier, 78
@@ -83,8 +83,8 @@ private:
     QString m_joined;
 };
 
-// Walks a listing line by line. For every line read, lineRead gets the count
-// of lines so far (the header is line 1); from the second line on, every
+// Walks a listing line by line. The progress's count is the number of lines
+// read so far (the header is line 1); from the second line on, every
 // identifier of at least three characters not listed before goes to listed.
 // Events run through the progress after each line and each pass of the
 // comma replacement; a cancelled progress ends the walk after the line it is
@@ -92,7 +92,6 @@ private:
 // step that failed; what was listed before stays listed.
 class TopHitsListingReader {
 public:
-    std::function<void(long long line)> lineRead;
     std::function<void(const QString &id)> listed;
 
     bool readText(const QString &text, Step &at, Progress &progress);

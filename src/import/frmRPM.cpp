@@ -75,25 +75,30 @@ void frmRPM::Command2_Click()
         return;
 
     tophits::TopHitsListingReader reader;
-    reader.lineRead = [this](long long line) {
-        setWindowTitle(QStringLiteral("reading data ") + QStringLiteral("%1").arg(line, 9, 10, QLatin1Char('0')));
-    };
     reader.listed = [this](const QString &id) { addSorted(List1, id); };
     Step at;
     std::optional<Error> failure;
     bool complete = false;
     const QString path = m_files.listing;
     const bool stays = runInWindow(true, kBusy, [&](Progress &progress) {
+        // The count of lines read goes into the caption where events run,
+        // and once more when the reading ends, also by an error.
+        progress.setDisplay(
+            [this](const Progress &p) {
+                setWindowTitle(QStringLiteral("reading data ") + QStringLiteral("%1").arg(p.done(), 9, 10, QLatin1Char('0')));
+            },
+            Progress::Shown::AtEvents);
         try {
             at = tophits::steps::read;
             lblfilename->setText(path);
             complete = reader.readFile(path, at, progress);
-            if (complete) {
-                at = tophits::steps::close;
-                setWindowTitle(QStringLiteral("TOP HITS READY FOR IMPORTING"));
-            }
         } catch (...) {
             failure = currentError();
+        }
+        progress.showNow();
+        if (complete) {
+            at = tophits::steps::close;
+            setWindowTitle(QStringLiteral("TOP HITS READY FOR IMPORTING"));
         }
     });
     if (!stays)

@@ -105,6 +105,10 @@ QVariantList ErgSource::groupValues(const ImportRun &run) const
 {
     const auto listed = m_items.constFind(run.item());
     const ErgItem item = listed != m_items.cend() ? *listed : ergItemFromText(run.item());
+    // The CD is asked for as the whole number it is (CD = 7), which a CD
+    // column of text holds as "7".
+    if (std::trunc(item.cd) == item.cd && std::fabs(item.cd) < 9223372036854775808.0)
+        return {item.series, qint64(item.cd)};
     return {item.series, item.cd};
 }
 

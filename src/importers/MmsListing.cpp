@@ -4,6 +4,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/core/Trim.h"
 #include "platform/db/Dao.h"
+#include "platform/db/JetText.h"
 
 #include <QSet>
 
@@ -86,10 +87,15 @@ MmsListing readMmsListing(const QByteArray &bytes, const std::function<void(cons
         if (fields[0].contains(kTitleRow))
             continue;
         const QString id = trimBlanks(fields[2]);
-        // "CD" is the title row's heading of the disc ID column.
-        if (fields[2] != QLatin1String("CD") && !seen.contains(id)) {
-            seen.insert(id);
-            listing.ids << id;
+        // "CD" is the title row's heading of the disc ID column. An ID is
+        // listed once, compared as the run's "=" picks its rows (letter
+        // case ignored), first spelling kept: X12 and x12 are one disc.
+        if (fields[2] != QLatin1String("CD")) {
+            const QString key = dao::jettext::foldedText(id);
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                listing.ids << id;
+            }
         }
         listing.records.append({fields, lineNo});
         if (recordRead)

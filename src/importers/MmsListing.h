@@ -41,7 +41,7 @@ struct MmsRecord {
 
 struct MmsListing {
     QList<MmsRecord> records;  // in listing order, the title row left out
-    QStringList ids;           // distinct disc IDs (field 3 trimmed), in order of first use
+    QStringList ids;           // distinct disc IDs (field 3 trimmed, letter case ignored), as first spelled
     int skipped = 0;           // records of fewer than seven fields
     int firstSkippedLine = 0;  // line of the first of them, 0 for none
 };

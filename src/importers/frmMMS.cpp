@@ -85,11 +85,15 @@ void frmMMS::Command2_Click()
         MmsListing listing;
         {
             Hourglass busy;
+            // The record read shows in the help line where events run, and
+            // the last one once at the end.
             Progress progress;
+            progress.setDisplay([this](const Progress &p) { lblHelp->setText(p.step()); }, Progress::Shown::AtEvents);
             listing = readMmsListing(textfile::readBytes(mmsfolder() + mmsfile()), [&](const MmsRecord &r) {
-                lblHelp->setText(mmsReadingHelp(r));
+                progress.setStep(mmsReadingHelp(r));
                 progress.breathe();
             });
+            progress.showNow();
             textfile::writeBytes(mmsfolder() + kMmsWorkFile, mmsWorkFile(listing));
             QStringList ids = listing.ids;
             std::stable_sort(ids.begin(), ids.end(),

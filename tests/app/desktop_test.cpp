@@ -13,6 +13,7 @@
 #include "audio/FDiscID.h"
 #include "audio/frmMP3.h"
 #include "audio/frmcdi.h"
+#include "import/frmRPM.h"
 #include "platform/core/Services.h"
 #include "platform/ui/MenuWiring.h"
 #include "reports/frmRep.h"
@@ -21,10 +22,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -430,6 +434,47 @@ TEST_F(DesktopWindows, SaveAsNewShowsTheNewNumberBeforeAskingTheDescription)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Create/Edit/Print Reports    Club hits"));
     EXPECT_TRUE(env.exists(QStringLiteral("music_7.lay")));
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("saved new report"));
+}
+
+// The Top Hits window reads a listing of 500 discs of 100 tracks (50,001
+// lines) and shows its progress in the caption; the window manager has no
+// backlog of captions to work through afterwards, so a click on the window
+// right after the reading takes effect at once.
+TEST_F(DesktopWindows, AClickRightAfterALongListingIsReadTakesEffectAtOnce)
+{
+    QByteArray csv = "\"Artist\",\"Title\"\r\n";
+    for (int disc = 0; disc < 500; ++disc)
+        for (int track = 1; track <= 100; ++track) {
+            QStringList fields;
+            for (int i = 1; i <= 11; ++i)
+                fields << QStringLiteral("c%1").arg(i);
+            fields << QStringLiteral("T%1").arg(1000 + disc) << QString::number(track) << QStringLiteral("Song");
+            csv += ('"' + fields.join(QStringLiteral("\",\"")) + "\"\r\n").toUtf8();
+        }
+    env.write(QStringLiteral("rpm.csv"), csv);
+    frmMusic *w = freshMainWindow();
+    ASSERT_NE(w, nullptr);
+    w->menuItem(QStringLiteral("mnuImportRPM"))->trigger();
+    frmRPM *f = Forms::find<frmRPM>();
+    ASSERT_NE(f, nullptr);
+    waitShown(env, f);
+    env.dialogs.open(env.path(QStringLiteral("rpm.csv")));
+    f->Command2->click();
+    ASSERT_TRUE(f->cmdImport->isVisible());
+    ASSERT_EQ(f->List1->count(), 500);
+
+    const bool before = f->chkartist->isChecked();
+    const QPoint box = f->chkartist->rect().topLeft() + QPoint(8, f->chkartist->height() / 2);
+    if (onX()) {
+        const QPoint at = f->chkartist->mapToGlobal(box);
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    } else {
+        QTest::mouseClick(f->chkartist, Qt::LeftButton, {}, box);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->chkartist->isChecked() != before; }, 1000))
+        << "the click had not taken effect a second later";
+    f->close();
 }
 
 } // namespace

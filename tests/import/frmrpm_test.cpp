@@ -6,6 +6,7 @@
 #include "import/frmRPM.h"
 
 #include "app/frmMusic.h"
+#include "platform/core/Progress.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/LongRun.h"
 #include "support/TestCatalogue.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -49,6 +51,31 @@ QByteArray line(const QString &disc, const QString &track, const QString &title)
     fields << disc << track << title;
     return ('"' + fields.join(QStringLiteral("\",\"")) + "\"\r\n").toUtf8();
 }
+
+// Counts the caption changes of a window while it lives: each one is a
+// property the window manager must redraw the frame for.
+class CaptionChanges : public QObject {
+public:
+    explicit CaptionChanges(QWidget *window) : m_window(window) { window->installEventFilter(this); }
+    ~CaptionChanges() override { m_window->removeEventFilter(this); }
+    int count = 0;
+    QStringList last; // the last two
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowTitleChange) {
+            ++count;
+            last << m_window->windowTitle();
+            if (last.size() > 2)
+                last.removeFirst();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
 
 class RpmWindow : public ShownMainWindowTest {
 protected:
@@ -284,4 +311,29 @@ TEST_F(RpmWindow, ClosingTheWindowStopsAReading)
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(LongRun::running());
     EXPECT_FALSE(hourglassShown());
+}
+
+// The caption counts the lines read where the window's events run, once a
+// time slice, and once more at the end; never on every line (a window
+// manager handed 50,000 captions takes minutes to catch up, the window deaf
+// to the mouse meanwhile). The bound holds however fast the machine reads.
+TEST_F(RpmWindow, TheCaptionCountsTheLinesOnceATimeSliceNotOnEveryLine)
+{
+    constexpr int kLines = 20000;
+    QByteArray csv = "\"h\"\r\n";
+    for (int i = 1; i < kLines; ++i)
+        csv += line(QStringLiteral("T%1").arg(100 + i / 100), QString::number(i % 100), "x");
+    env.write("listings/big.csv", csv);
+    frmRPM *f = open();
+    ASSERT_NE(f, nullptr);
+    CaptionChanges changes(f);
+    QElapsedTimer reading;
+    reading.start();
+    readListing(f, "listings/big.csv");
+    const qint64 took = reading.elapsed();
+    EXPECT_EQ(f->List1->count(), kLines / 100);
+    EXPECT_EQ(f->windowTitle(), "TOP HITS READY FOR IMPORTING");
+    // A caption a time slice, the last count and the closing caption.
+    EXPECT_LE(changes.count, 2 + took / Progress::kBreatheMs) << changes.count << " captions in " << took << " ms";
+    EXPECT_EQ(changes.last, (QStringList{"reading data 000020000", "TOP HITS READY FOR IMPORTING"}));
 }

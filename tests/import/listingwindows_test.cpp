@@ -16,10 +16,14 @@
 #include "platform/db/Dao.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/ui/LongRun.h"
+#include "platform/ui/RealServices.h"
 #include "support/TestCatalogue.h"
 #include "support/forms/MainWindowFixture.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <QAction>
@@ -339,4 +343,58 @@ TEST_F(ListingWindows, AWebPageTheDesktopCannotOpenIsReported)
         "not be started err= 68"))
         << env.dialogs.lastMessage().toStdString();
     promo->close();
+}
+
+// The desktop's opener may be there and still open nothing: without a
+// browser xdg-open says "no method available" and ends with status 3. The
+// real shell runs it and takes that status, so the window reports the
+// failed start as it does when there is no opener at all; an opener that
+// ends well opens the page without a word.
+TEST_F(ListingWindows, TheDesktopOpenersExitStatusDecidesWhetherThePageOpened)
+{
+    const QString bin = env.path("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QByteArray pathBefore = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", pathBefore); });
+    qputenv("PATH", QFile::encodeName(bin));
+    services().shell = std::make_shared<DesktopShell>();
+    env.dialogs.answerTheRestSafely();
+    frmRPM *rpm = Forms::show<frmRPM>();
+    ASSERT_NE(rpm, nullptr);
+    struct Case {
+        const char *name;
+        int status;
+        bool reported;
+    };
+    for (const Case &c : {Case{"no method available", 3, true}, Case{"the page opened", 0, false},
+                          Case{"the browser failed", 4, true}}) {
+        SCOPED_TRACE(c.name);
+        const QString opener = bin + QStringLiteral("/xdg-open");
+        env.write("bin/xdg-open", QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1/asked'\nexit %2\n")
+                                      .arg(bin)
+                                      .arg(c.status)
+                                      .toUtf8());
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(bin + QStringLiteral("/asked"));
+        QFile::remove(env.path("error.txt"));
+        env.dialogs.clear();
+        rpm->mnuWhereFrom->trigger();
+        EXPECT_EQ(QString::fromUtf8(env.read("bin/asked")), maker::webSite() + rpm->kind().webPath);
+        const QStringList shown = env.dialogs.texts();
+        const bool said = std::any_of(shown.begin(), shown.end(), [](const QString &t) {
+            return t.contains(QLatin1String("Error is [The web browser could not be started]"));
+        });
+        EXPECT_EQ(said, c.reported) << shown.join('\n').toStdString();
+        EXPECT_EQ(QFile::exists(env.path("error.txt")) && env.read("error.txt").contains("trouble connecting to the website"),
+                  c.reported);
+        EXPECT_FALSE(hourglassShown());
+    }
+    rpm->close();
+
+    // An address written as www... goes to the opener as a page, not as a
+    // file of the current folder.
+    env.write("bin/xdg-open", QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1/asked'\n").arg(bin).toUtf8());
+    QFile::setPermissions(bin + QStringLiteral("/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(services().shell->open(QStringLiteral("www.example.org/charts")));
+    EXPECT_EQ(QString::fromUtf8(env.read("bin/asked")), "http://www.example.org/charts");
 }

@@ -42,6 +42,26 @@ QString line(const QStringList &fields)
     return fields.join(u'\t');
 }
 
+// Counts how often a list lays its entries out: a list given entries lays
+// them all out again (on a timer of its own) the next time events run.
+class ListRelayouts : public QObject {
+public:
+    explicit ListRelayouts(QListWidget *list) : m_list(list) { list->installEventFilter(this); }
+    ~ListRelayouts() override { m_list->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list && event->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+
+private:
+    QListWidget *m_list;
+};
+
 class PromoWindow : public ShownMainWindowTest {
 protected:
     template <class Window = frmPromo> Window *open()
@@ -188,16 +208,21 @@ TEST_F(PromoWindow, StopWithoutARunLeavesAndHelpNamesTheListingService)
 }
 
 // A listing of thousands of releases is read whole (the list filled as the
-// reading goes, events run by time, not after each entry).
+// reading goes, events run by time, not after each entry: events after each
+// entry lay the whole list out again each time, work that grows with the
+// square of the entries).
 TEST_F(PromoWindow, AListingOfThousandsOfReleasesIsReadWhole)
 {
+    constexpr int kReleases = 4000;
     QStringList lines;
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < kReleases; ++i)
         lines << line({"1", QStringLiteral("%1/%2/2008").arg(i % 12 + 1).arg(i % 28 + 1),
                        QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')), "T", "A"});
     frmPromo *f = open();
+    ListRelayouts relayouts(f->List1);
     read(f, listing(lines));
-    EXPECT_EQ(f->List1->count(), 4000);
+    EXPECT_EQ(f->List1->count(), kReleases);
+    EXPECT_LE(relayouts.count, kReleases / 8) << "the list was laid out " << relayouts.count << " times";
     EXPECT_EQ(f->List1->item(0)->text(), "S0000-2008-01-01");
     EXPECT_TRUE(f->cmdImport->isVisible());
     EXPECT_EQ(f->lblHelp->text(), kSelectHelp);

@@ -43,7 +43,6 @@ Reading readListing(const QStringList &lines, const std::function<void(Progress 
     Reading r;
     Progress progress;
     TopHitsListingReader reader;
-    reader.lineRead = [&r](long long n) { r.lines = n; };
     reader.listed = [&](const QString &id) {
         r.listed << id;
         if (onListed)
@@ -56,6 +55,7 @@ Reading readListing(const QStringList &lines, const std::function<void(Progress 
         r.error = e.number();
         r.step = at.erl();
     }
+    r.lines = progress.done();
     return r;
 }
 

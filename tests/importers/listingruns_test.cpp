@@ -289,6 +289,20 @@ class MmsRun : public ListingRuns {};
 // The listing databases (ERG and X-Mix).
 class ListingDatabaseRun : public ListingRuns {};
 
+// The run picks a disc's rows with letter case ignored, so a disc ID written
+// in two letter cases is one entry, first spelling kept: each track is
+// imported once.
+TEST_P(MmsRun, AnMmsDiscIdInTwoLetterCasesIsListedAndImportedOnce)
+{
+    spec("ARTIST=Artist\r\nDISCID=ID\r\n");
+    listing({{"X12", "A"}, {"x12", "B"}, {"X13", "C"}});
+    const QStringList ids = readMmsListing(env.read("listings/mms.csv")).ids;
+    EXPECT_EQ(ids, (QStringList{"X12", "X13"}));
+    env.dialogs.input("yes", "type the word    yes");
+    EXPECT_EQ(run(ids), ImportRun::Outcome::Done);
+    EXPECT_EQ(rows(), (QStringList{"X12|A|||||||", "X12|B|||||||", "X13|C|||||||"}));
+}
+
 // An MMS record without a disc ID lists an empty entry, which names no rows:
 // choosing it passes it over, and the run goes on.
 TEST_P(MmsRun, AnMmsEntryOfAnEmptyDiscIdIsPassedOver)
@@ -453,6 +467,30 @@ INSTANTIATE_TEST_SUITE_P(Sources, MmsRun, ::testing::Values(Kind::Mms), kindName
 INSTANTIATE_TEST_SUITE_P(Sources, ListingDatabaseRun, ::testing::Values(Kind::Erg, Kind::Xmix), kindName);
 
 class ErgRun : public ListingRuns {};
+
+// A listing made by a tool that declares every column TEXT holds its CD
+// numbers as texts. The run asks for an item's CD as a number, which the
+// engine's "=" finds in such a column (CD = 7 finds '7'): each item's rows
+// are imported, none is passed over as not found.
+TEST_P(ErgRun, AnErgListingWhoseCdColumnIsTextImportsItsItems)
+{
+    spec("ARTIST=Artist\r\nDISCID=ID\r\n");
+    file = env.path("tracklist1.mdb");
+    plain::exec(file, QStringLiteral("CREATE TABLE tracklist (SERIES TEXT, CD TEXT, Artist TEXT, title TEXT, "
+                                     "Category TEXT, Track TEXT, RUN_MIN TEXT, RUN_SEC TEXT, Year TEXT);"
+                                     "INSERT INTO tracklist VALUES ('ERGT', '7', 'A', 'One', NULL, '1', NULL, NULL, NULL);"
+                                     "INSERT INTO tracklist VALUES ('ERGT', '12', 'B', 'Two', NULL, '1', NULL, NULL, NULL);"
+                                     "INSERT INTO tracklist VALUES ('ergt', '7', 'C', 'Three', NULL, '2', NULL, NULL, NULL);"));
+    ergItems.clear();
+    for (const char *cd : {"7", "12"}) {
+        const ErgItem item = ergItemOf(QStringLiteral("ERGT"), QString::fromLatin1(cd));
+        ergItems.insert(ergItemText(item), item);
+    }
+    env.dialogs.input("yes", "type the word    yes");
+    EXPECT_EQ(run({"ERGT-7", "ERGT-12"}), ImportRun::Outcome::Done);
+    EXPECT_EQ(env.dialogs.texts(), (QStringList{kConfirm, kDone}));
+    EXPECT_EQ(rows(), (QStringList{"ERGT-007|A|||||||", "ERGT-007|C|||||||", "ERGT-012|B|||||||"}));
+}
 
 TEST_P(ErgRun, ASeriesHoldingAHyphenImportsItsOwnCdAndTracksMustBeNumbers)
 {

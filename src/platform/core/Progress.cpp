@@ -15,10 +15,24 @@ Progress::Progress(Display display) : Progress()
     m_display = std::move(display);
 }
 
+void Progress::setDisplay(Display display, Shown when)
+{
+    m_display = std::move(display);
+    m_when = when;
+    m_unshown = false;
+    m_sinceShown.invalidate();
+}
+
 void Progress::setStep(const QString &text)
 {
+    // An empty step gives the window its own text back at once, after the
+    // last change made has been shown.
+    if (text.isEmpty())
+        showNow();
     m_step = text;
     show();
+    if (text.isEmpty())
+        showNow();
 }
 
 void Progress::setCount(long long done, long long total)
@@ -36,12 +50,28 @@ void Progress::breathe()
 
 void Progress::events()
 {
+    if (m_unshown && (!m_sinceShown.isValid() || m_sinceShown.elapsed() >= kBreatheMs))
+        showNow();
     doEvents();
     m_sinceEvents.restart();
 }
 
 void Progress::show()
 {
+    if (m_when == Shown::AtEvents) {
+        m_unshown = true;
+        return;
+    }
+    if (m_display)
+        m_display(*this);
+}
+
+void Progress::showNow()
+{
+    if (!m_unshown)
+        return;
+    m_unshown = false;
+    m_sinceShown.start();
     if (m_display)
         m_display(*this);
 }

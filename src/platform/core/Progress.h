@@ -10,7 +10,9 @@
 //
 // The contract of a run that takes a Progress:
 //   - it names what it does with setStep() and how far it is with
-//     setCount(); the window's display is called on every change;
+//     setCount(); the window's display is called on every change, or, for
+//     a display that writes a window caption or a label (Shown::AtEvents),
+//     at the event points of its time slice and once at the end;
 //   - it asks isCancelled() at each row boundary; once true it stops there:
 //     the rows stored before are kept and committed, the row it was on is
 //     dropped (see dao::BatchedWrites), and it tells the user it stopped;
@@ -29,12 +31,21 @@ namespace corvane {
 class Progress {
 public:
     using Display = std::function<void(const Progress &)>;
+    // When the display runs: on every change, or only where window events
+    // run (at most once a time slice) with the change last made. A caption
+    // changed for every row floods the window manager, which then takes
+    // minutes to catch up while the window ignores the mouse.
+    enum class Shown { OnChange, AtEvents };
 
     Progress();
     explicit Progress(Display display);
 
-    // How the window shows the progress; called on every change.
-    void setDisplay(Display display) { m_display = std::move(display); }
+    // How the window shows the progress.
+    void setDisplay(Display display, Shown when = Shown::OnChange);
+    // Shows now a change the display has not shown yet: the end of a run
+    // writes its last count once. An empty step (the window's own text
+    // back) does that by itself before it is shown.
+    void showNow();
 
     void setStep(const QString &text);
     // done of total items (total 0: not known).
@@ -59,6 +70,9 @@ public:
 private:
     void show();
     Display m_display;
+    Shown m_when = Shown::OnChange;
+    bool m_unshown = false;
+    QElapsedTimer m_sinceShown;
     QString m_step;
     long long m_done = 0;
     long long m_total = 0;

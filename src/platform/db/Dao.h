@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace dao {
 
@@ -89,7 +90,18 @@ struct FieldInfo {
     bool allowZeroLength = false;
     int ordinalPosition = 0;
     QString sourceTable;        // table the field comes from, when known
+    // The type the file declares for the column, when the field was read
+    // from a file (empty: none declared); unset for a field the program
+    // describes, whose kind gives the type it declares.
+    std::optional<QString> declared;
 };
+
+// How the engine's "=" takes a value set beside a column (SQLite's affinity
+// of the column's declared type): a text that reads as a number becomes the
+// number (Numeric), a number becomes its text (Text), or each stays as it is
+// (None: a column declared without a type, or an expression).
+enum class Affinity { Numeric, Text, None };
+Affinity affinityOf(const FieldInfo &field);
 
 struct IndexInfo {
     QString name;
@@ -355,6 +367,10 @@ public:
     // Currency as double, whole numbers as qint64/int, Text and Memo as QString.
     virtual QVariant value(int index) const = 0;
     virtual QVariant value(const QString &name) const = 0;
+    // The current row's value as the file holds it (qint64, double, QString,
+    // QByteArray or Null), before the field's kind converts it: what the
+    // engine's "=" compares.
+    virtual QVariant fileValue(int index) const = 0;
     // Values assigned during AddNew/Edit, checked against the field as Jet does.
     virtual void setValue(int index, const QVariant &v) = 0;
     virtual void setValue(const QString &name, const QVariant &v) = 0;

@@ -521,6 +521,14 @@ QVariant KeysetRecordset::value(int index) const
     return convert(index, rowAt(size_t(m_pos), id).value(index));
 }
 
+QVariant KeysetRecordset::fileValue(int index) const
+{
+    checkField(index);
+    if (m_editMode != dbEditNone)
+        return m_buffer.value(index);
+    return rowAt(size_t(m_pos), currentId()).value(index);
+}
+
 QVariant KeysetRecordset::value(const QString &name) const
 {
     const int i = fieldIndex(name);

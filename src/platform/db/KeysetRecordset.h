@@ -58,6 +58,7 @@ public:
     FieldInfo field(int index) const override;
     int fieldIndex(const QString &name) const override;
     QVariant value(int index) const override;
+    QVariant fileValue(int index) const override;
     QVariant value(const QString &name) const override;
     void setValue(int index, const QVariant &v) override;
     void setValue(const QString &name, const QVariant &v) override;

@@ -47,11 +47,13 @@ void MaterialRecordset::requery()
             m_typed << 1;
         } else if (!s.columnDeclType(k).isEmpty()) {
             typeFromDeclared(s.columnDeclType(k), f.type, f.size);
+            f.declared = s.columnDeclType(k);
             f.sourceTable = s.columnTableName(k);
             m_typed << 1;
         } else {
             f.type = dbText;
             f.size = 255;
+            f.declared = QString();
             m_typed << 0;
         }
         m_fields << f;
@@ -149,12 +151,18 @@ int MaterialRecordset::fieldIndex(const QString &name) const
 
 QVariant MaterialRecordset::value(int index) const
 {
+    const QVariant raw = fileValue(index);
+    return m_typed[index] ? fromStorage(m_fields[index].type, raw) : raw;
+}
+
+QVariant MaterialRecordset::fileValue(int index) const
+{
     check();
     if (index < 0 || index >= m_fields.size())
         field(index); // 3265
     if (m_pos < 0 || m_pos >= m_rows.size())
         noCurrent();
-    return valueAt(m_pos, index);
+    return m_rows[m_pos][index];
 }
 
 QVariant MaterialRecordset::value(const QString &name) const

@@ -29,6 +29,7 @@ public:
     int fieldIndex(const QString &name) const override;
     QVariant value(int index) const override;
     QVariant value(const QString &name) const override;
+    QVariant fileValue(int index) const override;
     void setValue(int index, const QVariant &v) override;
     void setValue(const QString &name, const QVariant &v) override;
     QVariant valueAt(int row, int col) const override;

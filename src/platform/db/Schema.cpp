@@ -371,6 +371,7 @@ const TableDefInfo &tableDef(Connection &c, const QString &name)
             FieldInfo f;
             f.name = s.value(0).toString();
             typeFromDeclared(s.value(1).toString(), f.type, f.size);
+            f.declared = s.value(1).toString();
             f.ordinalPosition = pos++;
             f.sourceTable = real;
             f.allowZeroLength = true; // fields made by other tools
@@ -594,3 +595,22 @@ void deleteIndex(Connection &c, const QString &table, const QString &index)
 }
 
 } // namespace dao::detail
+
+namespace dao {
+
+Affinity affinityOf(const FieldInfo &field)
+{
+    // SQLite's rules, in their order, on the declared type's name.
+    const QString declared =
+        (field.declared ? *field.declared : detail::declaredType(field.type, field.size)).toUpper();
+    if (declared.contains(QLatin1String("INT")))
+        return Affinity::Numeric;
+    if (declared.contains(QLatin1String("CHAR")) || declared.contains(QLatin1String("CLOB"))
+        || declared.contains(QLatin1String("TEXT")))
+        return Affinity::Text;
+    if (declared.contains(QLatin1String("BLOB")) || declared.trimmed().isEmpty())
+        return Affinity::None;
+    return Affinity::Numeric;
+}
+
+} // namespace dao

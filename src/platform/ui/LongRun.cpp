@@ -109,7 +109,8 @@ void LongRun::showInLabel(QLabel *label)
 void LongRun::showIn(const QString &saved)
 {
     m_savedText = saved;
-    m_progress.setDisplay([this](const Progress &p) { putText(p.step().isEmpty() ? m_savedText : p.step()); });
+    m_progress.setDisplay([this](const Progress &p) { putText(p.step().isEmpty() ? m_savedText : p.step()); },
+                          Progress::Shown::AtEvents);
 }
 
 void LongRun::putText(const QString &text)

@@ -57,7 +57,8 @@ public:
     Progress &progress() { return m_progress; }
     // The progress's step text stands in the window's caption while the run
     // lasts (an empty step puts the caption back); the caption comes back
-    // when it ends.
+    // when it ends. The text changes where events run, once a time slice,
+    // however often the run changes its step.
     void showInCaption();
     // The same in a label of the window.
     void showInLabel(QLabel *label);

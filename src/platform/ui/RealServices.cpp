@@ -20,11 +20,15 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace corvane {
 
@@ -305,10 +309,70 @@ void QtDialogs::showModal(QWidget *window, const QString &)
         guard->removeEventFilter(&watcher);
 }
 
+namespace {
+
+// How long the desktop's opener may take to say it could not open a page
+// or a file. One still running then has started the program it chose (a
+// browser may stay in the foreground until it is closed).
+constexpr int kOpenerAnswerMs = 5000;
+
+// Runs the desktop's opener (xdg-open) on the target and takes its exit
+// status: Qt starts it without waiting, so an opener that finds no browser
+// ("no method available") would fail unseen. Empty when there is no opener;
+// the window's input waits meanwhile, while it repaints.
+std::optional<bool> openWithOpener(const QString &target)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return std::nullopt;
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({target});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop answered;
+    QTimer wait;
+    wait.setSingleShot(true);
+    QObject::connect(&wait, &QTimer::timeout, &answered, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::finished, &answered, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::errorOccurred, &answered, &QEventLoop::quit);
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    wait.start(kOpenerAnswerMs);
+    if (process->state() != QProcess::NotRunning)
+        answered.exec(QEventLoop::ExcludeUserInputEvents);
+    if (process->state() != QProcess::NotRunning) {
+        // Left to run on; it goes when it ends.
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return opened;
+#else
+    (void)target;
+    return std::nullopt;
+#endif
+}
+
+} // namespace
+
 bool DesktopShell::open(const QString &fileOrUrl)
 {
-    const bool isUrl = fileOrUrl.contains(QStringLiteral("://")) || fileOrUrl.startsWith(QStringLiteral("mailto:"));
-    const QUrl url = isUrl ? QUrl(fileOrUrl, QUrl::TolerantMode) : QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath());
+    // An address that starts with "www." is a page too (a service's site as
+    // the user types it), not a file of the current folder.
+    const bool bare = fileOrUrl.startsWith(QStringLiteral("www."));
+    const bool isUrl = bare || fileOrUrl.contains(QStringLiteral("://")) || fileOrUrl.startsWith(QStringLiteral("mailto:"));
+    const QUrl url = bare    ? QUrl(QStringLiteral("http://") + fileOrUrl, QUrl::TolerantMode)
+                     : isUrl ? QUrl(fileOrUrl, QUrl::TolerantMode)
+                             : QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath());
+    if (const std::optional<bool> opened = openWithOpener(isUrl ? url.toString(QUrl::FullyEncoded) : url.toLocalFile()))
+        return *opened;
     return QDesktopServices::openUrl(url);
 }
 
