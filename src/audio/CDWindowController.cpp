@@ -7,6 +7,7 @@
 #include "platform/core/TextFile.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <exception>
 
@@ -353,7 +354,7 @@ void CDWindowController::albumInfoAnswered(int drive, int success)
     if (success == 0) {
         showAddWhenUnwritten();
         emit changed();
-        say(kCddbNotAvailable);
+        tell(kCddbNotAvailable);
         return;
     }
     ui.artist = m_control.albumText(drive, cd::AlbumField::Artist);
@@ -372,8 +373,30 @@ void CDWindowController::serverListAnswered(bool success)
         ui.albumButtonEnabled = true;
         emit changed();
     } else {
-        say(QStringLiteral("Cannot actually retrieve CDDB servers"));
+        tell(QStringLiteral("Cannot actually retrieve CDDB servers"));
     }
+}
+
+void CDWindowController::tell(const QString &text)
+{
+    if (m_telling) {
+        if (m_toTell.isEmpty() || m_toTell.last() != text)
+            m_toTell << text;
+        return;
+    }
+    // The window (and this controller with it) may go while a box is up.
+    const QPointer<CDWindowController> alive(this);
+    m_telling = true;
+    QString last = text;
+    say(text);
+    while (alive && !m_toTell.isEmpty()) {
+        const QString next = m_toTell.takeFirst();
+        if (next != last)
+            say(next);
+        last = next;
+    }
+    if (alive)
+        m_telling = false;
 }
 
 QString cdLoadErrorMessage(const Error &e, int label)
