@@ -99,7 +99,7 @@ QString binNamedBy(const QString &cue)
     const QString text = QString::fromUtf8(f.read(1 << 20));
     static const QRegularExpression fileLine(
         QStringLiteral("^\\s*FILE\\s+(?:\"([^\"]+)\"|(\\S+))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+        QRegularExpression::MultilineOption); // libcdio takes its keywords in capitals only
     QString named;
     for (auto it = fileLine.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();

@@ -172,7 +172,7 @@ TEST(CdDisc, TheBinIsTheFileTheCueSheetNames)
         bool ready;
     } cases[] = {
         {"another name beside the sheet", "FILE \"disc1.bin\" BINARY", false, true},
-        {"unquoted, another letter case of the keyword", "file disc1.bin BINARY", false, true},
+        {"unquoted", "FILE disc1.bin BINARY", false, true},
         {"in a folder below the sheet's", "FILE \"sub/disc1.bin\" BINARY", true, true},
         {"in a folder below, written with a backslash", "FILE \"sub\\disc1.bin\" BINARY", true, true},
         {"a file that is not there", "FILE \"elsewhere.bin\" BINARY", false, false},
