@@ -191,7 +191,7 @@ bool CDWindowController::takeListing(const CDTrackListing &listing)
     if (!listing.failed)
         return true;
     emit changed();
-    say(listing.failure);
+    tell(listing.failure);
     return false;
 }
 
@@ -217,7 +217,7 @@ void CDWindowController::fillDiscTracks()
         ui.addVisible = true;
     } catch (const std::exception &e) {
         emit changed();
-        say(failureText(e));
+        tell(failureText(e));
         return;
     }
     emit changed();
@@ -234,7 +234,7 @@ void CDWindowController::fillDatabaseTracks(int answerDrive)
         return;
     if (!listing.ready) {
         emit changed();
-        say(QStringLiteral("CD drive not ready"));
+        tell(QStringLiteral("CD drive not ready"));
         return;
     }
     if (!ui.tracks.isEmpty())

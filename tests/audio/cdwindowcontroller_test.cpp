@@ -548,6 +548,12 @@ TEST_F(CDWindowControllerTest, MessagesOfTheControlsEventsComeOneAtATime)
         {"the album, then the servers", album, serverList, {kCddbNotAvailable, servers}},
         {"the servers, then the album", serverList, album, {servers, kCddbNotAvailable}},
         {"two lookups failing", album, album, {kCddbNotAvailable}},
+        {"the servers, then the album of a drive no longer ready", serverList,
+         [this] {
+             control.drives[0].disc.trackCount = cd::kDriveNotReady;
+             emit control.albumInfoAnswered(0, 1);
+         },
+         {servers, "CD drive not ready"}},
     };
     controller.ui.drive = 0;
     for (const auto &c : cases) {
