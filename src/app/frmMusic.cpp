@@ -256,8 +256,14 @@ void frmMusic::cmdExit2_Click()
     mnufileexit_Click();
 }
 
-void frmMusic::frmData_Error(int dataErr, int & /*response*/)
+void frmMusic::frmData_Error(int dataErr, int &response)
 {
+    // A grid edit or delete that met another program's write: said once,
+    // in the words every writer uses; the grid shows the stored value.
+    if (toldCatalogueBusy(Error(dataErr, frmData->lastErrorText()))) {
+        response = 0;
+        return;
+    }
     if (dataErr != dao::jeterr::ItemNotFound) {
         const QString text = frmData->lastErrorText();
         services().dialogs->msgBox(QStringLiteral("frmdata error ") + text + QLatin1Char(' ')

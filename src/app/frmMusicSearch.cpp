@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,7 +39,11 @@ bool frmMusic::eventFilter(QObject *watched, QEvent *event)
     if (watched == Combo1) {
         if (event->type() == QEvent::FocusIn)
             Combo1_GotFocus();
-        else if (event->type() == QEvent::FocusOut)
+        // The window losing the focus to a message box or another window
+        // is no lost focus of the box: the message box of the handler's own
+        // error would set it off again, and again.
+        else if (event->type() == QEvent::FocusOut
+                 && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
             Combo1_LostFocus();
         return Form::eventFilter(watched, event);
     }

@@ -2,6 +2,7 @@
 #include "audio/CDImportRun.h"
 
 #include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
 #include "app/shared/MainWindowFiles.h"
 #include "app/shared/MakerInfo.h"
 #include "audio/CDImportSpec.h"
@@ -367,6 +368,10 @@ CDImportRun::End CDImportRun::run(Progress &progress)
     } catch (...) {
         // The songs written so far stay: committed before anything is shown.
         const Error e = writes.commitAfterError(m_data1.recordset());
+        if (toldCatalogueBusy(e)) {
+            showAdd();
+            return leave(End::Failed);
+        }
         say(QStringLiteral("program error fdiscID.cmdadd.click    ") + e.description() + QStringLiteral(" line=")
             + blankLed(int(at)) + QStringLiteral(" error number=") + blankLed(e.number())
             + QStringLiteral("   note: did$=") + spec.idCategory + QStringLiteral("  idnumber=") + idText

@@ -7,6 +7,7 @@
 #include "platform/core/TextFile.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <exception>
 
@@ -190,7 +191,7 @@ bool CDWindowController::takeListing(const CDTrackListing &listing)
     if (!listing.failed)
         return true;
     emit changed();
-    say(listing.failure);
+    tell(listing.failure);
     return false;
 }
 
@@ -216,7 +217,7 @@ void CDWindowController::fillDiscTracks()
         ui.addVisible = true;
     } catch (const std::exception &e) {
         emit changed();
-        say(failureText(e));
+        tell(failureText(e));
         return;
     }
     emit changed();
@@ -233,7 +234,7 @@ void CDWindowController::fillDatabaseTracks(int answerDrive)
         return;
     if (!listing.ready) {
         emit changed();
-        say(QStringLiteral("CD drive not ready"));
+        tell(QStringLiteral("CD drive not ready"));
         return;
     }
     if (!ui.tracks.isEmpty())
@@ -353,7 +354,7 @@ void CDWindowController::albumInfoAnswered(int drive, int success)
     if (success == 0) {
         showAddWhenUnwritten();
         emit changed();
-        say(kCddbNotAvailable);
+        tell(kCddbNotAvailable);
         return;
     }
     ui.artist = m_control.albumText(drive, cd::AlbumField::Artist);
@@ -372,8 +373,30 @@ void CDWindowController::serverListAnswered(bool success)
         ui.albumButtonEnabled = true;
         emit changed();
     } else {
-        say(QStringLiteral("Cannot actually retrieve CDDB servers"));
+        tell(QStringLiteral("Cannot actually retrieve CDDB servers"));
     }
+}
+
+void CDWindowController::tell(const QString &text)
+{
+    if (m_telling) {
+        if (m_toTell.isEmpty() || m_toTell.last() != text)
+            m_toTell << text;
+        return;
+    }
+    // The window (and this controller with it) may go while a box is up.
+    const QPointer<CDWindowController> alive(this);
+    m_telling = true;
+    QString last = text;
+    say(text);
+    while (alive && !m_toTell.isEmpty()) {
+        const QString next = m_toTell.takeFirst();
+        if (next != last)
+            say(next);
+        last = next;
+    }
+    if (alive)
+        m_telling = false;
 }
 
 QString cdLoadErrorMessage(const Error &e, int label)

@@ -156,7 +156,14 @@ private:
     void runPassing(const std::function<void()> &step, int label, const QString &firstMessage);
     // Lists the lines; a failure of the control is shown (false).
     bool takeListing(const CDTrackListing &listing);
+    // Says what the track lists and the control's answers have to say.
+    // The control's events keep arriving while a message box is up: one
+    // message at a time, a later one after the one shown is answered, and
+    // the same text not twice in a row.
+    void tell(const QString &text);
     cd::CdControl &m_control;
+    bool m_telling = false;
+    QStringList m_toTell;
 };
 
 // The load's general message: "program error fdiscid.form.load ", the

@@ -144,6 +144,8 @@ RunEnd MP3ImportRun::run(Progress &progress)
         const Error e = writes.commitAfterError(m_data3.recordset());
         hourglass.reset();
         m_window.setImporting(false);
+        if (toldCatalogueBusy(e))
+            return leave(RunEnd::Failed);
         say(QStringLiteral("program error   MP3 IMPORT .cmd.import.click  error$=") + e.description()
             + QStringLiteral(" code=") + blankLed(e.number()) + QStringLiteral(" line=") + blankLed(int(at)));
         reportError(QStringLiteral("finalimport_click"), e, at,

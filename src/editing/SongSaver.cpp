@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/SongSaver.h"
 
+#include "app/shared/ErrorReport.h"
 #include "editing/EntryText.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Services.h"
@@ -121,6 +122,8 @@ bool SongSaver::save(const AnswerList &answers, dao::Recordset *records)
 
 void SongSaver::report(const Error &e, const AnswerList &answers)
 {
+    if (toldCatalogueBusy(e))
+        return;
     const QString selected = m_listIndex >= 0 ? answers.lines.value(m_listIndex) : QString();
     say(QStringLiteral("program error    fg=") + blankLed(val(selected))
          + QStringLiteral("     listindex=") + blankLed(m_listIndex) + QStringLiteral(" line=")

@@ -2,6 +2,7 @@
 #include "import/ImportRun.h"
 
 #include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
 #include "app/shared/OpenCatalog.h"
 #include "platform/core/ValueText.h"
 #include "platform/core/Numbers.h"
@@ -429,6 +430,11 @@ ImportRun::Outcome ImportRun::fail(const Error &e)
         m_window.showMappingWindow();
         return Outcome::MappingShown;
     }
+    // The entries saved before another program's write stopped the run
+    // stay; the run is told as every write to the catalogue tells it.
+    m_busy.reset();
+    if (toldCatalogueBusy(e))
+        return Outcome::Ended;
     const ImportFailure failure{e, m_at.erl(), m_key, m_category, m_item, m_newId};
     for (const ImportFailureRule &rule : std::as_const(m_config.failures)) {
         if (rule.code == e.number() && (rule.line < 0 || rule.line == m_at.erl())) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importers/TextImportRun.h"
 
+#include "app/shared/ErrorReport.h"
 #include "app/shared/MakerInfo.h"
 #include "importers/TextImportFile.h"
 #include "platform/core/Numbers.h"
@@ -288,10 +289,12 @@ TextImportOutcome importTextFile(const TextImportState &state, dao::DataControl 
         hourglass.reset();
         if (line > 0)
             progress.setStep(importingCaption(line));
-        if (e.number() == dao::jeterr::ZeroLengthNotAllowed)
-            say(zeroLengthMessage());
-        say(QStringLiteral("import error ") + e.description() + QStringLiteral(" err=") + blankLed(e.number())
-            + QStringLiteral(" line=") + blankLed(int(at)));
+        if (!toldCatalogueBusy(e)) {
+            if (e.number() == dao::jeterr::ZeroLengthNotAllowed)
+                say(zeroLengthMessage());
+            say(QStringLiteral("import error ") + e.description() + QStringLiteral(" err=") + blankLed(e.number())
+                + QStringLiteral(" line=") + blankLed(int(at)));
+        }
         if (switched) {
             try {
                 restoreQuery(frmData, earlier);

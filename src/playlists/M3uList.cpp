@@ -3,6 +3,7 @@
 
 #include "app/shared/MainWindowFiles.h"
 #include "platform/core/TextFile.h"
+#include "playlists/PlaylistFiles.h"
 
 #include <QDir>
 
@@ -28,7 +29,7 @@ bool isUsableSongPath(const QString &path)
     if (path.isEmpty())
         return false;
     for (const QChar c : path)
-        if (c.category() == QChar::Other_Control)
+        if (breaksPlaylistLine(c))
             return false;
     return true;
 }
@@ -38,7 +39,7 @@ bool isUsableListName(const QString &name)
     if (name.startsWith(QLatin1Char('.')) || name.contains(QStringLiteral("..")))
         return false;
     for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || breaksPlaylistLine(c))
             return false;
     return true;
 }

@@ -18,12 +18,14 @@ QString m3uFolder();      // the folder m3u
 void addToCurrentList(const QString &path);
 
 // True when a song's location can stand as one line of a list: not empty
-// and without a control character (a line break in it would write further
-// entries that are no song of the catalogue).
+// and without a control character or a line or paragraph separator (a line
+// break in it would write further entries that are no song of the
+// catalogue).
 bool isUsableSongPath(const QString &path);
 
 // True when a list name keeps its file inside the folder m3u: no path
-// separator, no "..", no control character, not starting with ".".
+// separator, no "..", no control character or line or paragraph
+// separator, not starting with ".".
 bool isUsableListName(const QString &name);
 // The file name of a list: the name with ".m3u" after it, unless it ends so
 // already (any letter case).

@@ -10,6 +10,12 @@
 
 namespace corvane::playlists {
 
+bool breaksPlaylistLine(QChar c)
+{
+    const QChar::Category kind = c.category();
+    return kind == QChar::Other_Control || kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph;
+}
+
 void viewPlaylistFile(const QString &path, const QString &missing, const QString &location)
 {
     try {

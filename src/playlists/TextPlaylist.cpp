@@ -7,6 +7,7 @@
 #include "platform/core/TextFile.h"
 #include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
+#include "playlists/PlaylistFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +61,10 @@ QString textPlaylistLine(const dao::Recordset &song, const TextPlaylistFields &f
             if (song.field(k).name.compare(wanted, Qt::CaseInsensitive) != 0)
                 continue;
             QString column = valueText(song.value(k), ValueFormat::Program);
-            // A tab or line break inside a value would break the line and its columns.
+            // A tab, a line break or any other control character inside a
+            // value would break the line and its columns for some reader.
             for (QChar &c : column)
-                if (c == u'\t' || c == u'\r' || c == u'\n')
+                if (breaksPlaylistLine(c))
                     c = u' ';
             column = column.trimmed();
             if (w < 0)

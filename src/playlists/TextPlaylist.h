@@ -43,7 +43,8 @@ std::optional<int> widthFromAnswer(const QString &answer);
 // The line for the song at the current row of song: for each chosen
 // category in order, each field of the result set of that name (letter
 // case ignored) among its first fieldcount fields, a blank and the value
-// (Null as empty; tabs and line breaks made blanks) trimmed, padded with
+// (Null as empty; tabs, line breaks and other control characters made
+// blanks) trimmed, padded with
 // blanks to the width and cut to it.
 // Throws 3021 without a current row, 5 for a negative width.
 QString textPlaylistLine(const dao::Recordset &song, const TextPlaylistFields &fields, int fieldcount,

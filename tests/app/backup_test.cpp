@@ -84,6 +84,26 @@ TEST_F(BackupTest, BackupIntoTheCatalogueFolderUnderTheProposedName)
     EXPECT_TRUE(w->mnuBackuptoharddrive->isEnabled());
 }
 
+// A backup killed while it copied left its unfinished copy (as large as
+// the catalogue) and journal beside its target: the next backup there
+// removes them, and no other file.
+TEST_F(BackupTest, ABackupRemovesWhatAKilledBackupLeftBesideItsTarget)
+{
+    const QStringList left = {"data/.backup.mdb.Ab12Cd", "data/.backup.mdb.Ab12Cd-journal",
+                              "data/.data_backup_music.mdb 20260304_101010.mdb.x9Y8z7"};
+    const QStringList kept = {"data/backup.mdb.Ab12Cd", "data/.notes.txt.Ab12Cd"};
+    for (const QString &name : left + kept)
+        env.write(name, "left");
+    Backup *w = open();
+    env.dialogs.input("", "Enter the name for your backup file").answer(Answer::No);
+    w->cmdbhd->click();
+    EXPECT_EQ(songCount(env.path("data/data_backup_music.mdb 20260305_140709.mdb")), 3);
+    for (const QString &name : left)
+        EXPECT_FALSE(env.exists(name)) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_TRUE(env.exists(name)) << name.toStdString();
+}
+
 TEST_F(BackupTest, TypedNamesGetMdbAppendedUnlessTheyEndInLowerCaseMdb)
 {
     Backup *w = open();

@@ -187,3 +187,44 @@ TEST_F(ErrorReportTest, LogInUseIsRetriedUntilCancelled)
     EXPECT_EQ(env.read("error.txt"), "");
     EXPECT_EQ(env.shell.opened.size(), 1); // still sent, as the user asked
 }
+
+// A handler set off again by the report's own boxes (a lost focus) raises
+// its error again while the first report is up: only the first is shown
+// and logged, whichever box it was at.
+TEST_F(ErrorReportTest, AReportRaisedWhileAnotherIsShownIsDropped)
+{
+    const struct {
+        const char *what;
+        int number;
+        bool askEmail;
+    } cases[] = {
+        {"at the e-mail question", 3075, true},
+        {"at the advice", 70, false},
+        {"at the send question", 3075, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        env.dialogs.clear();
+        QFile::remove(env.path("error.txt"));
+        state().erremail = c.askEmail ? QString() : QStringLiteral("dj@example.org");
+        env.settings.values["Email"] = c.askEmail ? QString() : QStringLiteral("dj@example.org");
+        if (c.askEmail)
+            env.dialogs.input("dj@example.org", "email address");
+        env.dialogs.answer(Answer::No, "PROGRAM ERROR");
+        int raised = 0;
+        env.dialogs.whileShown([&] {
+            ++raised;
+            reportError("frmmusic.combo1.lostfocus", Error(c.number, "again"), 0, "-");
+        });
+        reportError("frmmusic.combo1.lostfocus", Error(c.number, "first"), 0, "-");
+        env.dialogs.whileShown({});
+        EXPECT_GE(raised, 1);
+        int questions = 0;
+        for (const QString &m : env.dialogs.messages())
+            questions += m.startsWith("PROGRAM ERROR") ? 1 : 0;
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(env.read("error.txt").count('\n'), 1) << env.read("error.txt").constData();
+        EXPECT_TRUE(env.read("error.txt").contains("|first|"));
+        env.dialogs.expectAllUsed();
+    }
+}

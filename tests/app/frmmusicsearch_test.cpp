@@ -11,6 +11,8 @@
 #include "support/forms/MainWindowFixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -67,6 +69,57 @@ TEST_F(MainWindowSearch, LoadSelectsTheSavedSearchCategory)
     env.processEvents();
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("Artist"));
     EXPECT_TRUE(env.dialogs.messages().isEmpty());
+}
+
+// The category is kept when the focus moves to another control, not when
+// the window gives it up to a box or another window: the box of the
+// handler's own error report would set the handler off again and again.
+TEST_F(MainWindowSearch, TheSearchCategoryIsKeptOnlyWhenTheFocusMovesToAnotherControl)
+{
+    frmMusic *w = show();
+    const struct {
+        const char *what;
+        Qt::FocusReason reason;
+        bool kept;
+    } cases[] = {
+        {"a click elsewhere", Qt::MouseFocusReason, true},
+        {"the tab key", Qt::TabFocusReason, true},
+        {"by the program", Qt::OtherFocusReason, true},
+        {"a message box or another window comes up", Qt::ActiveWindowFocusReason, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        env.write(QStringLiteral("music_search.ord"), "Song_Title\r\n");
+        choose(w->Combo1, QStringLiteral("Artist"));
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QCoreApplication::sendEvent(w->Combo1, &out);
+        EXPECT_EQ(env.read(QStringLiteral("music_search.ord")),
+                  c.kept ? QByteArray("Artist\r\n") : QByteArray("Song_Title\r\n"));
+    }
+}
+
+// A category file that cannot be written gives one error report, however
+// often its boxes take the focus from the box and give it back.
+TEST_F(MainWindowSearch, ACategoryFileThatCannotBeWrittenGivesOneReport)
+{
+    frmMusic *w = show();
+    QFile::remove(env.path(QStringLiteral("music_search.ord")));
+    ASSERT_TRUE(QDir(env.folder()).mkdir(QStringLiteral("music_search.ord")));
+    choose(w->Combo1, QStringLiteral("Artist"));
+    env.dialogs.clear();
+    env.dialogs.answerTheRestSafely();
+    env.dialogs.whileShown([&] {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(w->Combo1, &out);
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(w->Combo1, &in);
+    });
+    loseFocus(w->Combo1);
+    env.dialogs.whileShown({});
+    int reports = 0;
+    for (const QString &m : env.dialogs.messages())
+        reports += m.startsWith(QStringLiteral("PROGRAM ERROR")) ? 1 : 0;
+    EXPECT_EQ(reports, 1) << env.dialogs.messages().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(MainWindowSearch, EnterInABoxSearchesAndEscEmptiesIt)

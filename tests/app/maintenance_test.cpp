@@ -72,6 +72,28 @@ TEST_F(MaintenanceTest, RemovesAWorkFolderLeftByACrashedRun)
     EXPECT_FALSE(QDir(path(Maintenance::workFolderPrefix() + "abc123")).exists());
 }
 
+// Runs killed while they copied left their unfinished copies, as large as
+// the catalogue, and journals: beside the catalogue and in the backup
+// folder. The next run removes them, and nothing else.
+TEST_F(MaintenanceTest, RemovesTheUnfinishedCopiesOfKilledRuns)
+{
+    const QStringList left = {".club.mdb.Q7x2Lm", ".club.mdb.Q7x2Lm-journal",
+                              "backup/.club_backupB4Repair_2026Mar04_101010.mdb.a1B2c3",
+                              "backup/.club_backupB4Repair_2026Mar04_101010.mdb.a1B2c3-journal"};
+    const QStringList kept = {"club.mdb.Q7x2Lm", ".club.txt.Q7x2Lm", "backup/.club.mdb.abc"};
+    for (const QString &name : left + kept) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left");
+    }
+    Maintenance(catalogue, path("backup/club_backupB4Repair_x.mdb")).run();
+    for (const QString &name : left)
+        EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFile::exists(path(name))) << name.toStdString();
+    EXPECT_EQ(songCount(catalogue), 40);
+}
+
 TEST_F(MaintenanceTest, WithoutTheBackupFolderItStopsBeforeTouchingTheCatalogue)
 {
     QDir(path("backup")).removeRecursively();

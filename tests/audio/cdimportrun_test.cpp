@@ -5,12 +5,14 @@
 #include "audio/CDImportRun.h"
 
 #include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
 #include "audio/CDQuestions.h"
 #include "audio/CDTrackList.h"
 #include "audio/CDWindowController.h"
 #include "platform/core/Progress.h"
 #include "platform/db/Dao.h"
 #include "support/FakeCdControl.h"
+#include "support/OtherWriter.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
@@ -405,6 +407,25 @@ TEST_F(CDImportTest, AFailureHalfWayKeepsTheSongsWrittenBeforeIt)
     env.dialogs.clear();
     EXPECT_EQ(add(), CDImportRun::End::NotAdded);
     EXPECT_EQ(env.dialogs.messages(), QStringList{kNoTracksToAdd});
+}
+
+// Another program in the middle of a write on the catalogue: the add says
+// so in the words every writer uses, once, with no error report, writes
+// nothing and leaves the list to be added once that write is over.
+TEST_F(CDImportTest, AnotherProgramsWriteIsToldPlainlyAndTheListStaysToAdd)
+{
+    {
+        OtherWriter other(state().catalogPath());
+        EXPECT_EQ(add("B1"), CDImportRun::End::Failed);
+    }
+    EXPECT_EQ(env.dialogs.messages(), QStringList{kCatalogueBusyMessage});
+    EXPECT_FALSE(env.exists("error.txt"));
+    EXPECT_TRUE(rows("B1").isEmpty());
+    EXPECT_TRUE(controller.ui.addVisible);
+
+    env.dialogs.clear();
+    EXPECT_EQ(add("B1"), CDImportRun::End::Added);
+    EXPECT_EQ(rows("B1", {"ID", "Song_Title"}), QStringList({"B1|Song One", "B1|Song Two", "B1|Song Three"}));
 }
 
 TEST_F(CDImportTest, ThePerCdQuestions)

@@ -529,3 +529,46 @@ TEST_F(CDWindowControllerTest, LoadFailuresByTheirStep)
         EXPECT_EQ(bound, c.end == CDWindowController::LoadEnd::Done);
     }
 }
+
+// The CD database out of reach: the answers of the album lookup and of the
+// server list both fail, the second arriving while the first message is
+// still up. One message at a time: the next once the first is answered,
+// the same one not twice.
+TEST_F(CDWindowControllerTest, MessagesOfTheControlsEventsComeOneAtATime)
+{
+    const QString servers = QStringLiteral("Cannot actually retrieve CDDB servers");
+    const auto album = [this] { emit control.albumInfoAnswered(0, 0); };
+    const auto serverList = [this] { emit control.serverListAnswered(false); };
+    const struct {
+        const char *what;
+        std::function<void()> first;
+        std::function<void()> meanwhile;
+        QStringList shown;
+    } cases[] = {
+        {"the album, then the servers", album, serverList, {kCddbNotAvailable, servers}},
+        {"the servers, then the album", serverList, album, {servers, kCddbNotAvailable}},
+        {"two lookups failing", album, album, {kCddbNotAvailable}},
+        {"the servers, then the album of a drive no longer ready", serverList,
+         [this] {
+             control.drives[0].disc.trackCount = cd::kDriveNotReady;
+             emit control.albumInfoAnswered(0, 1);
+         },
+         {servers, "CD drive not ready"}},
+    };
+    controller.ui.drive = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        env.dialogs.clear();
+        qsizetype shownMeanwhile = -1;
+        env.dialogs.whileShown([&] {
+            if (shownMeanwhile >= 0)
+                return;
+            c.meanwhile();
+            shownMeanwhile = env.dialogs.messages().size();
+        });
+        c.first();
+        env.dialogs.whileShown({});
+        EXPECT_EQ(shownMeanwhile, 1);
+        EXPECT_EQ(env.dialogs.messages(), c.shown);
+    }
+}

@@ -2,11 +2,13 @@
 #include "audio/MP3ImportRun.h"
 
 #include "MP3Fixture.h"
+#include "app/shared/ErrorReport.h"
 #include "audio/AudioFileSearch.h"
 #include "audio/MP3ImportSpec.h"
 #include "audio/MP3SongStore.h"
 #include "platform/core/TextFile.h"
 #include "platform/media/TagReader.h"
+#include "support/OtherWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -352,4 +354,26 @@ TEST_F(ImportRunTest, UnexpectedErrorKeepsTheSongsStoredBeforeIt)
     EXPECT_EQ(
         env.dialogs.messages().filter("MP3 IMPORT .cmd.import.click  error$=File not found code= 53 line= 110").size(),
         1);
+}
+
+// Another program in the middle of a write on the catalogue: the run says
+// so in the words every writer uses, once, with no error report, and
+// stores nothing; the same import runs whole once that write is over.
+TEST_F(ImportRunTest, AnotherProgramsWriteIsToldPlainlyAndNothingIsStored)
+{
+    const QString a = tagged("a.mp3", {"A", "T1", "", "", "", ""});
+    const QString b = tagged("b.mp3", {"A", "T2", "", "", "", ""});
+    queue({a, b});
+    {
+        OtherWriter other(state().catalogPath());
+        EXPECT_EQ(import(), RunEnd::Failed);
+    }
+    EXPECT_EQ(env.dialogs.messages(), QStringList{kCatalogueBusyMessage});
+    EXPECT_FALSE(env.exists("error.txt"));
+    EXPECT_TRUE(rows({"Song_Title"}).isEmpty());
+
+    env.dialogs.clear();
+    queue({a, b});
+    EXPECT_EQ(import(), RunEnd::Finished);
+    EXPECT_EQ(rows({"Song_Title"}), (QStringList{"T1", "T2"}));
 }

@@ -3,9 +3,11 @@
 #include "editing/CaseChange.h"
 
 #include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
 #include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
 #include "platform/db/PlainSqlite.h"
+#include "support/OtherWriter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -667,4 +669,28 @@ TEST_F(BatchTest, TrimmingTitlesAndArtistsKeepsNulls)
     EXPECT_EQ(column(QStringLiteral("Artist")), (QStringList{"<null>", "Band"}));
     EXPECT_EQ(env.dialogs.lastMessage(), QStringLiteral("completed"));
     EXPECT_EQ(caption, QStringLiteral("Mass Corrections/Edit Form"));
+}
+
+// Another program in the middle of a write on the catalogue: a batch
+// correction says so in the words every writer uses, once, with no error
+// report, and changes nothing; the same correction runs once that write is
+// over.
+TEST_F(BatchTest, AnotherProgramsWriteIsToldPlainlyAndNothingChanges)
+{
+    songs({{"1", "Smith", "Jones", "1", {}, {}}, {"2", "Brown", "Keep", "2", {}, {}}});
+    ops();
+    {
+        test::OtherWriter other(path);
+        env.dialogs.answer(Answer::Yes, QStringLiteral(" 2 will be"));
+        ops().copyWhole(QStringLiteral("Song Title"), QStringLiteral("replace"), QStringLiteral("Artist"));
+    }
+    EXPECT_EQ(env.dialogs.messages().filter(QStringLiteral("will be")).size(), 1);
+    EXPECT_EQ(env.dialogs.lastMessage(), kCatalogueBusyMessage);
+    EXPECT_EQ(env.dialogs.messages().count(kCatalogueBusyMessage), 1);
+    EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
+    EXPECT_EQ(column(QStringLiteral("Artist")), (QStringList{"Jones", "Keep"}));
+
+    env.dialogs.answer(Answer::Yes, QStringLiteral(" 2 will be"));
+    ops().copyWhole(QStringLiteral("Song Title"), QStringLiteral("replace"), QStringLiteral("Artist"));
+    EXPECT_EQ(column(QStringLiteral("Artist")), (QStringList{"Smith", "Brown"}));
 }

@@ -6,7 +6,9 @@
 #include "app/frmMusic.h"
 #include "app/getfields.h"
 #include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
 #include "platform/db/Dao.h"
+#include "support/OtherWriter.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
@@ -576,4 +578,31 @@ TEST_F(frmAddFromMainTest, TheAddManuallyMenuHidesTheMainWindowWhichShowsTheNewS
     EXPECT_FALSE(main->isHidden());
     EXPECT_EQ(Forms::find<frmMusic>(), main); // shown again, not loaded anew
     EXPECT_TRUE(env.dialogs.messages().isEmpty()) << env.dialogs.messages().join("\n").toStdString();
+}
+
+// Another program in the middle of a write on the catalogue: the save says
+// so in the words every writer uses, once, stores nothing and keeps the
+// answers; Save stores the song once that write is over.
+TEST_F(frmAddTest, AnotherProgramsWriteIsToldPlainlyAndTheAnswersStay)
+{
+    questions("ID\r\nArtist\r\n");
+    frmAdd *w = open();
+    QTest::mouseClick(w->cmdAddNewSongs, Qt::LeftButton);
+    answer(w, "A1");
+    answer(w, "Abba");
+    {
+        test::OtherWriter other(env.path("music.mdb"));
+        env.dialogs.clear();
+        answer(w, "");
+    }
+    EXPECT_EQ(env.dialogs.messages(), QStringList{kCatalogueBusyMessage});
+    EXPECT_FALSE(env.exists("error.txt"));
+    EXPECT_EQ(songs().size(), 0);
+    EXPECT_EQ(w->answers.answercount, 2);
+    ASSERT_FALSE(w->cmdSave->isHidden());
+
+    env.dialogs.clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(songs().size(), 1);
+    EXPECT_EQ(songs()[0].value("Artist").toString(), "Abba");
 }

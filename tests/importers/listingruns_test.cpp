@@ -10,9 +10,11 @@
 #include "importers/XmixImport.h"
 
 #include "app/shared/AppState.h"
+#include "app/shared/ErrorReport.h"
 #include "platform/core/Progress.h"
 #include "platform/db/Dao.h"
 #include "platform/db/PlainSqlite.h"
+#include "support/OtherWriter.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
@@ -451,6 +453,30 @@ TEST_P(ListingDatabaseRun, ListingDatabasesOtherToolsLeft)
         EXPECT_EQ(env.dialogs.messages(), refusal);
         EXPECT_TRUE(rows().isEmpty());
     }
+}
+
+// Another program in the middle of a write on the catalogue: the run says
+// so in the words every writer uses, once, with no program error, and
+// leaves nothing half imported; once that write is over the same import
+// runs whole.
+TEST_P(ListingRuns, AnotherProgramsWriteIsToldPlainlyAndNothingIsHalfImported)
+{
+    spec("ARTIST=Artist\r\nDISCID=ID\r\n");
+    listing({{"DJ-7", "Abba"}, {"DJ-7", "Bee Gees"}, {"DJ-8", "Chic"}});
+    test::OtherWriter other(env.path("music.mdb"));
+    env.dialogs.input("yes", "type the word    yes");
+    EXPECT_EQ(run({"DJ-7", "DJ-8"}), ImportRun::Outcome::Ended);
+    other.release();
+    data2.close();
+    EXPECT_EQ(env.dialogs.texts(), (QStringList{kConfirm, kCatalogueBusyMessage}));
+    EXPECT_FALSE(env.exists("error.txt"));
+    EXPECT_TRUE(rows().isEmpty());
+
+    env.dialogs.clear();
+    env.dialogs.input("yes", "type the word    yes");
+    EXPECT_EQ(run({"DJ-7", "DJ-8"}), ImportRun::Outcome::Done);
+    data2.close();
+    EXPECT_EQ(rows().size(), 3);
 }
 
 namespace {

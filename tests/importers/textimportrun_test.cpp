@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importers/TextImportRun.h"
 
+#include "app/shared/ErrorReport.h"
 #include "platform/core/ValueText.h"
 #include "platform/db/Dao.h"
+#include "support/OtherWriter.h"
 #include "support/TestCatalogue.h"
 #include "support/TestEnvironment.h"
 
@@ -304,4 +306,22 @@ TEST_F(TextImportRunTest, RefusalsBeforeAnythingIsWritten)
         EXPECT_EQ(rowCount(catalogue()), 1);
         EXPECT_EQ(data.recordSource(), kResults);
     }
+}
+
+// Another program in the middle of a write on the catalogue: said in the
+// words every writer uses, once, and no song of the file is half stored.
+TEST_F(TextImportRunTest, AnotherProgramsWriteIsToldPlainlyAndNothingIsStored)
+{
+    const TextImportState s = wizard("ID|Artist\r\nD1|Abba\r\nD2|Cher\r\n", {"1=ID", "2=Artist"}, 2);
+    OtherWriter other(catalogue());
+    const TextImportOutcome o = run(s);
+    other.release();
+    EXPECT_EQ(o.end, TextImportOutcome::End::Failed);
+    EXPECT_EQ(env.dialogs.texts(), QStringList{kCatalogueBusyMessage});
+    EXPECT_FALSE(env.exists("error.txt"));
+    EXPECT_EQ(values(catalogue(), "ID"), QStringList{"OLD"});
+
+    env.dialogs.clear();
+    EXPECT_EQ(run(s).end, TextImportOutcome::End::Done);
+    EXPECT_EQ(values(catalogue(), "ID", "[ID] <> 'OLD' ORDER BY [ID]"), (QStringList{"D1", "D2", "ID"}));
 }

@@ -31,9 +31,36 @@ TEST(M3uListNames, ANameStaysInsideTheFolderOfLists)
                  {"up..there", false},
                  {".hidden", false},
                  {"tab\there", false},
+                 {"form\ffeed", false},
+                 {"next\u2028line", false},
                  {"party.m3u", true}};
     for (const auto &c : cases)
         EXPECT_EQ(isUsableListName(QString::fromUtf8(c.name)), c.usable) << c.name;
+}
+
+// Each of these ends a line for some reader of the list: a song path
+// holding one would read as two entries.
+TEST(M3uListSongs, APathHoldingAnyLineBreakingCharacterIsNoSongOfTheList)
+{
+    const struct {
+        const char *what;
+        QString path;
+        bool usable;
+    } cases[] = {
+        {"plain", QStringLiteral("/music/a b.mp3"), true},
+        {"accented", QString::fromUtf8("/music/Zo\u00eb \u2013 live.mp3"), true},
+        {"empty", QString(), false},
+        {"tab", QStringLiteral("/music/a\tb.mp3"), false},
+        {"line feed", QStringLiteral("/music/a\nb.mp3"), false},
+        {"carriage return", QStringLiteral("/music/a\rb.mp3"), false},
+        {"vertical tab", QStringLiteral("/music/a\vb.mp3"), false},
+        {"form feed", QStringLiteral("/music/a\fb.mp3"), false},
+        {"next line U+0085", QStringLiteral("/music/a") + QChar(0x85) + QStringLiteral("b.mp3"), false},
+        {"line separator U+2028", QStringLiteral("/music/a") + QChar(0x2028) + QStringLiteral("b.mp3"), false},
+        {"paragraph separator U+2029", QStringLiteral("/music/a") + QChar(0x2029) + QStringLiteral("b.mp3"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isUsableSongPath(c.path), c.usable) << c.what;
 }
 
 TEST(M3uListNames, AListGetsOneM3uEndingAndNoLongerANameThanAFileMayHave)

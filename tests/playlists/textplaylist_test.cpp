@@ -37,6 +37,10 @@ protected:
                  .row({"A01", "Seventeen letters", "Abba", 120, "Gold"})
                  .row({"A02", "Short", QVariant(), 96})
                  .row({"A03", "Two\r\nlines", "Tab\tbed", 100, "Line\nfeed\r"})
+                 .row({"A04", QStringLiteral("V\vF\fN") + QChar(0x85) + QStringLiteral("end"),
+                       QStringLiteral("L") + QChar(0x2028) + QStringLiteral("P") + QChar(0x2029)
+                           + QStringLiteral("x"),
+                       90, QStringLiteral("bell\aesc\x1b")})
                  .create();
     }
     QString line(const QString &select, const QStringList &names, const QString &width, int fieldcount = 5)
@@ -70,6 +74,11 @@ TEST_F(TextPlaylistTest, EachChosenCategoryIsOneColumnOfTheWidth)
          {"Song_Title", "Artist", "Album"},
          "12",
          " Two  lines   Tab bed      Line feed   "},
+        // So is every other character a reader may take as a line end.
+        {QStringLiteral("SELECT * FROM MUSIC WHERE [ID] = 'A04'"),
+         {"Song_Title", "Artist", "Album"},
+         "9",
+         " V F N end L P x     bell esc "},
         {QStringLiteral("SELECT [ID], [Artist] FROM MUSIC WHERE [ID] = 'A01'"),
          {"Song_Title", "Artist"},
          "5",

@@ -208,6 +208,15 @@ void ScriptedDialogs::expectAllUsed()
     m_script.clear();
 }
 
+void ScriptedDialogs::runWhileShown()
+{
+    if (!m_whileShown || m_inWhileShown)
+        return;
+    m_inWhileShown = true;
+    m_whileShown();
+    m_inWhileShown = false;
+}
+
 void ScriptedDialogs::clear()
 {
     m_script.clear();
@@ -242,6 +251,7 @@ bool ScriptedDialogs::take(const QString &kind, const QString &shownText, Entry 
 Answer ScriptedDialogs::msgBox(const QString &prompt, Buttons buttons, Icon, const QString &title)
 {
     m_shown.append({QStringLiteral("msgbox"), prompt, title, buttons, {}});
+    runWhileShown();
     if (buttons == Buttons::OK)
         return Answer::OK;
     QList<Answer> allowed;
@@ -269,6 +279,7 @@ Answer ScriptedDialogs::msgBox(const QString &prompt, Buttons buttons, Icon, con
 QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title, const QString &preset)
 {
     m_shown.append({QStringLiteral("inputbox"), prompt, title, Buttons::OKCancel, preset});
+    runWhileShown();
     Entry e;
     if (!take(QStringLiteral("inputbox"), prompt, e) || e.cancel)
         return {};
@@ -278,6 +289,7 @@ QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title, c
 std::optional<QString> ScriptedDialogs::askText(const QString &prompt, const QString &title, const QString &preset)
 {
     m_shown.append({QStringLiteral("inputbox"), prompt, title, Buttons::OKCancel, preset});
+    runWhileShown();
     Entry e;
     if (!take(QStringLiteral("inputbox"), prompt, e) || e.cancel)
         return std::nullopt;
@@ -287,6 +299,7 @@ std::optional<QString> ScriptedDialogs::askText(const QString &prompt, const QSt
 QString ScriptedDialogs::passwordBox(const QString &prompt, const QString &title)
 {
     m_shown.append({QStringLiteral("passwordbox"), prompt, title, Buttons::OKCancel, {}});
+    runWhileShown();
     Entry e;
     if (!take(QStringLiteral("passwordbox"), prompt, e) || e.cancel)
         return {};

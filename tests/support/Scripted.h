@@ -67,6 +67,9 @@ public:
     ScriptedDialogs &cancelPrinter();
     ScriptedDialogs &exec(int result, std::function<void(QDialog *)> action = {});
     ScriptedDialogs &modal(std::function<void(QWidget *)> action = {});
+    // Runs action whenever a message, input or password box comes up, as
+    // the events a real box lets run would (not again while it runs).
+    void whileShown(std::function<void()> action) { m_whileShown = std::move(action); }
 
     // How a window shown modally without a script entry is put away so the
     // test goes on (it is hidden). The tests of windows install it; the
@@ -114,6 +117,9 @@ private:
     };
     // The next entry when it fits the kind asked, else a test failure.
     bool take(const QString &kind, const QString &shownText, Entry &out);
+    void runWhileShown();
+    std::function<void()> m_whileShown;
+    bool m_inWhileShown = false;
     std::deque<Entry> m_script;
     bool m_answerRestSafely = false;
     QList<Shown> m_shown;

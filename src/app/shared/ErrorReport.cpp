@@ -12,6 +12,7 @@
 #include "platform/db/Dao.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace corvane {
@@ -159,14 +160,29 @@ void errorhandler(QString &location, QString &errtext, const Error &error, int l
     });
 }
 
+bool toldCatalogueBusy(const Error &error)
+{
+    if (!dao::isLockedByAnotherProgram(error))
+        return false;
+    services().dialogs->msgBox(kCatalogueBusyMessage);
+    return true;
+}
+
 void reportError(const QString &location, const Error &error, int line, const QString &detail)
 {
     // Another program writing the catalogue is no fault of the program's:
     // the user is told so, and nothing is reported or logged.
-    if (dao::isLockedByAnotherProgram(error)) {
-        services().dialogs->msgBox(kCatalogueBusyMessage);
+    if (toldCatalogueBusy(error))
         return;
-    }
+    // The report's boxes let window events run: a handler they set off
+    // again (a box taking the focus from the control whose lost-focus
+    // handler failed) would stack a second report over the first. Only the
+    // first is shown; one raised meanwhile is dropped.
+    static bool reporting = false;
+    if (reporting)
+        return;
+    reporting = true;
+    const auto done = qScopeGuard([] { reporting = false; });
     AppState &s = state();
     s.errlocation = location;
     s.errtext = error.description();

@@ -30,9 +30,17 @@ namespace corvane {
 inline const QString kCatalogueBusyMessage =
     QStringLiteral("Another program is writing to this catalogue at the moment. Please wait a moment and try again.");
 
+// True, once the user is told so with kCatalogueBusyMessage, when error is
+// that of a catalogue another program was writing
+// (dao::isLockedByAnotherProgram). Every trap that has a message of its own
+// for a failed write asks this first, so such an error is told in these
+// words, once, and never offered as a program error.
+bool toldCatalogueBusy(const Error &error);
+
 // Fills the run-wide error record and runs errorhandler on it; an error of
-// a catalogue another program was writing (dao::isLockedByAnotherProgram)
-// is only told to the user, with kCatalogueBusyMessage.
+// a catalogue another program was writing is only told to the user
+// (toldCatalogueBusy). One report at a time: a report raised while another
+// is shown (by a handler its boxes set off) is dropped.
 void reportError(const QString &location, const Error &error, int line, const QString &detail);
 
 // The report itself. errtext has its blanks replaced by "_" in place.

@@ -151,7 +151,8 @@ void AlbumCommands::renumberTracks()
         const Error e = writes.commitAfterError(rs);
         run.reset();
         a.main->DBGrid1().refresh();
-        say(QStringLiteral("RENUM error ") + e.description());
+        if (!toldCatalogueBusy(e))
+            say(QStringLiteral("RENUM error ") + e.description());
     }
 }
 

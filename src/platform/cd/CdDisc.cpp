@@ -3,15 +3,22 @@
 
 #include "platform/cd/CdioSource.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cdio/cdio.h>
 #include <cdio/cdtext.h>
 #include <cdio/device.h>
 #include <cdio/logging.h>
 
+#include <map>
 #include <memory>
+
+#include <sys/stat.h>
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -74,16 +81,78 @@ QString deviceDescription(const QString &device)
     return QStringLiteral("CD drive");
 }
 
+bool isRegularFile(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The file a cue sheet's FILE line names, taken relative to the sheet's
+// folder (a name written with backslashes too); empty when the sheet names
+// none, or more than one (libcdio reads one BIN per sheet).
+QString binNamedBy(const QString &cue)
+{
+    QFile f(cue);
+    if (!isRegularFile(cue) || !f.open(QIODevice::ReadOnly))
+        return {};
+    // A cue sheet is a few lines a track; anything much larger is no sheet.
+    const QString text = QString::fromUtf8(f.read(1 << 20));
+    static const QRegularExpression fileLine(
+        QStringLiteral("^\\s*FILE\\s+(?:\"([^\"]+)\"|(\\S+))"),
+        QRegularExpression::MultilineOption); // libcdio takes its keywords in capitals only
+    QString named;
+    for (auto it = fileLine.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        name.replace(u'\\', u'/');
+        if (!named.isEmpty() && named != name)
+            return {};
+        named = name;
+    }
+    if (named.isEmpty())
+        return {};
+    return QDir::cleanPath(QFileInfo(cue).absoluteDir().filePath(named));
+}
+
+// libcdio reads the BIN named after the cue sheet (disc1.cue, disc1.bin)
+// whatever the sheet's FILE line says. A sheet whose FILE line names
+// another file is opened through a folder of our own that holds links
+// named as libcdio wants them; the folder stays until the program ends, as
+// libcdio opens the BIN only when it first reads it.
+QString cueAsLibcdioReadsIt(const QString &cue)
+{
+    const QString bin = binNamedBy(cue);
+    const QFileInfo info(cue);
+    const QString derived = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".bin"));
+    if (bin.isEmpty() || QFileInfo(bin).absoluteFilePath() == QFileInfo(derived).absoluteFilePath()
+        || !isRegularFile(bin))
+        return cue;
+    static QMutex lock;
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> folders;
+    const QMutexLocker locked(&lock);
+    const QString key = info.absoluteFilePath() + u'\n' + bin;
+    auto it = folders.find(key);
+    if (it == folders.end()) {
+        auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/corvane-cue-XXXXXX"));
+        if (!folder->isValid()
+            || !QFile::link(info.absoluteFilePath(), folder->filePath(QStringLiteral("disc.cue")))
+            || !QFile::link(QFileInfo(bin).absoluteFilePath(), folder->filePath(QStringLiteral("disc.bin"))))
+            return cue;
+        it = folders.emplace(key, std::move(folder)).first;
+    }
+    return it->second->filePath(QStringLiteral("disc.cue"));
+}
+
 } // namespace
 
 CdIo_t *openCdio(const QString &source)
 {
     quietLibcdio();
-    const QByteArray path = QFile::encodeName(source);
     const driver_id_t driver = driverFor(source);
     if (driver == DRIVER_BINCUE && source.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
-        return cdio_open_bincue(path.constData());
-    return cdio_open(path.constData(), driver);
+        return cdio_open_bincue(QFile::encodeName(source).constData());
+    const QString opened = driver == DRIVER_BINCUE ? cueAsLibcdioReadsIt(source) : source;
+    return cdio_open(QFile::encodeName(opened).constData(), driver);
 }
 
 bool isImagePath(const QString &path)

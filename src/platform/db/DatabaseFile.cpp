@@ -9,11 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -137,17 +141,62 @@ QFileDevice::Permissions newFilePermissions()
     return p;
 }
 
+// True while some copy holds the file (the flock every copy in the making
+// keeps on its new file); a file that cannot be opened counts as held.
+bool heldByACopy(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno != ENOENT;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// The new file of a copy cut short (the program killed, the machine down)
+// stays in the target's folder under the name of a copy in the making, with
+// its journal, and may be as large as the catalogue: the next copy into that
+// folder removes them. Only names of that one pattern go (".", a catalogue
+// file's name ending in ".mdb", "." and six letters or digits, perhaps a
+// journal's ending), and none that a running copy still holds.
+void removeLeftoverCopies(const QDir &folder)
+{
+    static const QRegularExpression journal(QStringLiteral("-(journal|wal|shm)$"));
+    static const QRegularExpression ours(QStringLiteral("^\\..+\\.mdb\\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList copies;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        QString copy = name;
+        copy.remove(journal);
+        if (!copies.contains(copy))
+            copies << copy;
+    }
+    for (const QString &copy : copies) {
+        const QString path = folder.filePath(copy);
+        if (heldByACopy(path))
+            continue;
+        QFile::remove(path);
+        removeJournalFiles(path);
+    }
+}
+
 // Backup of an SQLite source into a fresh file in dst's folder, then moved
 // over dst.
 void backupIntoNewFile(sqlite3 *source, const QString &dst)
 {
+    removeLeftoverCopies(QFileInfo(dst).absoluteDir());
     QTemporaryFile temp(QFileInfo(dst).absolutePath() + QStringLiteral("/.") + QFileInfo(dst).fileName()
                         + QStringLiteral(".XXXXXX"));
     errno = 0;
     if (!temp.open())
         failWrite(dst, temp.errorString(), errno == ENOSPC || errno == EDQUOT);
     const QString tempName = temp.fileName();
-    temp.close();
+    // Held while the copy is made, so that a copy onto dst running beside
+    // this one never takes the file for a leftover. (SQLite's own locks are
+    // of another kind and never meet this one.)
+    ::flock(temp.handle(), LOCK_EX | LOCK_NB);
     // A journal of an earlier file of that name would be rolled into the copy.
     removeJournalFiles(tempName);
     // The copy gets the permissions the target had, or those of a newly

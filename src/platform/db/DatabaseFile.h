@@ -35,7 +35,9 @@ bool holdsMusicTable(const QString &path);
 // was left behind. The copy is always made as a new file in dst's folder
 // and moved over dst only once complete, after leftover journal files of
 // dst are removed: a failed copy (a full disk) leaves dst as it was and
-// nothing beside it. A catalogue at dst that another program is writing is
+// nothing beside it. What copies into that folder that were killed left
+// (".name.mdb.XXXXXX" and its journals) is removed first, unless a copy
+// still running holds it. A catalogue at dst that another program is writing is
 // left to it (70). Database objects of this process open on dst go over to
 // the copy; other programs still holding the old file open keep it. src and
 // dst must not be the same file (refused with 75).

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/forms/MainWindowFixture.h"
 
+#include "app/shared/ErrorReport.h"
 #include "editing/grid/RowCommands.h"
+#include "support/OtherWriter.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -280,3 +282,50 @@ TEST_F(RowCommands, RightClickOnTheColourColumnOffersTheColoursThatWriteTheCell)
 }
 
 } // namespace
+
+// Another program in the middle of a write on the catalogue: every way the
+// grid writes says so in the words every writer uses, once, with no error
+// report; nothing is changed and the grid shows the stored value.
+TEST_F(RowCommands, AnotherProgramsWriteIsToldPlainlyByEveryGridWriter)
+{
+    search(QStringLiteral("Artist"), QStringLiteral("Velvet"));
+    const struct {
+        const char *what;
+        std::function<void()> write;
+    } cases[] = {
+        {"a cell edit", [this] { w->DBGrid1->setText(QStringLiteral("Changed")); }},
+        {"the right-click edit",
+         [this] {
+             env.dialogs.input(QStringLiteral("Changed"), "EDIT DATA");
+             w->menuItem(QStringLiteral("mnuRCedit"))->trigger();
+         }},
+        {"the Delete button",
+         [this] {
+             env.dialogs.input(QStringLiteral("yes"), "type yes and press OK");
+             w->cmdDelete->click();
+         }},
+        {"a change within the results",
+         [this] {
+             env.dialogs.input(QStringLiteral("Changed"), "THERE IS NO UN-DO");
+             w->menuItem(QStringLiteral("mnuChangedatawithinsearchresultsonly"))->trigger();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        pick(0, QStringLiteral("Artist"));
+        const QString before = dump();
+        const QString shownBefore = w->DBGrid1->text();
+        env.dialogs.clear();
+        {
+            OtherWriter other(catalogue());
+            c.write();
+            env.processEvents();
+        }
+        env.dialogs.expectAllUsed();
+        EXPECT_EQ(env.dialogs.messages(), QStringList{kCatalogueBusyMessage});
+        EXPECT_FALSE(env.exists(QStringLiteral("error.txt")));
+        EXPECT_EQ(dump(), before);
+        pick(0, QStringLiteral("Artist"));
+        EXPECT_EQ(w->DBGrid1->text(), shownBefore);
+    }
+}

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cd/CdDisc.h"
 #include "platform/cd/CddbLookup.h"
+#include "platform/cd/CdioSource.h"
 
 #include "support/CdTestImage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -154,4 +157,65 @@ TEST(CdDisc, ImageNamedByTheEnvironmentIsListedAsADrive)
     qunsetenv(cd::kImageVariable);
     for (const cd::Drive &d : without)
         EXPECT_FALSE(d.image);
+}
+
+// A cue sheet names its BIN on its FILE line, relative to the sheet's
+// folder; the BIN need not share the sheet's name. A FILE line naming what
+// is missing, or no regular file, gives no disc (and never waits on a pipe).
+TEST(CdDisc, TheBinIsTheFileTheCueSheetNames)
+{
+    const ImageDisc image{{{235, "One", {}}, {150, "Two", {}}}, {}, {}};
+    const struct {
+        const char *what;
+        const char *fileLine; // the sheet's FILE line; the BIN is written as disc1.bin in sub/ when it says so
+        bool inSub;
+        bool ready;
+    } cases[] = {
+        {"another name beside the sheet", "FILE \"disc1.bin\" BINARY", false, true},
+        {"unquoted", "FILE disc1.bin BINARY", false, true},
+        {"in a folder below the sheet's", "FILE \"sub/disc1.bin\" BINARY", true, true},
+        {"in a folder below, written with a backslash", "FILE \"sub\\disc1.bin\" BINARY", true, true},
+        {"a file that is not there", "FILE \"elsewhere.bin\" BINARY", false, false},
+        {"a pipe", "FILE \"pipe.bin\" BINARY", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString written = writeCueImage(dir.path(), QStringLiteral("disc1"), image);
+        if (c.inSub) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+            ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("disc1.bin")), dir.filePath(QStringLiteral("sub/disc1.bin"))));
+        }
+        ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.bin"))).constData(), 0600), 0);
+        QFile in(written);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray sheet = in.readAll();
+        in.close();
+        sheet.replace("FILE \"disc1.bin\" BINARY", c.fileLine);
+        const QString cue = dir.filePath(QStringLiteral("disc1n.cue"));
+        QFile out(cue);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(sheet);
+        out.close();
+        QFile::remove(written);
+
+        const cd::DiscContents disc = cd::readDisc(cue);
+        EXPECT_EQ(disc.ready, c.ready);
+        const cd::Track *second = disc.audioTrack(2);
+        if (!c.ready || !second)
+            continue;
+        EXPECT_EQ(disc.names, (QStringList{"One", "Two"}));
+        EXPECT_EQ(second->sectors, 150);
+        // The sound is read from that file: its second track's first frame.
+        QFile bin(dir.filePath(c.inSub ? QStringLiteral("sub/disc1.bin") : QStringLiteral("disc1.bin")));
+        ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(bin.seek(qint64(235) * CDIO_CD_FRAMESIZE_RAW));
+        const QByteArray expected = bin.read(CDIO_CD_FRAMESIZE_RAW);
+        CdIo_t *p = cd::openCdio(cue);
+        ASSERT_NE(p, nullptr);
+        QByteArray frame(CDIO_CD_FRAMESIZE_RAW, '\0');
+        EXPECT_EQ(cdio_read_audio_sectors(p, frame.data(), second->startLsn, 1), DRIVER_OP_SUCCESS);
+        cdio_destroy(p);
+        EXPECT_EQ(frame, expected);
+    }
 }

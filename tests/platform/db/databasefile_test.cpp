@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,6 +17,8 @@
 #include <sys/stat.h>
 #include <csignal>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace dao;
@@ -314,4 +317,58 @@ TEST_F(DatabaseFileTest, ACopyThatFindsTheDiskFullLeavesTheTargetAsItWas)
     for (const int room : {0, 8, 16, 32, 64, 128})
         expected << QStringLiteral("room %1: 61 61, 5 songs, previous, filler listing.mdb music.mdb").arg(room);
     EXPECT_EQ(run.lines, expected);
+}
+
+// A copy killed half-way leaves its new file, under the name of a copy in
+// the making, and its journal in the target's folder. The next copy into
+// that folder removes them, whatever catalogue they were to become, and
+// nothing else: no other name, and no file a running copy holds.
+TEST_F(DatabaseFileTest, ACopyRemovesWhatKilledCopiesIntoItsFolderLeft)
+{
+    makeCatalogue(path("music.mdb"), 3);
+    QTemporaryFile made(path(".backup.mdb.XXXXXX")); // named as a copy names it
+    ASSERT_TRUE(made.open());
+    made.setAutoRemove(false);
+    const QString madeName = QFileInfo(made.fileName()).fileName();
+    made.close();
+    makeCatalogue(made.fileName(), 2);
+    const struct {
+        QString name;
+        bool removed;
+    } cases[] = {
+        {madeName, true},
+        {madeName + "-journal", true},
+        {".music.mdb.Q7x2Lm", true},
+        {".music.mdb.Q7x2Lm-wal", true},
+        {".music_backupB4Repair_2026Mar04_101010.mdb.a1B2c3", true},
+        {".music_backupB4Repair_2026Mar04_101010.mdb.a1B2c3-journal", true},
+        {".old.MDB.zzzzzz", true},
+        {".gone.mdb.k9k9k9-journal", true}, // a journal whose copy is gone
+        {".held.mdb.r4R4r4", false},        // a copy running beside this one
+        {".music.mdb.abc", false},
+        {".music.mdb.abcdefg", false},
+        {"music.mdb.abcdef", false},
+        {".notes.txt.abcdef", false},
+        {".music.mdb", false},
+        {".music.mdb.abc-de", false},
+        {"backup.mdb", false},
+    };
+    for (const auto &c : cases)
+        if (!QFileInfo::exists(path(c.name)))
+            writeBytes(path(c.name), "left");
+    const int held = ::open(QFile::encodeName(path(".held.mdb.r4R4r4")).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    copyDatabaseFile(path("music.mdb"), path("backup.mdb"));
+    ::close(held);
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(QFileInfo::exists(path(c.name)), !c.removed);
+    }
+    EXPECT_EQ(songs(path("backup.mdb")), 3);
+    // The copy itself left nothing of its own beside its target.
+    const QStringList hidden = QDir(dir.path()).entryList({".backup.mdb.*"}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(hidden, QStringList{}) << hidden.join(' ').toStdString();
 }
