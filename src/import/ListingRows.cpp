@@ -8,7 +8,6 @@
 #include "platform/db/JetText.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace corvane {
 
@@ -57,19 +56,14 @@ QStringList wantedKeys(const QVariant &v)
 void ListingRows::clear()
 {
     m_rows.clear();
-    m_values.clear();
     m_fieldOf.clear();
     m_spelt.clear();
+    m_rs = nullptr;
     m_read = false;
-}
-
-void ListingRows::read(dao::Database &db, const QString &select, const QStringList &columns, ImportRun &run)
-{
-    // A SELECT from a subquery is a snapshot: the engine hands its rows over
-    // in one pass instead of fetching them by key.
-    std::unique_ptr<dao::Recordset> rows =
-        db.openRecordset(QStringLiteral("SELECT * FROM (") + select + QLatin1Char(')'));
-    read(*rows, columns, run);
+    m_walk.clear();
+    m_at = -1;
+    m_blockFirst = 0;
+    m_block.clear();
 }
 
 void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun &run)
@@ -82,28 +76,23 @@ void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun
             (void)rs.value(c); // 3265, as any read of a missing column
         at << i;
     }
-    if (!(rs.bof() && rs.eof()))
-        rs.moveFirst();
     const int fields = rs.fieldCount();
     for (int f = 0; f < fields; ++f)
         m_fieldOf.insert(rs.field(f).name.toLower(), f);
     int row = 0;
-    for (; !rs.eof(); rs.moveNext(), ++row) {
+    QString key;
+    // One pass of the engine over the whole result; only the keys are kept.
+    rs.readRowsAt(0, [&](const QVariantList &v) {
         if ((row & 1023) == 0) {
             run.progress().breathe();
             run.stopIfAsked();
         }
-        QVariantList values;
-        values.reserve(fields);
-        for (int f = 0; f < fields; ++f)
-            values << rs.value(f);
-        m_values.append(std::move(values));
-        const QVariantList &v = m_values.constLast();
-        QString key;
         bool null = false;
         if (at.size() == 1) {
             key = storedKey(v[at[0]]);
             null = key.isEmpty();
+        } else {
+            key.clear();
         }
         for (int i = 0; at.size() > 1 && i < at.size() && !null; ++i) {
             const QString part = storedKey(v[at[i]]);
@@ -114,10 +103,63 @@ void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun
         }
         if (!null)
             m_rows[key].append(row);
-    }
+        ++row;
+        return true;
+    });
     if (row > 0)
         rs.moveFirst();
+    m_rs = &rs;
     m_read = true;
+}
+
+void ListingRows::walk(QList<int> positions)
+{
+    m_walk = std::move(positions);
+    m_at = -1;
+    m_blockFirst = 0;
+    m_block.clear();
+}
+
+bool ListingRows::next()
+{
+    if (m_at + 1 >= m_walk.size()) {
+        m_at = m_walk.size();
+        return false;
+    }
+    ++m_at;
+    if (m_at >= m_blockFirst + m_block.size())
+        readBlock(m_at);
+    return true;
+}
+
+// The rows of the walk from index `from`, up to kBlockRows of them, read in
+// as few passes as their positions allow: a pass goes on over a few rows of
+// other entries rather than starting again.
+void ListingRows::readBlock(qsizetype from)
+{
+    constexpr int kGap = 32;
+    const qsizetype end = std::min(from + kBlockRows, m_walk.size());
+    m_blockFirst = from;
+    m_block.resize(end - from);
+    qsizetype want = from;
+    while (want < end) {
+        const qsizetype before = want;
+        int position = m_walk[want];
+        m_rs->readRowsAt(position, [&](const QVariantList &v) {
+            if (position == m_walk[want]) {
+                m_block[want - from] = v;
+                if (++want >= end)
+                    return false;
+            }
+            ++position;
+            return m_walk[want] - position <= kGap;
+        });
+        if (want == before) {
+            // Rows gone from the listing since it was read read as Nulls.
+            for (; want < end; ++want)
+                m_block[want - from] = QVariantList(m_rs->fieldCount());
+        }
+    }
 }
 
 int ListingRows::fieldIndex(const QString &name) const

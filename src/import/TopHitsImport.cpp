@@ -240,6 +240,12 @@ bool TopHitsSource::nextRow(ImportRun &run)
     return false;
 }
 
+void TopHitsSource::beginRow(ImportRun &run)
+{
+    DataControlSource::beginRow(run);
+    m_artistMade = false;
+}
+
 void TopHitsSource::storeAsRead(ImportRun &run, int line, const char *field)
 {
     run.at() = line;
@@ -252,12 +258,17 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
 {
     Step &at = run.at();
     // The artist text, whatever the key: a listing without First or Artist
-    // stops every run here.
-    at = 301;
-    const QVariant first = value(QStringLiteral("First"));
-    const bool noFirst = isNullValue(first);
-    at = m_firstNameFirst ? (noFirst ? 302 : 301) : (noFirst ? 304 : 303);
-    const QString artist = tophits::artistText(first, value(QStringLiteral("Artist")), m_firstNameFirst);
+    // stops every run here. Made at the row's first key; the row's other
+    // keys read the same values.
+    if (!m_artistMade) {
+        at = 301;
+        const QVariant first = value(QStringLiteral("First"));
+        const bool noFirst = isNullValue(first);
+        at = m_firstNameFirst ? (noFirst ? 302 : 301) : (noFirst ? 304 : 303);
+        m_artist = tophits::artistText(first, value(QStringLiteral("Artist")), m_firstNameFirst);
+        m_artistMade = true;
+    }
+    const QString &artist = m_artist;
 
     if (key == QLatin1String("ARTIST=")) {
         at = 304;

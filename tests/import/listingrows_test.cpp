@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace corvane;
 using corvane::test::fld;
 
@@ -87,6 +89,77 @@ TEST(ListingRows, EachValueFindsTheRowsTheEnginesEqualsPicks)
     // A key column the table lacks fails as reading it fails.
     ListingRows missing;
     EXPECT_EQ(test::errorNumberOf([&] { missing.read(*rs, {QStringLiteral("Disc")}, run); }), 3265);
+    rs.reset();
+    db->close();
+}
+
+// An entry's rows are walked with their values read from the listing a block
+// at a time: the values are those of the rows at the positions, whether the
+// rows lie together, a few rows apart or far apart, across blocks; and no
+// more than one block of rows' values is held at once, whatever the size of
+// the listing or the entry.
+TEST(ListingRows, WalkGivesTheValuesOfEachRowHoldingOneBlockAtMost)
+{
+    test::TestEnvironment env;
+    const QString file = env.path("walk.mdb");
+    const int rows = 3000;
+    auto db = test::TestCatalogue(file)
+                  .table(QStringLiteral("tracks"))
+                  .fields({fld("Disc", dao::dbText, 10), fld("Track", dao::dbLong), fld("Title", dao::dbText, 40)})
+                  .create();
+    // Disc "A": rows 0-799 together; "B": every 3rd row from 800 (gaps
+    // inside one pass); "C": every 100th row from 801 (a new pass each);
+    // "D": the rest.
+    {
+        dao::Transaction t(*db);
+        auto add = db->openRecordset(QStringLiteral("tracks"));
+        for (int r = 0; r < rows; ++r) {
+            QString disc = QStringLiteral("D");
+            if (r < 800)
+                disc = QStringLiteral("A");
+            else if ((r - 800) % 3 == 0)
+                disc = QStringLiteral("B");
+            else if (r % 100 == 1)
+                disc = QStringLiteral("C");
+            add->addNew();
+            add->setValue(0, disc);
+            add->setValue(1, r);
+            add->setValue(2, QStringLiteral("Title %1").arg(r));
+            add->update();
+        }
+        add->close();
+        t.commit();
+    }
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM [tracks]"));
+    NoWindow window;
+    NoSource source;
+    Progress progress;
+    ImportRun run({}, window, source, {}, progress);
+    ListingRows grouped;
+    grouped.read(*rs, {QStringLiteral("Disc")}, run);
+    EXPECT_EQ(grouped.heldRows(), 0);
+    int walked = 0;
+    for (const char *disc : {"C", "A", "B", "D", "A"}) {
+        SCOPED_TRACE(disc);
+        const QList<int> positions = grouped.rowsOf({QString::fromLatin1(disc)});
+        grouped.walk(positions);
+        qsizetype at = 0;
+        qsizetype mostHeld = 0;
+        while (grouped.next()) {
+            ASSERT_LT(at, positions.size());
+            const QVariantList &v = grouped.values();
+            EXPECT_EQ(v.value(1).toInt(), positions[at]);
+            EXPECT_EQ(v.value(2).toString(), QStringLiteral("Title %1").arg(positions[at]));
+            EXPECT_EQ(v.value(0).toString(), QString::fromLatin1(disc));
+            mostHeld = std::max(mostHeld, grouped.heldRows());
+            ++at;
+        }
+        EXPECT_EQ(at, positions.size());
+        EXPECT_LE(mostHeld, ListingRows::kBlockRows);
+        EXPECT_FALSE(grouped.next());
+        walked += int(at);
+    }
+    EXPECT_EQ(walked, rows + 800);
     rs.reset();
     db->close();
 }
