@@ -91,7 +91,7 @@ QVariant DataControlSource::value(const QString &field) const
         const int i = m_grouped.fieldIndex(field);
         if (i < 0)
             return rs->value(field); // 3265, as any read of a missing field
-        return m_grouped.values().value(i);
+        return m_grouped.value(i);
     }
     return rs->value(field);
 }

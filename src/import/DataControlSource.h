@@ -53,7 +53,7 @@ protected:
 private:
     dao::DataControl &m_data2;
     bool m_first = true;
-    ListingRows m_grouped;
+    mutable ListingRows m_grouped; // reads the fields a value asks for
     bool m_onGrouped = false; // on a row of the grouped reading's walk
 };
 

@@ -60,6 +60,8 @@ void ListingRows::clear()
     m_spelt.clear();
     m_rs = nullptr;
     m_read = false;
+    m_readFields.clear();
+    m_slot.clear();
     m_walk.clear();
     m_at = -1;
     m_blockFirst = 0;
@@ -79,23 +81,32 @@ void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun
     const int fields = rs.fieldCount();
     for (int f = 0; f < fields; ++f)
         m_fieldOf.insert(rs.field(f).name.toLower(), f);
+    // The blocks read the key columns at first; the fields asked for join
+    // them.
+    m_slot.fill(-1, fields);
+    for (const int i : std::as_const(at)) {
+        if (m_slot[i] < 0) {
+            m_slot[i] = int(m_readFields.size());
+            m_readFields << i;
+        }
+    }
     int row = 0;
     QString key;
-    // One pass of the engine over the whole result; only the keys are kept.
-    rs.readRowsAt(0, [&](const QVariantList &v) {
+    // One pass of the engine over the key columns; only the keys are kept.
+    rs.readFieldsAt(0, at, [&](const QVariantList &v) {
         if ((row & 1023) == 0) {
             run.progress().breathe();
             run.stopIfAsked();
         }
         bool null = false;
-        if (at.size() == 1) {
-            key = storedKey(v[at[0]]);
+        if (v.size() == 1) {
+            key = storedKey(v[0]);
             null = key.isEmpty();
         } else {
             key.clear();
         }
-        for (int i = 0; at.size() > 1 && i < at.size() && !null; ++i) {
-            const QString part = storedKey(v[at[i]]);
+        for (qsizetype i = 0; v.size() > 1 && i < v.size() && !null; ++i) {
+            const QString part = storedKey(v[i]);
             null = part.isEmpty();
             if (i > 0)
                 key += kSeparator;
@@ -132,6 +143,16 @@ bool ListingRows::next()
     return true;
 }
 
+const QVariant &ListingRows::value(int field)
+{
+    if (m_slot[field] < 0) {
+        m_slot[field] = int(m_readFields.size());
+        m_readFields << field;
+        readBlock(m_blockFirst);
+    }
+    return m_block[m_at - m_blockFirst][m_slot[field]];
+}
+
 // The rows of the walk from index `from`, up to kBlockRows of them, read in
 // as few passes as their positions allow: a pass goes on over a few rows of
 // other entries rather than starting again.
@@ -145,7 +166,7 @@ void ListingRows::readBlock(qsizetype from)
     while (want < end) {
         const qsizetype before = want;
         int position = m_walk[want];
-        m_rs->readRowsAt(position, [&](const QVariantList &v) {
+        m_rs->readFieldsAt(position, m_readFields, [&](const QVariantList &v) {
             if (position == m_walk[want]) {
                 m_block[want - from] = v;
                 if (++want >= end)
@@ -157,7 +178,7 @@ void ListingRows::readBlock(qsizetype from)
         if (want == before) {
             // Rows gone from the listing since it was read read as Nulls.
             for (; want < end; ++want)
-                m_block[want - from] = QVariantList(m_rs->fieldCount());
+                m_block[want - from] = QVariantList(m_readFields.size());
         }
     }
 }

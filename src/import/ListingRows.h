@@ -51,11 +51,14 @@ public:
 
     // Walks the rows at positions (ascending, as rowsOf gives them): next()
     // moves to the first, then the following one, false past the last;
-    // values() are the current row's, in the recordset's field order, as a
-    // reading of the recordset gives them now.
+    // value() is a field of the current row (its index in the recordset),
+    // as a reading of the recordset gives it now. Only the fields asked for
+    // are read: a field asked for the first time reads the block again with
+    // it, so a run reads the few fields its keys use, not the listing's every
+    // column.
     void walk(QList<int> positions);
     bool next();
-    const QVariantList &values() const { return m_block[m_at - m_blockFirst]; }
+    const QVariant &value(int field);
     // The rows whose values are held now, and at most.
     qsizetype heldRows() const { return m_block.size(); }
     static constexpr qsizetype kBlockRows = 256;
@@ -74,6 +77,10 @@ private:
     QHash<QString, QList<int>> m_rows;
     dao::Recordset *m_rs = nullptr;
     bool m_read = false;
+    // The fields the blocks read, and the place of each field in them (-1:
+    // not read).
+    QList<int> m_readFields;
+    QList<int> m_slot;
     // The walk: its positions, the current one's index, and the values of
     // the block of its rows from m_blockFirst.
     QList<int> m_walk;

@@ -74,7 +74,7 @@ QVariant ListingTableSource::value(const QString &column) const
     const int i = m_grouped.fieldIndex(column);
     if (i < 0)
         return m_table->value(column); // 3265, as any read of a missing column
-    return m_grouped.values().value(i);
+    return m_grouped.value(i);
 }
 
 QString ListingTableSource::trimmed(const QString &column) const

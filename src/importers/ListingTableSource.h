@@ -78,7 +78,7 @@ private:
     std::shared_ptr<dao::Database> m_db;
     dao::DataControl *m_listing = nullptr;
     std::unique_ptr<dao::Recordset> m_table; // the whole table, read once
-    ListingRows m_grouped;
+    mutable ListingRows m_grouped; // reads the fields a value asks for
     bool m_onRow = false;
 };
 

@@ -147,10 +147,9 @@ TEST(ListingRows, WalkGivesTheValuesOfEachRowHoldingOneBlockAtMost)
         qsizetype mostHeld = 0;
         while (grouped.next()) {
             ASSERT_LT(at, positions.size());
-            const QVariantList &v = grouped.values();
-            EXPECT_EQ(v.value(1).toInt(), positions[at]);
-            EXPECT_EQ(v.value(2).toString(), QStringLiteral("Title %1").arg(positions[at]));
-            EXPECT_EQ(v.value(0).toString(), QString::fromLatin1(disc));
+            EXPECT_EQ(grouped.value(1).toInt(), positions[at]);
+            EXPECT_EQ(grouped.value(2).toString(), QStringLiteral("Title %1").arg(positions[at]));
+            EXPECT_EQ(grouped.value(0).toString(), QString::fromLatin1(disc));
             mostHeld = std::max(mostHeld, grouped.heldRows());
             ++at;
         }

@@ -405,6 +405,11 @@ public:
     // record or touching an edit in progress: for a reader beside the
     // window that shows the rows, such as an export of a grid.
     virtual void readRowsAt(int first, const std::function<bool(const QVariantList &values)> &f) const;
+    // The same for some fields only, their values in the order of `fields`
+    // (indexes; 3265 for one past the end): a pass that needs a few fields
+    // of a wide result reads only those.
+    virtual void readFieldsAt(int first, const QList<int> &fields,
+                              const std::function<bool(const QVariantList &values)> &f) const;
 };
 
 // A data control as the windows use it (frmData, data3, Data1, ...). Set

@@ -83,6 +83,8 @@ public:
     bool completing() const override;
     void readRows(const std::function<bool(const QVariantList &values)> &f) override;
     void readRowsAt(int first, const std::function<bool(const QVariantList &values)> &f) const override;
+    void readFieldsAt(int first, const QList<int> &fields,
+                      const std::function<bool(const QVariantList &values)> &f) const override;
 
 private:
     Connection &conn() const;
@@ -90,7 +92,8 @@ private:
     void loadAll() const;
     QString sortedSql(qint64 limit) const;
     bool loadFirstScreen() const;
-    void walkRows(size_t from, bool goneAsNull,
+    // fields: the fields read, in that order (nullptr: every field).
+    void walkRows(size_t from, bool goneAsNull, const QList<int> *fields,
                   const std::function<bool(size_t at, const QVariantList &values)> &f) const;
     void loadSorted() const;
     const TableDefInfo &definition(Connection &c);

@@ -160,4 +160,40 @@ TEST_F(ReadRows, ReadingFromARowLeavesTheCurrentRecordAndReadsADeletedRowAsNulls
     EXPECT_EQ(rows[3][0], rs->valueAt(3, 0));
 }
 
+// Some fields only: the values of those fields, in the order asked, as the
+// whole rows give them, from any row on, without moving the current record;
+// a field past the end is 3265.
+TEST_F(ReadRows, ReadingSomeFieldsGivesThoseOfTheWholeRows)
+{
+    for (const char *source : {"SELECT * FROM MUSIC", "SELECT * FROM MUSIC ORDER BY [BPM] DESC, [ID]",
+                               "SELECT * FROM MUSIC WHERE [BPM] > 100", "SELECT DISTINCT [Artist], [BPM] FROM MUSIC"}) {
+        SCOPED_TRACE(source);
+        auto rs = db->openRecordset(QString::fromUtf8(source));
+        auto walked = db->openRecordset(QString::fromUtf8(source));
+        const QList<QVariantList> all = walk(*walked);
+        const QList<int> fields = rs->fieldCount() > 2 ? QList<int>{2, 0} : QList<int>{1};
+        QList<QVariantList> expected;
+        for (const QVariantList &row : all) {
+            QVariantList some;
+            for (const int f : fields)
+                some << row[f];
+            expected << some;
+        }
+        if (!rs->eof())
+            rs->moveNext();
+        const int position = rs->absolutePosition();
+        for (const int first : {0, 1}) {
+            QList<QVariantList> rows;
+            rs->readFieldsAt(first, fields, [&](const QVariantList &values) {
+                rows << values;
+                return true;
+            });
+            EXPECT_EQ(rows, expected.mid(first));
+        }
+        EXPECT_EQ(rs->absolutePosition(), position);
+        EXPECT_EQ(errorOf([&] { rs->readFieldsAt(0, {rs->fieldCount()}, [](const QVariantList &) { return true; }); }),
+                  3265);
+    }
+}
+
 } // namespace
