@@ -168,7 +168,12 @@ void ListingRows::readBlock(qsizetype from)
         int position = m_walk[want];
         m_rs->readFieldsAt(position, m_readFields, [&](const QVariantList &v) {
             if (position == m_walk[want]) {
-                m_block[want - from] = v;
+                // Value by value into the room the row had before: no new
+                // list for each row.
+                QVariantList &row = m_block[want - from];
+                row.resize(v.size());
+                for (qsizetype k = 0; k < v.size(); ++k)
+                    row[k] = v[k];
                 if (++want >= end)
                     return false;
             }
