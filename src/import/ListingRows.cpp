@@ -8,6 +8,7 @@
 #include "platform/db/JetText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvane {
 
@@ -17,6 +18,10 @@ const QChar kSeparator(0x1f);
 
 QString numberKey(double v)
 {
+    // A whole number writes its digits (the same text as below, without the
+    // slow exact conversion of a double).
+    if (std::fabs(v) < 1e15 && v == std::trunc(v))
+        return QLatin1Char('n') + QString::number(qint64(v));
     return QLatin1Char('n') + QString::number(v == 0 ? 0.0 : v, 'g', 17);
 }
 
