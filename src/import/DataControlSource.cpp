@@ -29,6 +29,7 @@ void refuseListingWithoutOwnRows(ImportRun &run, const dao::DataControl &listing
 void DataControlSource::openListing(const QString &database, const QString &connect, const QString &recordSource)
 {
     m_grouped.clear();
+    m_onGrouped = false;
     m_data2.setDatabaseName(database);
     m_data2.setConnect(connect);
     m_data2.setRecordSource(recordSource);
@@ -42,18 +43,13 @@ bool DataControlSource::selectRows(ImportRun &run)
         dao::Recordset *rs = m_data2.recordset();
         if (!rs)
             throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
-        if (!m_grouped.isRead()) {
-            // The listing's whole table, as open() chose it, read in one pass.
-            const QString source = m_data2.recordSource().trimmed();
-            if (source.startsWith(QLatin1String("select "), Qt::CaseInsensitive) && m_data2.database())
-                m_grouped.read(*m_data2.database(), source, columns, run);
-            else
-                m_grouped.read(*rs, columns, run);
-        }
-        m_rows = m_grouped.rowsOf(groupValues(run));
-        m_next = 0;
-        m_current = -1;
-        return !m_rows.isEmpty();
+        if (!m_grouped.isRead() || m_grouped.recordset() != rs)
+            m_grouped.read(*rs, columns, run); // the listing's whole table, as open() chose it
+        QList<int> rows = m_grouped.rowsOf(groupValues(run));
+        const bool any = !rows.isEmpty();
+        m_grouped.walk(std::move(rows));
+        m_onGrouped = false;
+        return any;
     }
     m_data2.setRecordSource(rowsQuery(run));
     run.at() = rowsReadLine;
@@ -70,13 +66,10 @@ bool DataControlSource::nextRow(ImportRun &run)
     if (!rs)
         return false;
     if (!groupColumns().isEmpty()) {
-        // The values come from the one reading; the recordset stays where
-        // that reading left it.
-        m_current = -1;
-        if (m_next >= m_rows.size())
-            return false;
-        m_current = m_rows[m_next++];
-        return true;
+        // The recordset stays where the reading left it; the values come
+        // from the walk.
+        m_onGrouped = m_grouped.next();
+        return m_onGrouped;
     }
     if (m_first) {
         m_first = false;
@@ -92,8 +85,7 @@ bool DataControlSource::nextRow(ImportRun &run)
 void DataControlSource::close()
 {
     m_grouped.clear();
-    m_rows.clear();
-    m_current = -1;
+    m_onGrouped = false;
     m_data2.close();
 }
 
@@ -102,11 +94,11 @@ QVariant DataControlSource::value(const QString &field) const
     const dao::Recordset *rs = m_data2.recordset();
     if (!rs)
         throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
-    if (m_current >= 0) {
+    if (m_onGrouped) {
         const int i = m_grouped.fieldIndex(field);
         if (i < 0)
             return rs->value(field); // 3265, as any read of a missing field
-        return m_grouped.valuesAt(m_current).value(i);
+        return m_grouped.value(i);
     }
     return rs->value(field);
 }

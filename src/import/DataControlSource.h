@@ -53,10 +53,8 @@ protected:
 private:
     dao::DataControl &m_data2;
     bool m_first = true;
-    ListingRows m_grouped;
-    QList<int> m_rows; // the entry's rows, grouped reading
-    qsizetype m_next = 0;
-    int m_current = -1; // the position of the current row, grouped reading
+    mutable ListingRows m_grouped; // reads the fields a value asks for
+    bool m_onGrouped = false; // on a row of the grouped reading's walk
 };
 
 // Ends the run with a message when the listing database's table keeps no

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace corvane {
 
@@ -21,6 +20,10 @@ const QChar kSeparator(0x1f);
 
 QString numberKey(double v)
 {
+    // A whole number writes its digits (the same text as below, without the
+    // slow exact conversion of a double).
+    if (std::fabs(v) < 1e15 && v == std::trunc(v))
+        return QLatin1Char('n') + QString::number(qint64(v));
     return QLatin1Char('n') + QString::number(v == 0 ? 0.0 : v, 'g', 17);
 }
 
@@ -118,19 +121,16 @@ void ListingRows::clear()
 {
     m_rows.clear();
     m_rules.clear();
-    m_values.clear();
     m_fieldOf.clear();
     m_spelt.clear();
+    m_rs = nullptr;
     m_read = false;
-}
-
-void ListingRows::read(dao::Database &db, const QString &select, const QStringList &columns, ImportRun &run)
-{
-    // A SELECT from a subquery is a snapshot: the engine hands its rows over
-    // in one pass instead of fetching them by key.
-    std::unique_ptr<dao::Recordset> rows =
-        db.openRecordset(QStringLiteral("SELECT * FROM (") + select + QLatin1Char(')'));
-    read(*rows, columns, run);
+    m_readFields.clear();
+    m_slot.clear();
+    m_walk.clear();
+    m_at = -1;
+    m_blockFirst = 0;
+    m_block.clear();
 }
 
 void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun &run)
@@ -147,31 +147,37 @@ void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun
         const dao::FieldInfo field = rs.field(i);
         m_rules.append({dao::affinityOf(field), field.type == dao::dbText || field.type == dao::dbMemo});
     }
-    if (!(rs.bof() && rs.eof()))
-        rs.moveFirst();
     const int fields = rs.fieldCount();
     for (int f = 0; f < fields; ++f)
         m_fieldOf.insert(rs.field(f).name.toLower(), f);
+    // The blocks read the key columns at first; the fields asked for join
+    // them.
+    m_slot.fill(-1, fields);
+    for (const int i : std::as_const(at)) {
+        if (m_slot[i] < 0) {
+            m_slot[i] = int(m_readFields.size());
+            m_readFields << i;
+        }
+    }
     int row = 0;
-    for (; !rs.eof(); rs.moveNext(), ++row) {
+    QString key;
+    // One pass of the engine over the key columns, their values as the file
+    // holds them (as the engine compares, before a field's kind turns a
+    // number in a column without a type into text); only the keys are kept.
+    rs.readFieldsAt(0, at, dao::ValuesAs::File, [&](const QVariantList &v) {
         if ((row & 1023) == 0) {
             run.progress().breathe();
             run.stopIfAsked();
         }
-        QVariantList values;
-        values.reserve(fields);
-        for (int f = 0; f < fields; ++f)
-            values << rs.value(f);
-        m_values.append(std::move(values));
-        // Keyed by the values as the file holds them, as the engine compares.
-        QString key;
         bool null = false;
-        if (at.size() == 1) {
-            key = storedKey(rs.fileValue(at[0]), m_rules[0]);
+        if (v.size() == 1) {
+            key = storedKey(v[0], m_rules[0]);
             null = key.isEmpty();
+        } else {
+            key.clear();
         }
-        for (int i = 0; at.size() > 1 && i < at.size() && !null; ++i) {
-            const QString part = storedKey(rs.fileValue(at[i]), m_rules[i]);
+        for (qsizetype i = 0; v.size() > 1 && i < v.size() && !null; ++i) {
+            const QString part = storedKey(v[i], m_rules[i]);
             null = part.isEmpty();
             if (i > 0)
                 key += kSeparator;
@@ -179,10 +185,78 @@ void ListingRows::read(dao::Recordset &rs, const QStringList &columns, ImportRun
         }
         if (!null)
             m_rows[key].append(row);
-    }
+        ++row;
+        return true;
+    });
     if (row > 0)
         rs.moveFirst();
+    m_rs = &rs;
     m_read = true;
+}
+
+void ListingRows::walk(QList<int> positions)
+{
+    m_walk = std::move(positions);
+    m_at = -1;
+    m_blockFirst = 0;
+    m_block.clear();
+}
+
+bool ListingRows::next()
+{
+    if (m_at + 1 >= m_walk.size()) {
+        m_at = m_walk.size();
+        return false;
+    }
+    ++m_at;
+    if (m_at >= m_blockFirst + m_block.size())
+        readBlock(m_at);
+    return true;
+}
+
+const QVariant &ListingRows::value(int field)
+{
+    if (m_slot[field] < 0) {
+        m_slot[field] = int(m_readFields.size());
+        m_readFields << field;
+        readBlock(m_blockFirst);
+    }
+    return m_block[m_at - m_blockFirst][m_slot[field]];
+}
+
+// The rows of the walk from index `from`, up to kBlockRows of them, read in
+// as few passes as their positions allow: a pass goes on over a few rows of
+// other entries rather than starting again.
+void ListingRows::readBlock(qsizetype from)
+{
+    constexpr int kGap = 32;
+    const qsizetype end = std::min(from + kBlockRows, m_walk.size());
+    m_blockFirst = from;
+    m_block.resize(end - from);
+    qsizetype want = from;
+    while (want < end) {
+        const qsizetype before = want;
+        int position = m_walk[want];
+        m_rs->readFieldsAt(position, m_readFields, dao::ValuesAs::Kind, [&](const QVariantList &v) {
+            if (position == m_walk[want]) {
+                // Value by value into the room the row had before: no new
+                // list for each row.
+                QVariantList &row = m_block[want - from];
+                row.resize(v.size());
+                for (qsizetype k = 0; k < v.size(); ++k)
+                    row[k] = v[k];
+                if (++want >= end)
+                    return false;
+            }
+            ++position;
+            return m_walk[want] - position <= kGap;
+        });
+        if (want == before) {
+            // Rows gone from the listing since it was read read as Nulls.
+            for (; want < end; ++want)
+                m_block[want - from] = QVariantList(m_readFields.size());
+        }
+    }
 }
 
 int ListingRows::fieldIndex(const QString &name) const

@@ -209,7 +209,7 @@ QVariantList TopHitsSource::groupValues(const ImportRun &run) const
 
 bool TopHitsSource::rowMatches(const ImportRun &run) const
 {
-    if (tophits::rowChoice(run.item()) == tophits::RowChoice::WholeDisc)
+    if (m_wholeDisc)
         return true;
     return tophits::sameTrack(value(QStringLiteral("TRACK")), run.item().mid(2));
 }
@@ -217,6 +217,9 @@ bool TopHitsSource::rowMatches(const ImportRun &run) const
 bool TopHitsSource::selectRows(ImportRun &run)
 {
     m_onFirstRow = false;
+    // What the entry decides for each of its rows, decided once.
+    m_wholeDisc = tophits::rowChoice(run.item()) == tophits::RowChoice::WholeDisc;
+    m_seriesTC = isSeriesTC(tophits::seriesOf(run.item()));
     if (!DataControlSource::selectRows(run))
         return false;
     while (DataControlSource::nextRow(run)) {
@@ -240,6 +243,12 @@ bool TopHitsSource::nextRow(ImportRun &run)
     return false;
 }
 
+void TopHitsSource::beginRow(ImportRun &run)
+{
+    DataControlSource::beginRow(run);
+    m_artistMade = false;
+}
+
 void TopHitsSource::storeAsRead(ImportRun &run, int line, const char *field)
 {
     run.at() = line;
@@ -252,12 +261,17 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
 {
     Step &at = run.at();
     // The artist text, whatever the key: a listing without First or Artist
-    // stops every run here.
-    at = 301;
-    const QVariant first = value(QStringLiteral("First"));
-    const bool noFirst = isNullValue(first);
-    at = m_firstNameFirst ? (noFirst ? 302 : 301) : (noFirst ? 304 : 303);
-    const QString artist = tophits::artistText(first, value(QStringLiteral("Artist")), m_firstNameFirst);
+    // stops every run here. Made at the row's first key; the row's other
+    // keys read the same values.
+    if (!m_artistMade) {
+        at = 301;
+        const QVariant first = value(QStringLiteral("First"));
+        const bool noFirst = isNullValue(first);
+        at = m_firstNameFirst ? (noFirst ? 302 : 301) : (noFirst ? 304 : 303);
+        m_artist = tophits::artistText(first, value(QStringLiteral("Artist")), m_firstNameFirst);
+        m_artistMade = true;
+    }
+    const QString &artist = m_artist;
 
     if (key == QLatin1String("ARTIST=")) {
         at = 304;
@@ -293,8 +307,7 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
         storeAsRead(run, 330, "title");
     } else if (key == QLatin1String("DISCID=")) {
         at = 340;
-        const bool series = isSeriesTC(tophits::seriesOf(run.item()));
-        if (isNullValue(value(series ? QStringLiteral("DISC") : QStringLiteral("TRACK"))))
+        if (isNullValue(value(m_seriesTC ? QStringLiteral("DISC") : QStringLiteral("TRACK"))))
             return;
         run.store(textValue(run.newId()));
     } else if (key == QLatin1String("TRACK=")) {
@@ -302,7 +315,7 @@ void TopHitsSource::store(const QString &key, ImportRun &run)
         const QVariant track = value(QStringLiteral("TRACK"));
         if (isNullValue(track))
             return;
-        if (isSeriesTC(tophits::seriesOf(run.item()))) {
+        if (m_seriesTC) {
             run.store(asRead(track));
         } else {
             at = 352;

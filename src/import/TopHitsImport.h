@@ -95,6 +95,7 @@ public:
     void open(ImportRun &run) override;
     bool selectRows(ImportRun &run) override;
     bool nextRow(ImportRun &run) override;
+    void beginRow(ImportRun &run) override;
     void store(const QString &key, ImportRun &run) override;
 
 protected:
@@ -112,6 +113,12 @@ private:
     TopHitsListingFiles &m_files;
     bool m_firstNameFirst;
     bool m_onFirstRow = false; // selectRows left the recordset on the entry's first row
+    // The entry's choice of rows (a whole disc) and series (T or C).
+    bool m_wholeDisc = false;
+    bool m_seriesTC = false;
+    // The current row's artist text, made at its first key.
+    QString m_artist;
+    bool m_artistMade = false;
 };
 
 } // namespace corvane

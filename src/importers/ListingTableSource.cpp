@@ -29,23 +29,20 @@ bool ListingTableSource::selectRows(ImportRun &run)
         const Grouping g = grouping();
         const QString select = QStringLiteral("SELECT * FROM ") + dao::bracket(g.table);
         m_table = m_db->openRecordset(select);
-        m_grouped.read(*m_db, select, g.columns, run);
+        m_grouped.read(*m_table, g.columns, run);
     }
-    m_rows = m_grouped.rowsOf(values);
-    m_next = 0;
+    QList<int> rows = m_grouped.rowsOf(values);
+    const bool any = !rows.isEmpty();
+    m_grouped.walk(std::move(rows));
     m_onRow = false;
-    return !m_rows.isEmpty();
+    return any;
 }
 
 bool ListingTableSource::nextRow(ImportRun &run)
 {
     (void)run;
-    m_onRow = false;
-    if (!m_table || m_next >= m_rows.size())
-        return false;
-    m_current = m_rows[m_next++];
-    m_onRow = true;
-    return true;
+    m_onRow = m_table && m_grouped.next();
+    return m_onRow;
 }
 
 void ListingTableSource::openListing(dao::DataControl &data2, const QString &file, const QString &recordSource)
@@ -62,7 +59,6 @@ void ListingTableSource::openListing(dao::DataControl &data2, const QString &fil
 void ListingTableSource::close()
 {
     m_onRow = false;
-    m_rows.clear();
     m_grouped.clear();
     m_table.reset();
     m_db.reset();
@@ -74,11 +70,11 @@ QVariant ListingTableSource::value(const QString &column) const
 {
     if (!m_table || !m_onRow)
         throw Error(dao::jeterr::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
-    // The values come from the one reading of the table.
+    // The values come from the walk of the item's rows.
     const int i = m_grouped.fieldIndex(column);
     if (i < 0)
         return m_table->value(column); // 3265, as any read of a missing column
-    return m_grouped.valuesAt(m_current).value(i);
+    return m_grouped.value(i);
 }
 
 QString ListingTableSource::trimmed(const QString &column) const

@@ -8,7 +8,8 @@
 // "=" compares them, so an ID, a series or a CD number may hold any
 // character. The table is read once per run and its rows grouped by the key
 // columns (import/ListingRows.h): an item costs its own rows, not a reading
-// of the listing. The values are read by column name, letter case ignored;
+// of the listing, and only the keys are held, the values read per item.
+// The values are read by column name, letter case ignored;
 // a column the table lacks is error 3265 at the statement of the rule that
 // reads it.
 //
@@ -77,10 +78,7 @@ private:
     std::shared_ptr<dao::Database> m_db;
     dao::DataControl *m_listing = nullptr;
     std::unique_ptr<dao::Recordset> m_table; // the whole table, read once
-    ListingRows m_grouped;
-    QList<int> m_rows; // the current item's rows
-    qsizetype m_next = 0;
-    int m_current = -1;
+    mutable ListingRows m_grouped; // reads the fields a value asks for
     bool m_onRow = false;
 };
 

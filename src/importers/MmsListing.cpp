@@ -148,6 +148,8 @@ std::shared_ptr<dao::Database> mmsSourceDatabase(const MmsListing &listing, cons
     }
     db->createTable(QStringLiteral("music"), fields);
     qsizetype next = 0;
+    // One transaction for the whole listing rather than one per record.
+    dao::Transaction loading(*db);
     db->appendRows(QStringLiteral("music"), [&](QVariantList &row) {
         if (next >= listing.records.size())
             return false;
@@ -161,6 +163,7 @@ std::shared_ptr<dao::Database> mmsSourceDatabase(const MmsListing &listing, cons
         }
         return true;
     });
+    loading.commit();
     db->setReadOnly(true);
     return db;
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace corvane;
 using corvane::test::fld;
 
@@ -116,29 +118,117 @@ TEST(ListingRows, ValuesFindWhatTheEnginesEqualsFindsByTheColumnsType)
     const QVariantList wanted = {7,      qint64(7), 7.0,         7.5,         QStringLiteral("7"), QStringLiteral("007"),
                                  QStringLiteral(" 7"), QStringLiteral("7.0"), QStringLiteral("7.5"),
                                  QStringLiteral("abc"), QStringLiteral("ABC"), QStringLiteral("x"), true};
-    for (const QString &column : {QStringLiteral("asText"), QStringLiteral("asNumber"), QStringLiteral("asReal"),
-                                  QStringLiteral("untyped"), QStringLiteral("asVarchar")}) {
-        ListingRows rows;
-        rows.read(*db, QStringLiteral("SELECT * FROM [tracklist]"), {column}, run);
-        for (const QVariant &want : wanted) {
-            SCOPED_TRACE(QStringLiteral("%1 = %2 (%3)").arg(column, want.toString(), QLatin1String(want.typeName()))
-                             .toStdString());
-            auto chosen = db->openRecordset(QStringLiteral("SELECT [n] FROM [tracklist] WHERE [%1] = [want]").arg(column),
-                                            {{QStringLiteral("want"), want}});
-            QList<int> engine;
-            for (; !chosen->eof(); chosen->moveNext())
-                engine << chosen->value(0).toInt();
-            EXPECT_EQ(rows.rowsOf({want}), engine);
+    // The table itself, read by key, and a snapshot of it, read as a whole.
+    for (const QString &listing :
+         {QStringLiteral("SELECT * FROM [tracklist]"), QStringLiteral("SELECT * FROM (SELECT * FROM [tracklist])")}) {
+        auto rs = db->openRecordset(listing);
+        for (const QString &column : {QStringLiteral("asText"), QStringLiteral("asNumber"), QStringLiteral("asReal"),
+                                      QStringLiteral("untyped"), QStringLiteral("asVarchar")}) {
+            ListingRows rows;
+            rows.read(*rs, {column}, run);
+            for (const QVariant &want : wanted) {
+                SCOPED_TRACE(QStringLiteral("%1: %2 = %3 (%4)")
+                                 .arg(listing, column, want.toString(), QLatin1String(want.typeName()))
+                                 .toStdString());
+                auto chosen = db->openRecordset(
+                    QStringLiteral("SELECT [n] FROM [tracklist] WHERE [%1] = [want]").arg(column),
+                    {{QStringLiteral("want"), want}});
+                QList<int> engine;
+                for (; !chosen->eof(); chosen->moveNext())
+                    engine << chosen->value(0).toInt();
+                EXPECT_EQ(rows.rowsOf({want}), engine);
+            }
         }
     }
 
     // The case of the issue: a CD column of text, asked with a number.
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM [tracklist]"));
     ListingRows bySeriesAndCd;
-    bySeriesAndCd.read(*db, QStringLiteral("SELECT * FROM [tracklist]"), {QStringLiteral("asVarchar"),
-                                                                          QStringLiteral("asText")}, run);
+    bySeriesAndCd.read(*rs, {QStringLiteral("asVarchar"), QStringLiteral("asText")}, run);
     EXPECT_EQ(bySeriesAndCd.rowsOf({QStringLiteral("abc"), QStringLiteral("ABC")}), (QList<int>{7, 8}));
     ListingRows byCd;
-    byCd.read(*db, QStringLiteral("SELECT * FROM [tracklist]"), {QStringLiteral("asText")}, run);
+    byCd.read(*rs, {QStringLiteral("asText")}, run);
     EXPECT_EQ(byCd.rowsOf({qint64(7)}), (QList<int>{0, 3}));
+    // The values walked are the rows' own as their fields' kinds give them
+    // (a number in the column without a type reads as its text).
+    const QList<int> positions = byCd.rowsOf({qint64(7)});
+    byCd.walk(positions);
+    for (const int position : positions) {
+        ASSERT_TRUE(byCd.next());
+        for (int f = 0; f < rs->fieldCount(); ++f)
+            EXPECT_EQ(byCd.value(f), rs->valueAt(position, f)) << position << " " << f;
+    }
+    EXPECT_FALSE(byCd.next());
+    rs.reset();
+    db->close();
+}
+
+// An entry's rows are walked with their values read from the listing a block
+// at a time: the values are those of the rows at the positions, whether the
+// rows lie together, a few rows apart or far apart, across blocks; and no
+// more than one block of rows' values is held at once, whatever the size of
+// the listing or the entry.
+TEST(ListingRows, WalkGivesTheValuesOfEachRowHoldingOneBlockAtMost)
+{
+    test::TestEnvironment env;
+    const QString file = env.path("walk.mdb");
+    const int rows = 3000;
+    auto db = test::TestCatalogue(file)
+                  .table(QStringLiteral("tracks"))
+                  .fields({fld("Disc", dao::dbText, 10), fld("Track", dao::dbLong), fld("Title", dao::dbText, 40)})
+                  .create();
+    // Disc "A": rows 0-799 together; "B": every 3rd row from 800 (gaps
+    // inside one pass); "C": every 100th row from 801 (a new pass each);
+    // "D": the rest.
+    {
+        dao::Transaction t(*db);
+        auto add = db->openRecordset(QStringLiteral("tracks"));
+        for (int r = 0; r < rows; ++r) {
+            QString disc = QStringLiteral("D");
+            if (r < 800)
+                disc = QStringLiteral("A");
+            else if ((r - 800) % 3 == 0)
+                disc = QStringLiteral("B");
+            else if (r % 100 == 1)
+                disc = QStringLiteral("C");
+            add->addNew();
+            add->setValue(0, disc);
+            add->setValue(1, r);
+            add->setValue(2, QStringLiteral("Title %1").arg(r));
+            add->update();
+        }
+        add->close();
+        t.commit();
+    }
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM [tracks]"));
+    NoWindow window;
+    NoSource source;
+    Progress progress;
+    ImportRun run({}, window, source, {}, progress);
+    ListingRows grouped;
+    grouped.read(*rs, {QStringLiteral("Disc")}, run);
+    EXPECT_EQ(grouped.heldRows(), 0);
+    int walked = 0;
+    for (const char *disc : {"C", "A", "B", "D", "A"}) {
+        SCOPED_TRACE(disc);
+        const QList<int> positions = grouped.rowsOf({QString::fromLatin1(disc)});
+        grouped.walk(positions);
+        qsizetype at = 0;
+        qsizetype mostHeld = 0;
+        while (grouped.next()) {
+            ASSERT_LT(at, positions.size());
+            EXPECT_EQ(grouped.value(1).toInt(), positions[at]);
+            EXPECT_EQ(grouped.value(2).toString(), QStringLiteral("Title %1").arg(positions[at]));
+            EXPECT_EQ(grouped.value(0).toString(), QString::fromLatin1(disc));
+            mostHeld = std::max(mostHeld, grouped.heldRows());
+            ++at;
+        }
+        EXPECT_EQ(at, positions.size());
+        EXPECT_LE(mostHeld, ListingRows::kBlockRows);
+        EXPECT_FALSE(grouped.next());
+        walked += int(at);
+    }
+    EXPECT_EQ(walked, rows + 800);
+    rs.reset();
     db->close();
 }

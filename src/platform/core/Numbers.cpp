@@ -25,6 +25,21 @@ double withinRange(double v)
 
 double val(const QString &text)
 {
+    // The common case, a few plain digits, read at once (the same value the
+    // full reading gives: any such number is exact in a double).
+    if (!text.isEmpty() && text.size() <= 15) {
+        qint64 whole = 0;
+        bool plain = true;
+        for (const QChar c : text) {
+            if (c.unicode() < u'0' || c.unicode() > u'9') {
+                plain = false;
+                break;
+            }
+            whole = whole * 10 + (c.unicode() - u'0');
+        }
+        if (plain)
+            return double(whole);
+    }
     // Blanks are ignored anywhere, so drop them first.
     QString s;
     s.reserve(text.size());

@@ -334,6 +334,11 @@ void setSortThreads(int threads);
 QVariant fieldValue(int type, const QVariant &raw);
 QVariant storedValue(const FieldInfo &field, const QVariant &value);
 
+// How a reading of rows hands over a field's values: converted by the
+// field's kind, as value() gives them, or as the file holds them, as
+// fileValue() gives them.
+enum class ValuesAs { Kind, File };
+
 // A dynaset over a table or a SELECT. It keeps a keyset of row ids (or, for
 // results that have none such as DISTINCT, the materialised rows) and fetches
 // rows by key as they are needed: no SQLite statement stays open between calls.
@@ -378,6 +383,8 @@ public:
     // Random access for the grid: the value of field col in row (0-based),
     // fetched by key without moving the current record.
     virtual QVariant valueAt(int row, int col) const = 0;
+    // The same as the file holds it, as fileValue() gives it.
+    virtual QVariant fileValueAt(int row, int col) const = 0;
 
     virtual void addNew() = 0;
     virtual void edit() = 0;
@@ -421,6 +428,12 @@ public:
     // record or touching an edit in progress: for a reader beside the
     // window that shows the rows, such as an export of a grid.
     virtual void readRowsAt(int first, const std::function<bool(const QVariantList &values)> &f) const;
+    // The same for some fields only, their values in the order of `fields`
+    // (indexes; 3265 for one past the end): a pass that needs a few fields
+    // of a wide result reads only those. With ValuesAs::File the values are
+    // those fileValue() gives, as the file holds them.
+    virtual void readFieldsAt(int first, const QList<int> &fields, ValuesAs as,
+                              const std::function<bool(const QVariantList &values)> &f) const;
 };
 
 // A data control as the windows use it (frmData, data3, Data1, ...). Set

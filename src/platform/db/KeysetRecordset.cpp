@@ -231,20 +231,30 @@ const QVariantList &KeysetRecordset::rowAt(size_t at, qint64 id) const
 // the rows are exactly those a walk with moveNext would read, with the
 // values they hold now. With goneAsNull a row deleted meanwhile reads as
 // Nulls (as valueAt reads it), else it throws 3167 as a move there does.
-void KeysetRecordset::walkRows(size_t from, bool goneAsNull,
+void KeysetRecordset::walkRows(size_t from, bool goneAsNull, const QList<int> *fields, ValuesAs as,
                                const std::function<bool(size_t at, const QVariantList &values)> &f) const
 {
     Connection &c = conn();
+    // The fields read: every one, or those asked for.
+    const int n = fields ? int(fields->size()) : int(m_spec.fields.size());
+    const auto fieldAt = [fields](int k) { return fields ? (*fields)[k] : k; };
+    // The value of the k-th field read, from what the file holds.
+    const auto take = [&](int k, const QVariant &stored) {
+        return as == ValuesAs::File ? stored : convert(fieldAt(k), stored);
+    };
+    QStringList items;
+    for (int k = 0; k < n; ++k)
+        items << m_spec.items.value(checkField(fieldAt(k)));
+    const QString itemList = items.join(QStringLiteral(", "));
     loadAll();
     if (from >= m_keys.size())
         return;
-    const int n = int(m_spec.fields.size());
     QVariantList values(n);
     auto byId = [&](size_t at) {
         try {
             const QVariantList &raw = rowAt(at, m_keys[at]);
             for (int k = 0; k < n; ++k)
-                values[k] = convert(k, raw.value(k));
+                values[k] = take(k, raw.value(fieldAt(k)));
         } catch (const corvane::Error &e) {
             if (!goneAsNull || e.number() != jeterr::RecordDeleted)
                 throw;
@@ -253,10 +263,9 @@ void KeysetRecordset::walkRows(size_t from, bool goneAsNull,
         }
     };
     if (m_spec.orderBy.isEmpty()) {
+        const QString where = m_spec.where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_spec.where);
         const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ?1%3 ORDER BY rowid")
-                                .arg(m_spec.items.join(QStringLiteral(", ")), quoteId(m_spec.table),
-                                     m_spec.where.isEmpty() ? QString()
-                                                            : QStringLiteral(" AND (%1)").arg(m_spec.where));
+                                .arg(itemList, quoteId(m_spec.table), where);
         Statement s = c.prepare(sql, Context::Query);
         s.bind(1, m_keys[from]);
         s.bindParameters(m_spec.parameters);
@@ -267,7 +276,7 @@ void KeysetRecordset::walkRows(size_t from, bool goneAsNull,
                 more = s.step();
             if (more && s.int64(0) == key) {
                 for (int k = 0; k < n; ++k)
-                    values[k] = convert(k, s.value(k + 1));
+                    values[k] = take(k, s.value(k + 1));
                 more = s.step();
             } else {
                 byId(at); // gone or changed since the keyset was read
@@ -284,7 +293,7 @@ void KeysetRecordset::walkRows(size_t from, bool goneAsNull,
         for (size_t k = 0; k < count; ++k)
             marks += k ? QStringLiteral(",?") : QStringLiteral("?");
         return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-            .arg(m_spec.items.join(QStringLiteral(", ")), quoteId(m_spec.table), marks);
+            .arg(itemList, quoteId(m_spec.table), marks);
     };
     std::optional<Statement> full;
     std::vector<std::pair<qint64, size_t>> ids; // id, place in the block
@@ -318,7 +327,7 @@ void KeysetRecordset::walkRows(size_t from, bool goneAsNull,
             for (; it != ids.end() && it->first == id; ++it) {
                 QVariantList &row = block[it->second];
                 for (int k = 0; k < n; ++k)
-                    row[k] = convert(k, s->value(k + 1));
+                    row[k] = take(k, s->value(k + 1));
                 found[it->second] = true;
             }
         }
@@ -340,7 +349,7 @@ void KeysetRecordset::readRows(const std::function<bool(const QVariantList &valu
         return;
     }
     bool stopped = false;
-    walkRows(size_t(m_pos), false, [&](size_t at, const QVariantList &values) {
+    walkRows(size_t(m_pos), false, nullptr, ValuesAs::Kind, [&](size_t at, const QVariantList &values) {
         m_pos = long(at);
         m_visitedMax = qMax(m_visitedMax, int(at) + 1);
         stopped = !f(values);
@@ -354,7 +363,15 @@ void KeysetRecordset::readRowsAt(int first, const std::function<bool(const QVari
 {
     if (first < 0)
         return;
-    walkRows(size_t(first), true, [&](size_t, const QVariantList &values) { return f(values); });
+    walkRows(size_t(first), true, nullptr, ValuesAs::Kind, [&](size_t, const QVariantList &values) { return f(values); });
+}
+
+void KeysetRecordset::readFieldsAt(int first, const QList<int> &fields, ValuesAs as,
+                                   const std::function<bool(const QVariantList &values)> &f) const
+{
+    if (first < 0)
+        return;
+    walkRows(size_t(first), true, &fields, as, [&](size_t, const QVariantList &values) { return f(values); });
 }
 
 bool KeysetRecordset::bof() const
@@ -541,8 +558,15 @@ QVariant KeysetRecordset::valueAt(int row_, int col) const
 {
     if (row_ < 0 || col < 0 || col >= m_spec.fields.size() || !hasRow(size_t(row_)))
         return {};
+    return convert(col, fileValueAt(row_, col));
+}
+
+QVariant KeysetRecordset::fileValueAt(int row_, int col) const
+{
+    if (row_ < 0 || col < 0 || col >= m_spec.fields.size() || !hasRow(size_t(row_)))
+        return {};
     try {
-        return convert(col, rowAt(size_t(row_), m_keys[size_t(row_)]).value(col));
+        return rowAt(size_t(row_), m_keys[size_t(row_)]).value(col);
     } catch (const corvane::Error &e) {
         if (e.number() == jeterr::RecordDeleted)
             return {};

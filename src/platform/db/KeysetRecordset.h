@@ -63,6 +63,7 @@ public:
     void setValue(int index, const QVariant &v) override;
     void setValue(const QString &name, const QVariant &v) override;
     QVariant valueAt(int row, int col) const override;
+    QVariant fileValueAt(int row, int col) const override;
     void addNew() override;
     void edit() override;
     void update() override;
@@ -84,6 +85,8 @@ public:
     bool completing() const override;
     void readRows(const std::function<bool(const QVariantList &values)> &f) override;
     void readRowsAt(int first, const std::function<bool(const QVariantList &values)> &f) const override;
+    void readFieldsAt(int first, const QList<int> &fields, ValuesAs as,
+                      const std::function<bool(const QVariantList &values)> &f) const override;
 
 private:
     Connection &conn() const;
@@ -91,7 +94,8 @@ private:
     void loadAll() const;
     QString sortedSql(qint64 limit) const;
     bool loadFirstScreen() const;
-    void walkRows(size_t from, bool goneAsNull,
+    // fields: the fields read, in that order (nullptr: every field).
+    void walkRows(size_t from, bool goneAsNull, const QList<int> *fields, ValuesAs as,
                   const std::function<bool(size_t at, const QVariantList &values)> &f) const;
     void loadSorted() const;
     const TableDefInfo &definition(Connection &c);

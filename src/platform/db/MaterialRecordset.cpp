@@ -181,6 +181,13 @@ QVariant MaterialRecordset::valueAt(int row, int col) const
     return m_typed[col] ? fromStorage(m_fields[col].type, raw) : raw;
 }
 
+QVariant MaterialRecordset::fileValueAt(int row, int col) const
+{
+    if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_fields.size())
+        return {};
+    return m_rows[row][col];
+}
+
 void MaterialRecordset::setValue(int, const QVariant &) { readOnly(); }
 void MaterialRecordset::setValue(const QString &, const QVariant &) { readOnly(); }
 

@@ -33,6 +33,7 @@ public:
     void setValue(int index, const QVariant &v) override;
     void setValue(const QString &name, const QVariant &v) override;
     QVariant valueAt(int row, int col) const override;
+    QVariant fileValueAt(int row, int col) const override;
     void addNew() override { readOnly(); }
     void edit() override { readOnly(); }
     void update() override { readOnly(); }

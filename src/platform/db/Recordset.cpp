@@ -107,4 +107,21 @@ void Recordset::readRowsAt(int first, const std::function<bool(const QVariantLis
     }
 }
 
+void Recordset::readFieldsAt(int first, const QList<int> &fields, ValuesAs as,
+                             const std::function<bool(const QVariantList &values)> &f) const
+{
+    if (first < 0)
+        return;
+    for (const int k : fields)
+        (void)field(k); // 3265 past the end
+    const int rows = fullCount();
+    QVariantList values(fields.size());
+    for (int r = first; r < rows; ++r) {
+        for (qsizetype k = 0; k < fields.size(); ++k)
+            values[k] = as == ValuesAs::File ? fileValueAt(r, fields[k]) : valueAt(r, fields[k]);
+        if (!f(values))
+            return;
+    }
+}
+
 } // namespace dao

@@ -160,4 +160,57 @@ TEST_F(ReadRows, ReadingFromARowLeavesTheCurrentRecordAndReadsADeletedRowAsNulls
     EXPECT_EQ(rows[3][0], rs->valueAt(3, 0));
 }
 
+// Some fields only: the values of those fields, in the order asked, as the
+// whole rows give them (by the fields' kinds, or as the file holds them),
+// from any row on, without moving the current record; a field past the end
+// is 3265.
+TEST_F(ReadRows, ReadingSomeFieldsGivesThoseOfTheWholeRows)
+{
+    for (const char *source :
+         {"SELECT * FROM MUSIC", "SELECT * FROM MUSIC ORDER BY [BPM] DESC, [ID]", "SELECT * FROM MUSIC WHERE [BPM] > 100",
+          "SELECT DISTINCT [Artist], [BPM] FROM MUSIC", "SELECT DISTINCT [Played], [dateadded] FROM MUSIC"}) {
+        SCOPED_TRACE(source);
+        auto rs = db->openRecordset(QString::fromUtf8(source));
+        // Played and dateadded: a Yes/No and a date, which their kinds turn.
+        const QList<int> fields = rs->fieldCount() > 2 ? QList<int>{5, 2, 4, 0} : QList<int>{1, 0};
+        QList<QVariantList> byKind;
+        QList<QVariantList> asStored;
+        for (auto walked = db->openRecordset(QString::fromUtf8(source)); !walked->eof(); walked->moveNext()) {
+            QVariantList kind;
+            QVariantList stored;
+            for (const int f : fields) {
+                kind << walked->value(f);
+                stored << walked->fileValue(f);
+            }
+            byKind << kind;
+            asStored << stored;
+        }
+        if (!rs->eof())
+            rs->moveNext();
+        const int position = rs->absolutePosition();
+        for (const dao::ValuesAs as : {dao::ValuesAs::Kind, dao::ValuesAs::File}) {
+            const QList<QVariantList> &expected = as == dao::ValuesAs::Kind ? byKind : asStored;
+            for (const int first : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << (as == dao::ValuesAs::Kind ? "kind" : "file") << " from " << first);
+                QList<QVariantList> rows;
+                rs->readFieldsAt(first, fields, as, [&](const QVariantList &values) {
+                    rows << values;
+                    return true;
+                });
+                EXPECT_EQ(rows, expected.mid(first));
+            }
+        }
+        EXPECT_EQ(rs->absolutePosition(), position);
+        EXPECT_EQ(errorOf([&] {
+                      rs->readFieldsAt(0, {rs->fieldCount()}, dao::ValuesAs::Kind,
+                                       [](const QVariantList &) { return true; });
+                  }),
+                  3265);
+        // Where a Yes/No is read the two readings differ, so each is told
+        // apart from the other.
+        if (fields.contains(4) || QByteArray(source).contains("[Played]"))
+            EXPECT_NE(byKind, asStored);
+    }
+}
+
 } // namespace
