@@ -11,6 +11,8 @@
 // the event loop a moment later (for a large sorted result, once the engine
 // has read it whole in the background); anything that needs the count at
 // once (DBGrid::rowCount, a row past the first screenful) completes it first.
+// A grid nobody sees (its window hidden while a long run works on the data
+// control) takes no count until it shows again.
 
 #include <QAbstractTableModel>
 #include <QCache>
@@ -39,6 +41,10 @@ public:
     // Takes the engine's full count now when it is still to come.
     void completeCount();
     bool counted() const { return m_counted; }
+    // The view painted (rows of) the current recordset; the grid shows again.
+    void notePainted() { m_painted = true; }
+    bool painted() const { return m_painted; }
+    void gridShown();
 
     // The recordset the rows come from, or nullptr when the data control no
     // longer holds it.
@@ -69,6 +75,8 @@ private:
     dao::Recordset *m_rs = nullptr;
     int m_rows = 0;
     bool m_counted = true;
+    bool m_painted = false;
+    bool m_countWhenShown = false; // the count came due while the grid was hidden
     mutable bool m_resetQueued = false;
     int m_generation = 0;     // tells a late count which recordset it was for
     QVector<int> m_fieldOf;   // per column: recordset field index or -1
