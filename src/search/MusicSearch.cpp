@@ -28,8 +28,9 @@ namespace corvane::search {
 namespace {
 
 constexpr int kInvalidPropertyValue = 380;
-// How often to look whether a sorted result read in the background is whole.
-constexpr int kCompletingPollMs = 25;
+// How often to look whether a count taken in the background is known: a
+// cheap look, often enough that the line follows the count at once.
+constexpr int kCompletingPollMs = 5;
 
 // Walks box from its first entry to the entry whose text is wanted, one
 // selection at a time as the program always did; a text that is no longer an

@@ -19,8 +19,8 @@ constexpr int CachedRows = 4000;
 constexpr int FirstRows = 256;
 // The count comes after the first screen has been painted.
 constexpr int CountDelayMs = 50;
-// How often to look whether a sorted result read in the background is whole.
-constexpr int CompletingPollMs = 25;
+// How often to look whether a count taken in the background is known.
+constexpr int CompletingPollMs = 5;
 } // namespace
 
 GridModel::GridModel(DBGrid &grid) : QAbstractTableModel(&grid), m_grid(grid)
