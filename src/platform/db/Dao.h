@@ -389,8 +389,9 @@ public:
     virtual QString source() const = 0; // the table name or SELECT it was opened on
 
     // True while the rest of a large sorted result is still being read in the
-    // background after its first screen: fullCount(), recordCount() and a
-    // row past the first screen would wait for it. Everything answers as it
+    // background after its first screen, or the count of a large unsorted one
+    // is being taken there (countInBackground): fullCount(), recordCount() and
+    // a row past the first screen would wait for it. Everything answers as it
     // would have with the whole result read at once.
     virtual bool completing() const { return false; }
     // Whether the whole count is known without reading further: false for a

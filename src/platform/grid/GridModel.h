@@ -6,11 +6,11 @@
 // the view asks for, kept in a bounded cache. The grid owns it and tells it
 // when the recordset or the columns change.
 //
-// Counting a large unsorted result means reading all its row ids, so a new
-// recordset first shows a screenful of rows and the full count follows from
-// the event loop a moment later (for a large sorted result, once the engine
-// has read it whole in the background); anything that needs the count at
-// once (DBGrid::rowCount, a row past the first screenful) completes it first.
+// A new recordset first shows a screenful of rows and the full count follows
+// from the event loop once the engine has it (a large unsorted result is
+// counted in the background, a large sorted one read whole there); anything
+// that needs the count at once (DBGrid::rowCount, a row past the first
+// screenful) completes it first.
 // A grid nobody sees (its window hidden while a long run works on the data
 // control) takes no count until it shows again.
 
