@@ -161,7 +161,83 @@ void KeysetRecordset::loadSorted() const
     m_complete = true;
 }
 
-bool KeysetRecordset::completing() const { return m_fill && !m_fill->done(); }
+bool KeysetRecordset::completing() const
+{
+    return (m_fill && !m_fill->done()) || (m_counting && !m_counting->done());
+}
+
+bool KeysetRecordset::countKnown() const
+{
+    return m_complete || (m_total && m_totalGeneration == conn().generation());
+}
+
+// The count on a connection of its own, under the lock it takes at once: it
+// counts the rows the pages read here meet, while nobody can commit.
+void KeysetRecordset::countInBackground()
+{
+    Connection &c = conn();
+    if (m_complete || m_total || m_counting || !m_spec.orderBy.isEmpty())
+        return;
+    QString rows = QStringLiteral("SELECT %1 FROM %2")
+                       .arg(m_spec.limit >= 0 ? QStringLiteral("1") : QStringLiteral("count(*)"),
+                            quoteId(m_spec.table));
+    if (!m_spec.where.isEmpty())
+        rows += QStringLiteral(" WHERE (%1)").arg(m_spec.where);
+    if (m_spec.limit >= 0)
+        rows = QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)").arg(rows).arg(m_spec.limit);
+    m_totalGeneration = c.generation();
+    qint64 dataVersion = -1;
+    {
+        Statement s = c.prepare(QStringLiteral("PRAGMA data_version"), Context::Query);
+        if (s.step())
+            dataVersion = s.int64(0);
+    }
+    std::optional<DatabaseImpl::CountTaken> &last = m_db->lastCount;
+    if (last && last->sql == rows && last->parameters == m_spec.parameters && last->generation == m_totalGeneration
+        && last->dataVersion == dataVersion) {
+        m_counting = last->count; // the same rows counted a moment ago
+        return;
+    }
+    last.reset();
+    m_counting = KeysetFill::start(c, rows, m_spec.parameters);
+    if (m_counting && !m_counting->launch(c))
+        m_counting.reset();
+    if (m_counting)
+        last = DatabaseImpl::CountTaken{rows, m_spec.parameters, m_totalGeneration, dataVersion, m_counting};
+}
+
+// The background count, waited for; false when there is none, it failed or
+// something was written through this connection since it was taken (the
+// ids are then counted here).
+bool KeysetRecordset::takeCount() const
+{
+    if (m_counting) {
+        m_total = m_counting->single();
+        m_counting.reset();
+    }
+    if (m_total && m_totalGeneration != conn().generation())
+        m_total.reset();
+    return m_total.has_value();
+}
+
+// After a row this recordset added (1) or deleted (-1): a count taken
+// before, with nothing else written since, follows it where it surely can
+// (a new row joins an unfiltered set; whether it meets a filter is not
+// known here). The write waited for a count still being taken.
+void KeysetRecordset::countChanged(int added, bool countWasCurrent)
+{
+    if (!m_counting && !m_total)
+        return;
+    if (m_counting && m_counting->done())
+        m_total = m_counting->single();
+    m_counting.reset();
+    if (m_total && countWasCurrent && (added < 0 || m_spec.where.isEmpty())) {
+        *m_total += added;
+        m_totalGeneration = conn().generation();
+    } else {
+        m_total.reset();
+    }
+}
 
 bool KeysetRecordset::hasRow(size_t i) const { return loadMore(i + 1); }
 
@@ -457,6 +533,8 @@ int KeysetRecordset::recordCount() const
 int KeysetRecordset::fullCount() const
 {
     conn();
+    if (!m_complete && m_spec.orderBy.isEmpty() && takeCount())
+        return int(*m_total);
     loadAll();
     return int(m_keys.size());
 }
@@ -702,12 +780,15 @@ void KeysetRecordset::update()
                 .arg(quoteId(m_spec.table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         });
         s.bindAll(values);
+        const bool countWasCurrent = m_totalGeneration == c.generation();
         s.run();
         m_lastModified = c.lastInsertRowid();
         // Added rows join the end of the set, as in a dynaset; an unsorted set
         // still paging through the table meets the new row on its own.
         if (m_complete)
             m_keys.push_back(m_lastModified);
+        else
+            countChanged(1, countWasCurrent);
     } else {
         const qint64 id = currentId();
         if (!written.isEmpty()) {
@@ -755,9 +836,12 @@ void KeysetRecordset::remove()
     Statement s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(m_spec.table)), Context::Action);
     s.bind(1, id);
     const bool cacheWasCurrent = m_cacheGeneration == c.generation();
+    const bool countWasCurrent = m_totalGeneration == c.generation();
     s.run();
     keepCacheAfterOwnWrite(id, cacheWasCurrent);
     m_keys.erase(m_keys.begin() + m_pos);
+    if (!m_complete)
+        countChanged(-1, countWasCurrent);
     m_onDeleted = true;
 }
 
@@ -837,6 +921,8 @@ void KeysetRecordset::requery()
 {
     conn();
     m_fill.reset();
+    m_counting.reset();
+    m_total.reset();
     m_firstScreenTried = false;
     m_keys.clear();
     m_complete = false;
@@ -854,6 +940,8 @@ void KeysetRecordset::close()
 {
     m_closed = true;
     m_fill.reset();
+    m_counting.reset();
+    m_total.reset();
     m_keys.clear();
     m_cache.clear();
     m_writes.clear();

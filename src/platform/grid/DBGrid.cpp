@@ -230,6 +230,17 @@ int DBGrid::rowCount() const
     return m_model->rowCount();
 }
 
+bool DBGrid::firstScreenPainted() const
+{
+    return m_model->painted();
+}
+
+void DBGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_model->gridShown();
+}
+
 bool DBGrid::bof() const
 {
     return m_model->rowCount() == 0;

@@ -91,6 +91,9 @@ public:
     // Repaints, reading the visible rows again.
     void refresh();
     int rowCount() const; // from the engine
+    // Whether the grid has painted the rows of its current result since it
+    // was bound: a count written from then on follows the first screen.
+    bool firstScreenPainted() const;
     // Both true when the grid shows no rows.
     bool bof() const;
     bool eof() const;
@@ -190,6 +193,9 @@ signals:
     void afterColUpdate(int colIndex);
     // Raised while painting a cell of a column whose fetchStyle() is on.
     void fetchCellStyle(int row, int col, const QString &text, corvane::DBGridCellStyle &style);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class DBGridColumn;
