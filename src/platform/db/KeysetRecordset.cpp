@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -24,6 +26,53 @@ constexpr int kBlock = 64;
 constexpr int kCacheRows = 4096;
 // Rows of a sorted result read before the rest: more than any screen shows.
 constexpr size_t kFirstScreen = 256;
+
+// The page cache a walk over a sorted result in many blocks reads through,
+// in KB (SQLite's own default is 2 MB). Rows in sorted order lie all over
+// the table, so each block reads most of its pages again: a cache that
+// holds a table of some 100,000 songs reads each of them once. The cache
+// is given back when the walk ends.
+constexpr int kWalkCacheKb = 24 * 1024;
+
+// Raises the connection's page cache to kWalkCacheKb for its lifetime.
+class LargerPageCache {
+public:
+    explicit LargerPageCache(sqlite3 *db) : m_db(db)
+    {
+        m_was = pragma("PRAGMA cache_size");
+        // A positive size counts pages, a negative one KB.
+        const qint64 kb = m_was < 0 ? -m_was : m_was * pragma("PRAGMA page_size") / 1024;
+        if (m_was == 0 || kb >= kWalkCacheKb)
+            return;
+        m_raised = set(-kWalkCacheKb);
+    }
+    ~LargerPageCache()
+    {
+        if (m_raised)
+            set(m_was);
+    }
+    LargerPageCache(const LargerPageCache &) = delete;
+    LargerPageCache &operator=(const LargerPageCache &) = delete;
+
+private:
+    qint64 pragma(const char *sql) const
+    {
+        sqlite3_stmt *s = nullptr;
+        qint64 value = 0;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            value = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return value;
+    }
+    bool set(qint64 size)
+    {
+        const QByteArray sql = "PRAGMA cache_size = " + QByteArray::number(size);
+        return sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3 *m_db;
+    qint64 m_was = 0;
+    bool m_raised = false;
+};
 
 [[noreturn]] void noCurrent()
 {
@@ -278,6 +327,9 @@ void KeysetRecordset::walkRows(size_t from, bool goneAsNull,
         return;
     }
     constexpr size_t kIds = 1024;
+    std::optional<LargerPageCache> cache;
+    if (m_keys.size() - from > kIds)
+        cache.emplace(c.handle());
     const auto select = [&](size_t count) {
         QString marks;
         marks.reserve(qsizetype(count) * 2);
