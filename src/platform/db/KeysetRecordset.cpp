@@ -27,24 +27,29 @@ constexpr int kCacheRows = 4096;
 // Rows of a sorted result read before the rest: more than any screen shows.
 constexpr size_t kFirstScreen = 256;
 
-// The page cache a walk over a sorted result in many blocks reads through,
-// in KB (SQLite's own default is 2 MB). Rows in sorted order lie all over
-// the table, so each block reads most of its pages again: a cache that
-// holds a table of some 100,000 songs reads each of them once. The cache
-// is given back when the walk ends.
-constexpr int kWalkCacheKb = 24 * 1024;
+// The largest page cache a walk over a sorted result in many blocks reads
+// through, in KB (SQLite's own default is 2 MB). Rows in sorted order lie
+// all over the table, so each block reads most of its pages again: a cache
+// that holds the whole file (a catalogue of some 200,000 songs) reads each
+// page once. A larger file gains nothing from a cache smaller than itself
+// (the walk sweeps it again and again) and keeps the default. The cache is
+// given back when the walk ends.
+constexpr qint64 kWalkCacheKb = 24 * 1024;
 
-// Raises the connection's page cache to kWalkCacheKb for its lifetime.
+// Raises the connection's page cache for its lifetime to hold the whole
+// file, when kWalkCacheKb does.
 class LargerPageCache {
 public:
     explicit LargerPageCache(sqlite3 *db) : m_db(db)
     {
         m_was = pragma("PRAGMA cache_size");
+        const qint64 pageSize = pragma("PRAGMA page_size");
+        const qint64 fileKb = pragma("PRAGMA page_count") * pageSize / 1024 + 64;
         // A positive size counts pages, a negative one KB.
-        const qint64 kb = m_was < 0 ? -m_was : m_was * pragma("PRAGMA page_size") / 1024;
-        if (m_was == 0 || kb >= kWalkCacheKb)
+        const qint64 kb = m_was < 0 ? -m_was : m_was * pageSize / 1024;
+        if (m_was == 0 || fileKb > kWalkCacheKb || kb >= fileKb)
             return;
-        m_raised = set(-kWalkCacheKb);
+        m_raised = set(-fileKb);
     }
     ~LargerPageCache()
     {
