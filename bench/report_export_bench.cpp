@@ -267,7 +267,10 @@ int main(int argc, char **argv)
                        },
                        &columnRows});
 
-    for (Export &e : exports) {
+    // The fixed-width export first: the memory it adds is then its own, not
+    // room the others left behind.
+    for (Export *each : {&exports[2], &exports[0], &exports[1]}) {
+        Export &e = *each;
         const QString ours = out + QLatin1String(e.suffix), shell = plain + QLatin1Char('.') + QLatin1String(e.mode);
         double base = 1e30, best = 1e30;
         for (int run = 0; run < 3; ++run) {
