@@ -145,6 +145,33 @@ bool unchanged(const CopyField &f, sqlite3_value *v)
     }
 }
 
+// The whole number a text of plain digits (one to nine of them) stores as
+// in a whole-number field of the text's kind of source, when the field
+// holds it: what the conversion gives that text, without its round trip.
+// Anything else (a sign, blanks, a fraction, a number out of range) takes
+// the conversion and its errors.
+std::optional<qint64> digitsAsNumber(const CopyField &f, sqlite3_value *v)
+{
+    const int t = f.target.type;
+    if ((f.sourceType != dbText && f.sourceType != dbMemo) || (t != dbByte && t != dbInteger && t != dbLong)
+        || sqlite3_value_type(v) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *text = sqlite3_value_text(v);
+    const int bytes = sqlite3_value_bytes(v);
+    if (bytes < 1 || bytes > 9)
+        return std::nullopt;
+    qint64 n = 0;
+    for (int i = 0; i < bytes; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        n = n * 10 + (text[i] - '0');
+    }
+    const qint64 hi = t == dbByte ? 255 : t == dbInteger ? 32767 : 2147483647LL;
+    if (n > hi)
+        return std::nullopt;
+    return n;
+}
+
 void rowAsItStands(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     auto *run = static_cast<CopyRun *>(sqlite3_user_data(ctx));
@@ -169,6 +196,10 @@ void storeValue(sqlite3_context *ctx, int, sqlite3_value **argv)
         const CopyField &f = run->fields.at(sqlite3_value_int(argv[0]));
         if (unchanged(f, argv[1])) {
             sqlite3_result_value(ctx, argv[1]);
+            return;
+        }
+        if (const std::optional<qint64> n = digitsAsNumber(f, argv[1])) {
+            sqlite3_result_int64(ctx, *n);
             return;
         }
         const QVariant stored =

@@ -241,6 +241,8 @@ TEST_F(TableCopyTest, OneCategoryOfAnotherKindIsConvertedInEveryRowAlone)
                                                    "UPDATE MUSIC SET Count = '12.5', Played = 1 WHERE rowid = 8193; "
                                                    "UPDATE MUSIC SET Count = NULL WHERE rowid = 19999;"},
         {"a value of the other kind refused in a later batch", "UPDATE MUSIC SET Count = 'fast' WHERE rowid = 15000;"},
+        {"a number of the other kind past the category's range", "UPDATE MUSIC SET Count = '32768' WHERE rowid = 12000;"},
+        {"a number of the other kind of many digits", "UPDATE MUSIC SET Count = '0000000000012' WHERE rowid = 7;"},
         {"a value of the other kind refused before a text too long",
          "UPDATE MUSIC SET Count = 'fast' WHERE rowid = 50; UPDATE MUSIC SET ID = 'eleven char' WHERE rowid = 100;"},
         {"a text too long before a value of the other kind refused",
