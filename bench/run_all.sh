@@ -5,7 +5,7 @@
 # with the machine's load average before and after it. Take the README's
 # figures from one such run on a quiet machine.
 #
-#   bash bench/run_all.sh                 # everything (about half an hour)
+#   bash bench/run_all.sh                 # everything (long: it builds catalogues of a million songs)
 #   bash bench/run_all.sh --smoke         # every benchmark at its smoke size
 #   bash bench/run_all.sh engine grid     # only the benchmarks named
 #
