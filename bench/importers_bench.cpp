@@ -291,43 +291,78 @@ int main(int argc, char **argv)
         fullSame = sums(fullTarget) == sums(fullPlain);
     }
 
-    // The catalogue import.
-    long long copied = 0;
-    double copyMs = 1e30, copyPlainMs = 0;
-    bool copySame = true;
+    // The catalogue import: of a catalogue with the same categories, and of
+    // one whose BPM is a text category (each of its values converted to a
+    // whole number on both sides).
+    struct CopyCase {
+        const char *what;
+        QString source;
+        QString bpm; // the shell's value for the target's BPM
+        long long copied = 0;
+        double ms = 1e30, plainMs = 0;
+        bool same = true;
+    };
+    std::vector<CopyCase> copyCases;
     if (!textOnly) {
+        const QString columns = QStringLiteral("ID, Song_Title, Artist, BPM, Type_of_Music, dateadded, location, "
+                                               "TrackNumber, Played");
         const QString source = QDir(folder).filePath(QStringLiteral("source.mdb"));
         QFile::remove(source);
         bench::buildSongCatalogue(source, args.songs);
+        const QString textBpm = QDir(folder).filePath(QStringLiteral("sourcetextbpm.mdb"));
+        QFile::remove(textBpm);
+        {
+            QList<dao::FieldInfo> fields;
+            for (dao::FieldInfo f :
+                 dao::Database::open(source, QString(), true)->tableDef(QStringLiteral("MUSIC")).fields) {
+                if (f.name == QLatin1String("BPM")) {
+                    f.type = dao::dbText;
+                    f.size = 10;
+                }
+                fields << f;
+            }
+            dao::Database::create(textBpm)->createTable(QStringLiteral("MUSIC"), fields);
+        }
+        ShellRuns fill;
+        fill.run(textBpm, {QStringLiteral("ATTACH '%1' AS s;").arg(source),
+                           QStringLiteral("BEGIN; INSERT INTO MUSIC (%1) SELECT %2 FROM s.MUSIC; COMMIT;")
+                               .arg(columns, QString(columns).replace(QStringLiteral("BPM"),
+                                                                      QStringLiteral("CAST(BPM AS TEXT)")))});
+        copyCases.push_back({"another catalogue, same categories", source, QStringLiteral("BPM")});
+        copyCases.push_back({"another catalogue, BPM a text category", textBpm, QStringLiteral("CAST(BPM AS INTEGER)")});
         const QString copyTarget = QDir(folder).filePath(QStringLiteral("copy.mdb"));
         const QString copyPlain = QDir(folder).filePath(QStringLiteral("copyplain.mdb"));
-        const QString columns = QStringLiteral("ID, Song_Title, Artist, BPM, Type_of_Music, dateadded, location, "
-                                               "TrackNumber, Played");
-        const QStringList copyCommands = {
-            QString::fromLatin1(kSettings),
-            QStringLiteral("ATTACH '%1' AS s;").arg(source),
-            QStringLiteral("BEGIN; INSERT INTO MUSIC (%1) SELECT %1 FROM s.MUSIC; COMMIT;").arg(columns),
-        };
-        ShellRuns copyPlainRuns;
-        for (int run = 0; run < 3; ++run) {
-            QFile::remove(copyTarget);
-            bench::buildSongCatalogue(copyTarget, 0);
-            {
-                QElapsedTimer t;
-                t.start();
-                auto dest = dao::Database::open(copyTarget);
-                auto from = dao::Database::open(source, QString(), true);
-                Progress progress;
-                copied = importers::copySongs(*dest, *from, progress);
-                copyMs = std::min(copyMs, t.nsecsElapsed() / 1e6);
+        for (CopyCase &k : copyCases) {
+            const QStringList copyCommands = {
+                QString::fromLatin1(kSettings),
+                QStringLiteral("ATTACH '%1' AS s;").arg(k.source),
+                QStringLiteral("BEGIN; INSERT INTO MUSIC (%1) SELECT %2 FROM s.MUSIC; COMMIT;")
+                    .arg(columns, QString(columns).replace(QStringLiteral("BPM"), k.bpm)),
+            };
+            ShellRuns copyPlainRuns;
+            for (int run = 0; run < 3; ++run) {
+                QFile::remove(copyTarget);
+                bench::buildSongCatalogue(copyTarget, 0);
+                {
+                    QElapsedTimer t;
+                    t.start();
+                    auto dest = dao::Database::open(copyTarget);
+                    auto from = dao::Database::open(k.source, QString(), true);
+                    Progress progress;
+                    k.copied = importers::copySongs(*dest, *from, progress);
+                    k.ms = std::min(k.ms, t.nsecsElapsed() / 1e6);
+                }
+                QFile::remove(copyPlain);
+                bench::buildSongCatalogue(copyPlain, 0);
+                copyPlainRuns.run(copyPlain, copyCommands);
             }
-            QFile::remove(copyPlain);
-            bench::buildSongCatalogue(copyPlain, 0);
-            copyPlainRuns.run(copyPlain, copyCommands);
+            k.plainMs = copyPlainRuns.ms();
+            // Both sides store the rows of the catalogue of the same categories.
+            k.same = sums(copyTarget) == sums(copyPlain) && sums(copyTarget) == sums(source);
         }
-        copyPlainMs = copyPlainRuns.ms();
-        copySame = sums(copyTarget) == sums(copyPlain) && sums(copyTarget) == sums(source);
     }
+    const bool copySame =
+        std::all_of(copyCases.begin(), copyCases.end(), [](const CopyCase &k) { return k.same; });
 
     std::printf("Text file: %.1f MB. Both sides with PRAGMA synchronous=FULL, journal_mode=DELETE, threads=2; best of\n"
                 "three runs taken in turn. sqlite3 side of the text file: .import into a temporary table, then one\n"
@@ -346,8 +381,9 @@ int main(int argc, char **argv)
     if (!textOnly) {
         std::printf("\n| import | rows | program ms | sqlite3 ATTACH + INSERT...SELECT ms | ratio | goal |\n"
                     "|---|---:|---:|---:|---:|---:|\n");
-        std::printf("| another catalogue | %lld | %.0f | %.0f | %.2f | 3 |\n", copied, copyMs, copyPlainMs,
-                    copyMs / copyPlainMs);
+        for (const CopyCase &k : copyCases)
+            std::printf("| %s | %lld | %.0f | %.0f | %.2f | %s |\n", k.what, k.copied, k.ms, k.plainMs,
+                        k.ms / k.plainMs, k.bpm == QLatin1String("BPM") ? "3" : "2");
     }
     std::printf("\nText import: memory added at its peak %.1f MB (the program's own before it: %.1f MB; goal 60 MB)\n",
                 peakAdded / 1024.0, ownKb / 1024.0);

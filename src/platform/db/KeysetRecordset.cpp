@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -24,6 +26,58 @@ constexpr int kBlock = 64;
 constexpr int kCacheRows = 4096;
 // Rows of a sorted result read before the rest: more than any screen shows.
 constexpr size_t kFirstScreen = 256;
+
+// The largest page cache a walk over a sorted result in many blocks reads
+// through, in KB (SQLite's own default is 2 MB). Rows in sorted order lie
+// all over the table, so each block reads most of its pages again: a cache
+// that holds the whole file (a catalogue of some 200,000 songs) reads each
+// page once. A larger file gains nothing from a cache smaller than itself
+// (the walk sweeps it again and again) and keeps the default. The cache is
+// given back when the walk ends.
+constexpr qint64 kWalkCacheKb = 24 * 1024;
+
+// Raises the connection's page cache for its lifetime to hold the whole
+// file, when kWalkCacheKb does.
+class LargerPageCache {
+public:
+    explicit LargerPageCache(sqlite3 *db) : m_db(db)
+    {
+        m_was = pragma("PRAGMA cache_size");
+        const qint64 pageSize = pragma("PRAGMA page_size");
+        const qint64 fileKb = pragma("PRAGMA page_count") * pageSize / 1024 + 64;
+        // A positive size counts pages, a negative one KB.
+        const qint64 kb = m_was < 0 ? -m_was : m_was * pageSize / 1024;
+        if (m_was == 0 || fileKb > kWalkCacheKb || kb >= fileKb)
+            return;
+        m_raised = set(-fileKb);
+    }
+    ~LargerPageCache()
+    {
+        if (m_raised)
+            set(m_was);
+    }
+    LargerPageCache(const LargerPageCache &) = delete;
+    LargerPageCache &operator=(const LargerPageCache &) = delete;
+
+private:
+    qint64 pragma(const char *sql) const
+    {
+        sqlite3_stmt *s = nullptr;
+        qint64 value = 0;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            value = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return value;
+    }
+    bool set(qint64 size)
+    {
+        const QByteArray sql = "PRAGMA cache_size = " + QByteArray::number(size);
+        return sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3 *m_db;
+    qint64 m_was = 0;
+    bool m_raised = false;
+};
 
 [[noreturn]] void noCurrent()
 {
@@ -354,6 +408,9 @@ void KeysetRecordset::walkRows(size_t from, bool goneAsNull,
         return;
     }
     constexpr size_t kIds = 1024;
+    std::optional<LargerPageCache> cache;
+    if (m_keys.size() - from > kIds)
+        cache.emplace(c.handle());
     const auto select = [&](size_t count) {
         QString marks;
         marks.reserve(qsizetype(count) * 2);
