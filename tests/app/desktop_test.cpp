@@ -235,6 +235,26 @@ protected:
         }
     }
 
+    // Waits until the window is shown and the window manager has placed
+    // it: framed, and the place the X server has for its inside is the one
+    // the program sees (the window manager's last move reached the
+    // program, and a move back the program asked for reached the window
+    // manager).
+    void waitPlaced(QWidget *w)
+    {
+        waitShown(env, w);
+        if (!onX())
+            return;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [w] {
+                QCoreApplication::sendPostedEvents();
+                return w->frameGeometry() != w->geometry() && serverPlace(w) == w->geometry().topLeft();
+            },
+            5000))
+            << "the X server has " << serverPlace(w).x() << "," << serverPlace(w).y() << ", the program "
+            << where(w->geometry()).toStdString();
+    }
+
     // The top left of a window's inside as the X server has it now.
     static QPoint serverPlace(const QWidget *w)
     {
@@ -333,10 +353,15 @@ TEST_F(DesktopMainWindow, KeepsItsPlaceThroughHidesReloadsAndRestarts)
 {
     frmMusic *w = freshMainWindow();
     ASSERT_NE(w, nullptr);
+    waitPlaced(w);
     const QRect was = w->frameGeometry();
 
     // The report list hides the main window; its close box shows it again.
-    for (int i = 0; i < 3; ++i) {
+    // A window manager that places it anew as it maps it does so in some
+    // showings only, mostly when the window is hidden again soon after it
+    // was shown: many rounds, three of four hiding it again once it is on
+    // the screen, the fourth looking once the window manager has placed it.
+    for (int i = 0; i < 40; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(choose(w, w->mnuFile, w->menuItem(QStringLiteral("mnuFileDetailedReports"))));
         ASSERT_TRUE(QTest::qWaitFor([] { return Forms::find<frmRep>() != nullptr; }, 3000));
@@ -344,7 +369,11 @@ TEST_F(DesktopMainWindow, KeepsItsPlaceThroughHidesReloadsAndRestarts)
         waitShown(env, list);
         EXPECT_FALSE(w->isVisible());
         list->close();
-        waitShown(env, w);
+        if (i % 4 != 3) {
+            waitShown(env, w);
+            continue;
+        }
+        waitPlaced(w);
         EXPECT_EQ(where(w->frameGeometry()), where(was));
     }
 
@@ -353,14 +382,14 @@ TEST_F(DesktopMainWindow, KeepsItsPlaceThroughHidesReloadsAndRestarts)
     env.processEvents();
     w = Forms::show<frmMusic>();
     ASSERT_NE(w, nullptr);
-    waitShown(env, w);
+    waitPlaced(w);
     EXPECT_EQ(where(w->frameGeometry()), where(was));
 
     // The next run opens it at the top and in the size it had.
     ASSERT_TRUE(Forms::unload(w));
     w = restart();
     ASSERT_NE(w, nullptr);
-    waitShown(env, w);
+    waitPlaced(w);
     EXPECT_EQ(w->frameGeometry().top(), was.top());
     EXPECT_EQ(w->frameGeometry().size(), was.size());
 }
