@@ -256,8 +256,8 @@ bool Form::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
     // The window manager placed the window while it is to keep its place:
-    // it goes back (for a short while after it was shown, so a move by the
-    // user stays).
+    // it goes back (for a short while after it was shown, and never once
+    // the user took the window: a move by the user stays).
     if (event->type() == QEvent::Move && event->spontaneous() && m_holding) {
         if (m_holdUntil.elapsed() > kHoldMs)
             m_holding = 0;
