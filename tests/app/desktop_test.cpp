@@ -501,6 +501,8 @@ TEST_F(DesktopMainWindow, KeepsToTheScreenWhateverTheCaptionAboveTheGrid)
     ASSERT_TRUE(QDir().mkpath(deep));
     demo::writeDemoCatalogue(deep);
     state().ini[99] = deep;
+    // The width such a caption made the window and the size file kept.
+    env.write(QStringLiteral("winset.txt"), "35955\r\n9000\r\n600\r\n");
     frmMusic *w = restart();
     ASSERT_NE(w, nullptr);
     waitShown(env, w);
