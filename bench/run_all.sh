@@ -25,6 +25,7 @@ runs=(
     "engine_bench|1000000 {}"
     "grid_bench|"
     "search_bench|1000000 {}"
+    "mainwindow_bench|1000000 {}"
     "simpleprint_bench|200000 {}"
     "report_bench|100000 {}"
     "report_export_bench|100000 {}"
