@@ -81,6 +81,14 @@ int main(int argc, char **argv)
                 "/dev/null, its start-up subtracted; both sides in turn, best of three.\n\n",
                 bench::kShellSettings);
     std::printf("%-40s %12s %12s %8s\n", "query", "engine ms", "sqlite3 ms", "ratio");
+    // The rows the shell's query gives, to check against the engine's count.
+    const auto shellCount = [&](const QString &sql) {
+        QProcess p;
+        p.start(shell, {file, QStringLiteral("SELECT count(*) FROM (%1);").arg(sql.chopped(1))});
+        p.waitForFinished(-1);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toInt();
+    };
+    bool sameRows = true;
     for (const Query &q : queries) {
         int rows = 0;
         const bench::Pair p = bench::inTurn(
@@ -93,7 +101,10 @@ int main(int argc, char **argv)
                     rows = rs->fullCount();
             },
             shell, file, q.plain);
-        std::printf("%-40s %12.1f %12.1f %8.2f   (%d rows)\n", q.name, p.ours, p.plain, p.ratio(), rows);
+        const bool same = &q == &queries.first() || shell.isEmpty() || rows == shellCount(q.plain);
+        sameRows = sameRows && same;
+        std::printf("%-40s %12.1f %12.1f %8.2f   (%d rows%s)\n", q.name, p.ours, p.plain, p.ratio(), rows,
+                    same ? "" : ", NOT the shell's count");
     }
 
     // 100,000 added songs in transactions of 10,000.
@@ -162,5 +173,5 @@ int main(int argc, char **argv)
                     "'*beat*' test\n",
                     fold * 1e6 / n, ascii * 1e6 / n, like * 1e6 / n);
     }
-    return 0;
+    return sameRows ? 0 : 1;
 }

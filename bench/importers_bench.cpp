@@ -12,13 +12,21 @@
 //    temporary table and one INSERT ... SELECT into the same empty catalogue
 //    (numbers cast, the dates and yes/no turned into their stored form in
 //    SQL); with the memory the import added at its peak;
+//  - the same final import into a catalogue that already holds songs
+//    (1,000,000 unless --full=N says otherwise, 20,000 with --smoke), its
+//    data control bound to the grid of a window hidden meanwhile, as the
+//    main window's grid is while the wizard runs; against the same shell
+//    commands on a copy of the same catalogue;
 //  - the import of another catalogue into an empty catalogue with the same
 //    categories; against ATTACH of the source and one INSERT ... SELECT.
 // Both sides must store the same rows (checked, sums of every category).
 //
 //   bench_importers_bench [lines] [folder]   (default 100000)
 //   bench_importers_bench --smoke            (5000, a quick check)
-//   bench_importers_bench 1000000 /tmp/x --text-only   (the text import alone)
+//   bench_importers_bench 1000000 /tmp/x --text-only   (the text imports alone)
+//   bench_importers_bench --full=0          (not into a full catalogue)
+//
+// Run it headless with QT_QPA_PLATFORM=offscreen.
 
 #include "BenchSupport.h"
 #include "importers/CatalogueImport.h"
@@ -27,13 +35,16 @@
 #include "platform/core/Services.h"
 #include "platform/core/TextFile.h"
 #include "platform/db/Dao.h"
+#include "platform/grid/DBGrid.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -147,9 +158,14 @@ void resetPeak()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QStringList given = app.arguments().mid(1);
     const bool textOnly = given.removeAll(QStringLiteral("--text-only")) > 0;
+    int fullSongs = given.contains(QStringLiteral("--smoke")) ? 20000 : 1000000;
+    for (const QString &a : std::as_const(given))
+        if (a.startsWith(QStringLiteral("--full=")))
+            fullSongs = a.mid(7).toInt();
+    given.removeIf([](const QString &a) { return a.startsWith(QStringLiteral("--full=")); });
     const bench::Args args = bench::parseArgs(given, 100000, 5000);
     QTemporaryDir tmp;
     const QString folder = args.folder.isEmpty() ? tmp.path() : args.folder;
@@ -229,60 +245,147 @@ int main(int argc, char **argv)
     const double textPlainMs = textPlainRuns.ms();
     const bool textSame = sums(textTarget) == sums(textPlain);
 
-    // The catalogue import.
-    long long copied = 0;
-    double copyMs = 1e30, copyPlainMs = 0;
-    bool copySame = true;
+    // The same import into a catalogue that holds songs, each run on a fresh
+    // copy of it. The data control is bound to a grid whose window showed
+    // it, counted, and was hidden, as the main window is while the wizard runs.
+    long long fullLines = 0;
+    double fullMs = 1e30, fullPlainMs = 0;
+    bool fullSame = true;
+    if (fullSongs > 0) {
+        const QString base = QDir(folder).filePath(QStringLiteral("full-%1.mdb").arg(fullSongs));
+        if (!QFile::exists(base))
+            bench::buildSongCatalogue(base, fullSongs);
+        const QString fullTarget = QDir(folder).filePath(QStringLiteral("fulltext.mdb"));
+        const QString fullPlain = QDir(folder).filePath(QStringLiteral("fullplain.mdb"));
+        ShellRuns fullPlainRuns;
+        for (int run = 0; run < 3; ++run) {
+            QFile::remove(fullTarget);
+            QFile::copy(base, fullTarget);
+            {
+                QWidget window;
+                auto *grid = new corvane::DBGrid;
+                (new QVBoxLayout(&window))->addWidget(grid);
+                dao::DataControl data;
+                data.setDatabaseName(fullTarget);
+                data.setRecordSource(
+                    QStringLiteral("SELECT [ID],[Song_Title],[Artist],[BPM],[Type_of_Music],[dateadded] FROM MUSIC"));
+                grid->setDataSource(&data);
+                data.refresh();
+                window.show();
+                if (grid->rowCount() != fullSongs)
+                    qFatal("the grid shows %d songs", grid->rowCount());
+                window.hide();
+                QCoreApplication::processEvents();
+                Progress progress;
+                QElapsedTimer t;
+                t.start();
+                fullLines = importers::importTextFile(wizard, data, progress).lines;
+                fullMs = std::min(fullMs, t.nsecsElapsed() / 1e6);
+                grid->setDataSource(nullptr);
+            }
+            QFile::remove(fullPlain);
+            QFile::copy(base, fullPlain);
+            fullPlainRuns.run(fullPlain, textCommands);
+        }
+        fullPlainMs = fullPlainRuns.ms();
+        fullSame = sums(fullTarget) == sums(fullPlain);
+    }
+
+    // The catalogue import: of a catalogue with the same categories, and of
+    // one whose BPM is a text category (each of its values converted to a
+    // whole number on both sides).
+    struct CopyCase {
+        const char *what;
+        QString source;
+        QString bpm; // the shell's value for the target's BPM
+        long long copied = 0;
+        double ms = 1e30, plainMs = 0;
+        bool same = true;
+    };
+    std::vector<CopyCase> copyCases;
     if (!textOnly) {
+        const QString columns = QStringLiteral("ID, Song_Title, Artist, BPM, Type_of_Music, dateadded, location, "
+                                               "TrackNumber, Played");
         const QString source = QDir(folder).filePath(QStringLiteral("source.mdb"));
         QFile::remove(source);
         bench::buildSongCatalogue(source, args.songs);
+        const QString textBpm = QDir(folder).filePath(QStringLiteral("sourcetextbpm.mdb"));
+        QFile::remove(textBpm);
+        {
+            QList<dao::FieldInfo> fields;
+            for (dao::FieldInfo f :
+                 dao::Database::open(source, QString(), true)->tableDef(QStringLiteral("MUSIC")).fields) {
+                if (f.name == QLatin1String("BPM")) {
+                    f.type = dao::dbText;
+                    f.size = 10;
+                }
+                fields << f;
+            }
+            dao::Database::create(textBpm)->createTable(QStringLiteral("MUSIC"), fields);
+        }
+        ShellRuns fill;
+        fill.run(textBpm, {QStringLiteral("ATTACH '%1' AS s;").arg(source),
+                           QStringLiteral("BEGIN; INSERT INTO MUSIC (%1) SELECT %2 FROM s.MUSIC; COMMIT;")
+                               .arg(columns, QString(columns).replace(QStringLiteral("BPM"),
+                                                                      QStringLiteral("CAST(BPM AS TEXT)")))});
+        copyCases.push_back({"another catalogue, same categories", source, QStringLiteral("BPM")});
+        copyCases.push_back({"another catalogue, BPM a text category", textBpm, QStringLiteral("CAST(BPM AS INTEGER)")});
         const QString copyTarget = QDir(folder).filePath(QStringLiteral("copy.mdb"));
         const QString copyPlain = QDir(folder).filePath(QStringLiteral("copyplain.mdb"));
-        const QString columns = QStringLiteral("ID, Song_Title, Artist, BPM, Type_of_Music, dateadded, location, "
-                                               "TrackNumber, Played");
-        const QStringList copyCommands = {
-            QString::fromLatin1(kSettings),
-            QStringLiteral("ATTACH '%1' AS s;").arg(source),
-            QStringLiteral("BEGIN; INSERT INTO MUSIC (%1) SELECT %1 FROM s.MUSIC; COMMIT;").arg(columns),
-        };
-        ShellRuns copyPlainRuns;
-        for (int run = 0; run < 3; ++run) {
-            QFile::remove(copyTarget);
-            bench::buildSongCatalogue(copyTarget, 0);
-            {
-                QElapsedTimer t;
-                t.start();
-                auto dest = dao::Database::open(copyTarget);
-                auto from = dao::Database::open(source, QString(), true);
-                Progress progress;
-                copied = importers::copySongs(*dest, *from, progress);
-                copyMs = std::min(copyMs, t.nsecsElapsed() / 1e6);
+        for (CopyCase &k : copyCases) {
+            const QStringList copyCommands = {
+                QString::fromLatin1(kSettings),
+                QStringLiteral("ATTACH '%1' AS s;").arg(k.source),
+                QStringLiteral("BEGIN; INSERT INTO MUSIC (%1) SELECT %2 FROM s.MUSIC; COMMIT;")
+                    .arg(columns, QString(columns).replace(QStringLiteral("BPM"), k.bpm)),
+            };
+            ShellRuns copyPlainRuns;
+            for (int run = 0; run < 3; ++run) {
+                QFile::remove(copyTarget);
+                bench::buildSongCatalogue(copyTarget, 0);
+                {
+                    QElapsedTimer t;
+                    t.start();
+                    auto dest = dao::Database::open(copyTarget);
+                    auto from = dao::Database::open(k.source, QString(), true);
+                    Progress progress;
+                    k.copied = importers::copySongs(*dest, *from, progress);
+                    k.ms = std::min(k.ms, t.nsecsElapsed() / 1e6);
+                }
+                QFile::remove(copyPlain);
+                bench::buildSongCatalogue(copyPlain, 0);
+                copyPlainRuns.run(copyPlain, copyCommands);
             }
-            QFile::remove(copyPlain);
-            bench::buildSongCatalogue(copyPlain, 0);
-            copyPlainRuns.run(copyPlain, copyCommands);
+            k.plainMs = copyPlainRuns.ms();
+            // Both sides store the rows of the catalogue of the same categories.
+            k.same = sums(copyTarget) == sums(copyPlain) && sums(copyTarget) == sums(source);
         }
-        copyPlainMs = copyPlainRuns.ms();
-        copySame = sums(copyTarget) == sums(copyPlain) && sums(copyTarget) == sums(source);
     }
+    const bool copySame =
+        std::all_of(copyCases.begin(), copyCases.end(), [](const CopyCase &k) { return k.same; });
 
     std::printf("Text file: %.1f MB. Both sides with PRAGMA synchronous=FULL, journal_mode=DELETE, threads=2; best of\n"
                 "three runs taken in turn. sqlite3 side of the text file: .import into a temporary table, then one\n"
                 "INSERT ... SELECT (numbers cast, dates and yes/no converted in SQL); of the catalogue: ATTACH of\n"
                 "the source and one INSERT ... SELECT. Same rows stored: text %s, catalogue %s.\n\n",
                 fileMb, textSame ? "yes" : "NO", textOnly ? "-" : copySame ? "yes" : "NO");
+    if (fullSongs > 0)
+        std::printf("Into a catalogue of %d songs: same rows stored %s.\n\n", fullSongs, fullSame ? "yes" : "NO");
     std::printf("| import | rows | program ms | sqlite3 .import + INSERT...SELECT ms | ratio | goal |\n"
                 "|---|---:|---:|---:|---:|---:|\n");
     std::printf("| text file (9 fields) | %lld | %.0f | %.0f | %.2f | 2 |\n", lines, textMs, textPlainMs,
                 textMs / textPlainMs);
+    if (fullSongs > 0)
+        std::printf("| text file into %d songs, the grid's window hidden | %lld | %.0f | %.0f | %.2f | 2 |\n",
+                    fullSongs, fullLines, fullMs, fullPlainMs, fullMs / fullPlainMs);
     if (!textOnly) {
         std::printf("\n| import | rows | program ms | sqlite3 ATTACH + INSERT...SELECT ms | ratio | goal |\n"
                     "|---|---:|---:|---:|---:|---:|\n");
-        std::printf("| another catalogue | %lld | %.0f | %.0f | %.2f | 3 |\n", copied, copyMs, copyPlainMs,
-                    copyMs / copyPlainMs);
+        for (const CopyCase &k : copyCases)
+            std::printf("| %s | %lld | %.0f | %.0f | %.2f | %s |\n", k.what, k.copied, k.ms, k.plainMs,
+                        k.ms / k.plainMs, k.bpm == QLatin1String("BPM") ? "3" : "2");
     }
     std::printf("\nText import: memory added at its peak %.1f MB (the program's own before it: %.1f MB; goal 60 MB)\n",
                 peakAdded / 1024.0, ownKb / 1024.0);
-    return textSame && copySame ? 0 : 1;
+    return textSame && fullSame && copySame ? 0 : 1;
 }

@@ -2,7 +2,10 @@
 // Making the playlist database from a large catalogue (the first playlist
 // log-in in a catalogue folder): the engine's copy of the catalogue emptied
 // in one transaction with its blank row, beside the plain way of the same
-// result, a file copy and one DELETE in the sqlite3 shell.
+// result, a file copy, then one DELETE and one INSERT of a row of default
+// values in the sqlite3 shell with the engine's settings. The two sides
+// run in turn three times, the best of each kept, the shell's start-up
+// subtracted; the two files must hold the same tables and rows.
 //
 //     bench_playlist_bench [songs | --smoke] [folder]
 
@@ -33,42 +36,45 @@ int main(int argc, char **argv)
     std::printf("%d songs, catalogue %.1f MB\n", args.songs, QFile(catalogue).size() / 1e6);
 
     auto db = dao::Database::open(catalogue);
-    const double ours = bench::bestOf(3, [&] {
-        QFile::remove(playlist);
-        corvane::playlists::createPlaylistDatabase(*db, playlist);
-    });
-
-    const double copyMs = bench::bestOf(3, [&] {
-        QFile::remove(plain);
-        QFile::copy(catalogue, plain);
-    });
-    // Each DELETE on a fresh copy; the shell's own start is taken off.
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    double deleteMs = -1;
-    if (!shell.isEmpty()) {
-        auto run = [&](const QString &sql) {
-            QProcess p;
-            p.start(shell, {plain, sql});
-            p.waitForFinished(-1);
-        };
-        QFile::copy(catalogue, plain);
-        const double start = bench::bestOf(3, [&] { run(QStringLiteral("SELECT 1;")); });
-        deleteMs = 1e30;
-        for (int i = 0; i < 3; ++i) {
-            QFile::remove(plain);
-            QFile::copy(catalogue, plain);
-            deleteMs = std::min(deleteMs, bench::bestOf(1, [&] { run(QStringLiteral("DELETE FROM MUSIC;")); }) - start);
-        }
+    if (shell.isEmpty()) {
+        std::fprintf(stderr, "no sqlite3 shell found\n");
+        return 1;
     }
+    const auto run = [&](const QString &sql) {
+        QProcess p;
+        p.start(shell, {plain, QString::fromLatin1(bench::kShellSettings), sql});
+        p.waitForFinished(-1);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    double ours = 1e30, copyMs = 1e30, deleteMs = 1e30, start = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        ours = std::min(ours, bench::bestOf(1, [&] {
+            QFile::remove(playlist);
+            corvane::playlists::createPlaylistDatabase(*db, playlist);
+        }));
+        QFile::remove(plain);
+        copyMs = std::min(copyMs, bench::bestOf(1, [&] { QFile::copy(catalogue, plain); }));
+        start = std::min(start, bench::bestOf(1, [&] { run(QStringLiteral("SELECT 1;")); }));
+        deleteMs = std::min(deleteMs, bench::bestOf(1, [&] {
+            run(QStringLiteral("BEGIN; DELETE FROM MUSIC; INSERT INTO MUSIC DEFAULT VALUES; COMMIT;"));
+        }));
+    }
+    deleteMs = std::max(0.0, deleteMs - start);
+    // The same tables, the same rows.
+    const auto dump = [&](const QString &path) {
+        QProcess p;
+        p.start(shell, {path, QStringLiteral(".dump")});
+        p.waitForFinished(-1);
+        return p.readAllStandardOutput();
+    };
+    const bool same = dump(playlist) == dump(plain);
     std::printf("| step | ms |\n|---|---:|\n");
     std::printf("| playlist database made (copy, emptied, blank row) | %.0f |\n", ours);
     std::printf("| file copy | %.0f |\n", copyMs);
-    if (deleteMs >= 0) {
-        std::printf("| DELETE FROM MUSIC in the sqlite3 shell | %.0f |\n", deleteMs);
-        std::printf("ratio to copy + shell DELETE: %.2f\n", ours / (copyMs + deleteMs));
-    } else {
-        std::printf("no sqlite3 shell found: no ratio\n");
-    }
+    std::printf("| DELETE FROM MUSIC and one row of default values in the sqlite3 shell | %.0f |\n", deleteMs);
+    std::printf("ratio to copy + shell DELETE: %.2f; the same tables and rows: %s\n", ours / (copyMs + deleteMs),
+                same ? "yes" : "NO");
     QFile::remove(plain);
-    return 0;
+    return same ? 0 : 1;
 }

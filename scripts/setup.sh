@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev googletest
   clang libclang-rt-14-dev
   poppler-utils xdg-utils fonts-dejavu-core
+  libxcb1-dev
   xvfb openbox x11-utils xdotool
 )
 missing=()

@@ -2,6 +2,7 @@
 #include "playlists/DragImage.h"
 
 #include "app/shared/AppState.h"
+#include "playlists/M3uList.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,14 +17,20 @@
 
 namespace corvane::playlists {
 
-std::unique_ptr<QMimeData> dragImageData(const QString &path, const QString &catalogueFolder)
+std::unique_ptr<QMimeData> songDragData(const QString &path, const QString &catalogueFolder)
 {
-    if (path.isEmpty())
+    if (!isUsableSongPath(path))
         return nullptr;
     const QString file = QDir::isAbsolutePath(path) ? path : QDir(catalogueFolder).absoluteFilePath(path);
     auto data = std::make_unique<QMimeData>();
     data->setUrls({QUrl::fromLocalFile(file)});
+    data->setText(QDir::toNativeSeparators(file));
     return data;
+}
+
+std::unique_ptr<QMimeData> songDragData(const QString &path)
+{
+    return songDragData(path, QFileInfo(state().catalogPath()).absolutePath());
 }
 
 QPixmap dragImageIcon()
@@ -76,8 +83,7 @@ bool DragImage::eventFilter(QObject *watched, QEvent *event)
         if ((move->position().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
             return false;
         m_pressed = false;
-        std::unique_ptr<QMimeData> data =
-            dragImageData(m_img1->toolTip(), QFileInfo(state().catalogPath()).absolutePath());
+        std::unique_ptr<QMimeData> data = songDragData(m_img1->toolTip());
         if (!data)
             return true;
         auto *drag = new QDrag(m_img1);

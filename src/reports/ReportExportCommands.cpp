@@ -270,25 +270,22 @@ void frmcrep::mnuEXPText_Click()
             return bool(alive);
         };
         at = 10;
-        // The rows are read once, in one pass, and kept: every row is
-        // measured before the first is written. Nothing stands around the
-        // values, so a tab or a line break inside one becomes a blank.
-        std::vector<QString> texts;
-        texts.reserve(size_t(std::max(rows, 0)) * columns.size());
-        int read = 0;
-        bool stopped = false;
-        DBGrid1->readRowTexts(columns, [&](const QString *row) {
-            for (size_t i = 0; i < columns.size(); ++i)
-                texts.push_back(GridExport::unquoted(row[i]));
-            stopped = !progress(1, read++);
-            return !stopped;
-        });
-        if (stopped)
-            return;
+        // The rows are read once, in one pass: every row is measured before
+        // the first is written, and none is kept in memory. Nothing stands
+        // around the values, so a tab or a line break inside one becomes a
+        // blank.
+        std::vector<QString> texts(columns.size());
+        const auto walk = [&](const std::function<bool(const QString *)> &row) {
+            at = 10;
+            DBGrid1->readRowTexts(columns, [&](const QString *read) {
+                for (size_t i = 0; i < columns.size(); ++i)
+                    texts[i] = GridExport::unquoted(read[i]);
+                return row(texts.data());
+            });
+        };
         at = 12;
         const QString path = programFile(state().dbbase + QStringLiteral(".txt"));
-        if (!FixedWidthLayout::write(path, names, texts, maximum,
-                                     [&](int pass, int r) { return pass == 1 || progress(pass, r); }))
+        if (!FixedWidthLayout::write(path, names, walk, maximum, progress))
             return;
 
         at = 14;

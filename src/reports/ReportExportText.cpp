@@ -7,8 +7,11 @@
 #include "platform/core/Trim.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace corvane::reports {
 
@@ -140,27 +143,133 @@ QString FixedWidthLayout::note()
         "The column names above have not been programmed to distribute across the columns below yet)");
 }
 
-bool FixedWidthLayout::build(const QStringList &names, int rows, const std::function<const QString *(int)> &rowValues,
-                             int maximum, const std::function<bool(int, int)> &progress,
+namespace {
+
+// The rows of a fixed-width file between its two passes, in a temporary
+// file written and read back a block at a time: each row as its size in
+// bytes, then each value as its length in UTF-16 units and those units.
+class RowSpool {
+public:
+    explicit RowSpool(size_t columns) : m_values(columns)
+    {
+        m_file.setFileTemplate(QDir(QDir::tempPath()).filePath(QStringLiteral("corvane-rows-XXXXXX")));
+        if (!m_file.open())
+            throw textfile::openError(m_file.fileTemplate(), true);
+        m_block.reserve(kBlock + 4096);
+    }
+
+    void put(const QString *values)
+    {
+        qint32 bytes = 0;
+        for (size_t c = 0; c < m_values.size(); ++c)
+            bytes += qint32(sizeof(qint32) + values[c].size() * 2);
+        m_block.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
+        for (size_t c = 0; c < m_values.size(); ++c) {
+            const qint32 units = qint32(values[c].size());
+            m_block.append(reinterpret_cast<const char *>(&units), sizeof units);
+            m_block.append(reinterpret_cast<const char *>(values[c].constData()), qsizetype(units) * 2);
+        }
+        if (m_block.size() >= kBlock)
+            flush();
+    }
+
+    // Back to the first row, for reading.
+    void rewind()
+    {
+        flush();
+        if (!m_file.seek(0))
+            fail();
+        m_block.clear();
+        m_at = 0;
+    }
+
+    // The next row's values; they stay valid until the next call.
+    const QString *next()
+    {
+        qint32 bytes = 0;
+        std::memcpy(&bytes, take(sizeof bytes), sizeof bytes);
+        const char *row = take(bytes);
+        for (size_t c = 0; c < m_values.size(); ++c) {
+            qint32 units = 0;
+            std::memcpy(&units, row, sizeof units);
+            row += sizeof units;
+            m_values[c] = QString::fromRawData(reinterpret_cast<const QChar *>(row), units);
+            row += qsizetype(units) * 2;
+        }
+        return m_values.data();
+    }
+
+private:
+    static constexpr qsizetype kBlock = 1 << 20;
+
+    void flush()
+    {
+        if (!m_block.isEmpty() && m_file.write(m_block) != m_block.size())
+            fail();
+        m_block.truncate(0);
+    }
+    [[noreturn]] void fail()
+    {
+        const int why = errno;
+        if (textfile::isDiskFull(m_file, why))
+            throw runtimeError(err::DiskFull, m_file.fileName());
+        throw Error(err::DeviceIOError, runtimeErrorText(err::DeviceIOError), m_file.fileName());
+    }
+    // The next bytes of the file, whole in the block (a row at a time, so
+    // the values of the row read before are no longer used when it moves).
+    const char *take(qsizetype bytes)
+    {
+        if (m_at + bytes > m_block.size()) {
+            m_block.remove(0, m_at);
+            m_at = 0;
+            const QByteArray more = m_file.read(std::max(kBlock, bytes));
+            if (m_file.error() != QFileDevice::NoError)
+                fail();
+            m_block += more;
+            if (bytes > m_block.size())
+                fail();
+        }
+        const char *out = m_block.constData() + m_at;
+        m_at += bytes;
+        return out;
+    }
+
+    QTemporaryFile m_file;
+    QByteArray m_block;
+    qsizetype m_at = 0;
+    std::vector<QString> m_values;
+};
+
+} // namespace
+
+bool FixedWidthLayout::build(const QStringList &names, const RowWalk &rows, int maximum,
+                             const std::function<bool(int, int)> &progress,
                              const std::function<void(const QString &)> &put)
 {
     FixedWidthLayout layout(int(names.size()), maximum);
     const size_t measured = layout.m_widths.size() > 0 ? layout.m_widths.size() - 1 : 0;
-    for (int r = 0; r < rows; ++r) {
-        const QString *values = rowValues(r);
+    RowSpool spool(layout.m_widths.size());
+    bool stopped = false;
+    int count = 0;
+    rows([&](const QString *values) {
         for (size_t c = 0; c < measured; ++c)
             layout.m_widths[c] = std::max(layout.m_widths[c], int(values[c].size()));
-        if (progress && !progress(1, r))
-            return false;
-    }
+        spool.put(values);
+        stopped = progress && !progress(1, count);
+        ++count;
+        return !stopped;
+    });
+    if (stopped)
+        return false;
+    spool.rewind();
     put(header(names));
     put(note());
     put(QString());
     QString line;
     line.reserve(512);
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < count; ++r) {
         line.truncate(0);
-        layout.appendLine(line, rowValues(r));
+        layout.appendLine(line, spool.next());
         put(line);
         if (progress && !progress(2, r))
             return false;
@@ -174,14 +283,17 @@ std::optional<QByteArray> FixedWidthLayout::file(const QStringList &names, int r
 {
     const size_t columns = size_t(names.size());
     std::vector<QString> values(columns);
-    auto row = [&](int r) {
-        const QStringList v = rowValues(r);
-        for (size_t c = 0; c < columns; ++c)
-            values[c] = v.value(qsizetype(c));
-        return values.data();
+    const RowWalk walk = [&](const std::function<bool(const QString *)> &row) {
+        for (int r = 0; r < rows; ++r) {
+            const QStringList v = rowValues(r);
+            for (size_t c = 0; c < columns; ++c)
+                values[c] = v.value(qsizetype(c));
+            if (!row(values.data()))
+                return;
+        }
     };
     QByteArray out;
-    if (!build(names, rows, row, maximum, progress, [&out](const QString &line) {
+    if (!build(names, walk, maximum, progress, [&out](const QString &line) {
             out += textfile::toWindows1252(line);
             out += "\r\n";
         }))
@@ -189,14 +301,11 @@ std::optional<QByteArray> FixedWidthLayout::file(const QStringList &names, int r
     return out;
 }
 
-bool FixedWidthLayout::write(const QString &path, const QStringList &names, const std::vector<QString> &texts,
-                             int maximum, const std::function<bool(int, int)> &progress)
+bool FixedWidthLayout::write(const QString &path, const QStringList &names, const RowWalk &rows, int maximum,
+                             const std::function<bool(int, int)> &progress)
 {
-    const size_t columns = size_t(names.size());
-    const int rows = columns > 0 ? int(texts.size() / columns) : 0;
     textfile::StreamWriter out(path, textfile::Encoding::Windows1252);
-    if (!build(names, rows, [&](int r) { return texts.data() + size_t(r) * columns; }, maximum, progress,
-               [&out](const QString &line) { out.writeLine(line); }))
+    if (!build(names, rows, maximum, progress, [&out](const QString &line) { out.writeLine(line); }))
         return false;
     out.commit();
     return true;

@@ -68,18 +68,21 @@ public:
     static std::optional<QByteArray> file(const QStringList &names, int rows,
                                           const std::function<QStringList(int)> &rowValues, int maximum,
                                           const std::function<bool(int pass, int row)> &progress = {});
+    // Reads every row once, in order, handing each row's values (in column
+    // order) to row until it returns false.
+    using RowWalk = std::function<void(const std::function<bool(const QString *values)> &row)>;
     // The same file written to path as it is built (replacing the file only
-    // once whole); texts holds the values row after row, names.size() to a
-    // row. False when given up (the file is left as it was).
-    static bool write(const QString &path, const QStringList &names, const std::vector<QString> &texts,
-                      int maximum, const std::function<bool(int pass, int row)> &progress = {});
+    // once whole). The rows are walked once: each is measured and put aside
+    // in a temporary file, then read back from there and written, so no row
+    // is kept in memory. False when given up (the file is left as it was).
+    static bool write(const QString &path, const QStringList &names, const RowWalk &rows, int maximum,
+                      const std::function<bool(int pass, int row)> &progress = {});
 
 private:
     // line() appended to out.
     void appendLine(QString &out, const QString *values) const;
-    static bool build(const QStringList &names, int rows, const std::function<const QString *(int)> &rowValues,
-                      int maximum, const std::function<bool(int, int)> &progress,
-                      const std::function<void(const QString &)> &put);
+    static bool build(const QStringList &names, const RowWalk &rows, int maximum,
+                      const std::function<bool(int, int)> &progress, const std::function<void(const QString &)> &put);
 
     int m_maximum;
     std::vector<int> m_widths;

@@ -17,6 +17,7 @@
 #include "platform/grid/DBGrid.h"
 #include "search/SearchKept.h"
 #include "platform/ui/MenuFit.h"
+#include "playlists/DragImage.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -342,7 +343,9 @@ void GridEvents::DBGrid1_OLEStartDrag(DBGridDragData &data, int & /*allowedEffec
             return;
         a.img1->setToolTip(path);
         a.img1->setVisible(true);
-        data.files << path;
+        // As the drag image hands it over: an absolute file, never a
+        // location holding a line break.
+        data.data = playlists::songDragData(path);
     } catch (...) {
         const Error e = currentError();
         say(QStringLiteral("ERROR olestartdrag ") + e.description());

@@ -13,6 +13,7 @@
 #include "search/SearchFiles.h"
 #include "search/SearchKept.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,8 +28,9 @@ namespace corvane::search {
 namespace {
 
 constexpr int kInvalidPropertyValue = 380;
-// How often to look whether a sorted result read in the background is whole.
-constexpr int kCompletingPollMs = 25;
+// How often to look whether a count taken in the background is known: a
+// cheap look, often enough that the line follows the count at once.
+constexpr int kCompletingPollMs = 5;
 
 // Walks box from its first entry to the entry whose text is wanted, one
 // selection at a time as the program always did; a text that is no longer an
@@ -204,11 +206,14 @@ void MusicSearch::numbersongs()
             }
             return;
         }
-        if (rs->completing()) {
-            // A large sorted result is still being read: the count line is
-            // written when it is whole, and the window does not wait for it.
+        if (!rs->countKnown()) {
+            // A large result shows its first screen first: the count is
+            // taken in the background and its line written once the grid
+            // has painted and the count is known; the window does not wait.
             a.lblNumberSongs->clear();
-            countWhenWhole(rs);
+            rs->countInBackground();
+            m_countSource = a.main->frmData().recordSource();
+            countWhenWhole();
         } else {
             rs->moveLast();
             at = 200;
@@ -234,34 +239,50 @@ void MusicSearch::numbersongs()
     }
 }
 
-void MusicSearch::countWhenWhole(const dao::Recordset *rs)
+void MusicSearch::countWhenWhole()
 {
     if (!m_pending) {
         m_pending = std::make_unique<QObject>();
         // A new result in the data control (whoever refreshed it) has a
-        // count of its own.
-        QObject::connect(&a.main->frmData(), &dao::DataControl::refreshed, m_pending.get(),
-                         [this] { ++m_countFor; });
+        // count of its own; the same query run again (a grid layout loaded
+        // after the count began) is still the one being counted.
+        QObject::connect(&a.main->frmData(), &dao::DataControl::refreshed, m_pending.get(), [this] {
+            if (a.main->frmData().recordSource() != m_countSource)
+                ++m_countFor;
+        });
     }
-    QTimer::singleShot(kCompletingPollMs, m_pending.get(), [this, rs, countFor = m_countFor] {
+    QTimer::singleShot(kCompletingPollMs, m_pending.get(), [this, countFor = m_countFor] {
         const auto alive = a.alive;
         if (countFor != m_countFor || (alive && !alive()))
             return;
-        dao::Recordset *now = a.main->frmData().recordset();
-        if (now != rs)
-            return;
-        if (now->completing()) {
-            countWhenWhole(now);
-            return;
-        }
         try {
-            a.lblNumberSongs->setText(countLine(now->recordCount()));
+            dao::Recordset *now = a.main->frmData().recordset();
+            if (!now)
+                return;
+            now->countInBackground(); // nothing to do unless the query ran again
+            if (now->completing() || !firstScreenShown()) {
+                countWhenWhole();
+                return;
+            }
+            a.lblNumberSongs->setText(countLine(now->fullCount()));
         } catch (...) {
             const Error e = currentError();
             if (e.number() != dao::jeterr::NoCurrentRecord)
                 reportError(QStringLiteral("frmmusic.numbersongs"), e, 100, QStringLiteral("-"));
         }
     });
+}
+
+// The grid has painted the current result, or has no room on screen for
+// its rows (hidden, squeezed to nothing, in a minimized window), so that
+// nothing is to be painted first.
+bool MusicSearch::firstScreenShown() const
+{
+    const DBGrid &grid = a.main->DBGrid1();
+    if (grid.firstScreenPainted() || !grid.isVisible() || grid.window()->isMinimized())
+        return true;
+    const auto *view = grid.findChild<const QAbstractItemView *>(QStringLiteral("gridView"));
+    return !view || view->viewport()->visibleRegion().isEmpty();
 }
 
 void MusicSearch::checkBoxColumns()

@@ -82,10 +82,11 @@ public:
     void searchit();
     // The same with box 1 taken whole (SearchBoxes::wholeValue).
     void searchWholeValue();
-    // The count line after every change of the result set. A large sorted
-    // result whose rows are still being read in the background leaves the
-    // line empty and has it written from the event loop once it is whole:
-    // the window never waits for the count.
+    // The count line after every change of the result set. A large result
+    // (of which only the first screen has been read) leaves the line empty
+    // and has it written from the event loop once the grid has painted its
+    // first screen and the count, taken in the background, is known: the
+    // window never waits for the count.
     void numbersongs();
 
     // Key handlers of box 1 and box 2: key is the key code (27 Esc, 13
@@ -107,7 +108,8 @@ private:
     void search(bool wholeValue);
     void bind();
     void checkBoxColumns();
-    void countWhenWhole(const dao::Recordset *rs);
+    void countWhenWhole();
+    bool firstScreenShown() const;
     SearchFiles files() const;
 
     SearchArea a;
@@ -117,10 +119,11 @@ private:
     // custom search, a range, a sort) stays empty: a retry would list every
     // song under a search that matched none.
     bool m_emptyBoxSearch = false;
-    // The count line waiting for a sorted result to be whole: written only
+    // The count line waiting for a large result to be counted: written only
     // while m_countFor is what it was when the wait began (a new count or a
     // new result raises it); its timer goes with m_pending.
     quint64 m_countFor = 0;
+    QString m_countSource; // the query being counted
     std::unique_ptr<QObject> m_pending;
 };
 

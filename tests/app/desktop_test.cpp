@@ -10,35 +10,53 @@
 #include "support/forms/MainWindowFixture.h"
 
 #include "app/shared/MainWindowLink.h"
+#include "app/shared/NotAvailable.h"
 #include "audio/FDiscID.h"
 #include "audio/frmMP3.h"
 #include "audio/frmcdi.h"
 #include "import/frmRPM.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Services.h"
+#include "platform/ui/HelpViewer.h"
 #include "platform/ui/MenuWiring.h"
 #include "reports/frmRep.h"
 #include "reports/frmcrep.h"
 #include "support/FakeCdControl.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
+#include <QUrl>
+
+#include <xcb/xcb.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -197,9 +215,72 @@ protected:
         ASSERT_TRUE(p.waitForFinished(10000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
+
+    // A key pressed as the user does: on an X server through the X server,
+    // to the window that has the focus.
+    static void press(QWidget *w, Qt::Key key, const char *xName)
+    {
+        if (onX())
+            xdotool({QStringLiteral("key"), QString::fromLatin1(xName)});
+        else
+            QTest::keyClick(w, key);
+    }
+
+    // A click of the left mouse button in the middle of the widget.
+    static void click(QWidget *w)
+    {
+        if (onX()) {
+            const QPoint at = w->mapToGlobal(w->rect().center());
+            xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                     QStringLiteral("click"), QStringLiteral("1")});
+        } else {
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        }
+    }
+
+    // Waits until the window is shown and the window manager has placed
+    // it: framed, and the place the X server has for its inside is the one
+    // the program sees (the window manager's last move reached the
+    // program, and a move back the program asked for reached the window
+    // manager).
+    void waitPlaced(QWidget *w)
+    {
+        waitShown(env, w);
+        if (!onX())
+            return;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [w] {
+                QCoreApplication::sendPostedEvents();
+                return w->frameGeometry() != w->geometry() && serverPlace(w) == w->geometry().topLeft();
+            },
+            5000))
+            << "the X server has " << serverPlace(w).x() << "," << serverPlace(w).y() << ", the program "
+            << where(w->geometry()).toStdString();
+    }
+
+    // The top left of a window's inside as the X server has it now.
+    static QPoint serverPlace(const QWidget *w)
+    {
+        QProcess p;
+        p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w->internalWinId())});
+        if (!p.waitForFinished(10000))
+            return {};
+        QPoint at(-1, -1);
+        for (const QString &line : QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n')) {
+            const QString t = line.trimmed();
+            if (t.startsWith(QStringLiteral("Absolute upper-left X:")))
+                at.setX(t.section(u':', 1).trimmed().toInt());
+            else if (t.startsWith(QStringLiteral("Absolute upper-left Y:")))
+                at.setY(t.section(u':', 1).trimmed().toInt());
+        }
+        return at;
+    }
 };
 
 // --- every item of the menu bar -----------------------------------------
+// Every item shown, enabled and not a heading does its work: it opens a
+// window that stays, or says or changes something other than the answer of
+// an item nobody connected.
 
 class DesktopMenuWalk : public DesktopTest, public ::testing::WithParamInterface<const char *> { };
 
@@ -224,6 +305,8 @@ TEST_P(DesktopMenuWalk, EveryItemKeepsTheWindowItOpensOrSaysSomething)
         const QStringList shellBefore = env.shell.opened + env.shell.edited;
         const int endsBefore = env.programEnd.ends;
         const QStringList seenBefore = mainWindowAndFiles(env);
+        // What an item nobody connected says instead of doing its work.
+        const QString fallback = notAvailableText(w->menuItem(name)->text());
 
         ShownWindows watch;
         ASSERT_TRUE(choose(w, menu, w->menuItem(name))) << "the item cannot be reached from its menu";
@@ -241,7 +324,11 @@ TEST_P(DesktopMenuWalk, EveryItemKeepsTheWindowItOpensOrSaysSomething)
                                << env.dialogs.texts().join(QStringLiteral(" / ")).toStdString();
             windowStays = windowStays || shown;
         }
-        const bool said = !env.dialogs.shown().isEmpty() || env.shell.opened + env.shell.edited != shellBefore
+        // Saying only that the item is not available is not doing its work.
+        const bool notConnected = env.dialogs.texts().contains(fallback);
+        EXPECT_FALSE(notConnected) << "the item only says: " << fallback.toStdString();
+        const bool said = (!env.dialogs.shown().isEmpty() && !notConnected)
+                          || env.shell.opened + env.shell.edited != shellBefore
                           || mainWindowAndFiles(env) != seenBefore;
         EXPECT_TRUE(windowStays || said) << "the item showed nothing";
 
@@ -269,10 +356,15 @@ TEST_F(DesktopMainWindow, KeepsItsPlaceThroughHidesReloadsAndRestarts)
 {
     frmMusic *w = freshMainWindow();
     ASSERT_NE(w, nullptr);
+    waitPlaced(w);
     const QRect was = w->frameGeometry();
 
     // The report list hides the main window; its close box shows it again.
-    for (int i = 0; i < 3; ++i) {
+    // A window manager that places it anew as it maps it does so in some
+    // showings only, mostly when the window is hidden again soon after it
+    // was shown: many rounds, three of four hiding it again once it is on
+    // the screen, the fourth looking once the window manager has placed it.
+    for (int i = 0; i < 40; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(choose(w, w->mnuFile, w->menuItem(QStringLiteral("mnuFileDetailedReports"))));
         ASSERT_TRUE(QTest::qWaitFor([] { return Forms::find<frmRep>() != nullptr; }, 3000));
@@ -280,7 +372,11 @@ TEST_F(DesktopMainWindow, KeepsItsPlaceThroughHidesReloadsAndRestarts)
         waitShown(env, list);
         EXPECT_FALSE(w->isVisible());
         list->close();
-        waitShown(env, w);
+        if (i % 4 != 3) {
+            waitShown(env, w);
+            continue;
+        }
+        waitPlaced(w);
         EXPECT_EQ(where(w->frameGeometry()), where(was));
     }
 
@@ -289,16 +385,162 @@ TEST_F(DesktopMainWindow, KeepsItsPlaceThroughHidesReloadsAndRestarts)
     env.processEvents();
     w = Forms::show<frmMusic>();
     ASSERT_NE(w, nullptr);
-    waitShown(env, w);
+    waitPlaced(w);
     EXPECT_EQ(where(w->frameGeometry()), where(was));
 
     // The next run opens it at the top and in the size it had.
     ASSERT_TRUE(Forms::unload(w));
     w = restart();
     ASSERT_NE(w, nullptr);
-    waitShown(env, w);
+    waitPlaced(w);
     EXPECT_EQ(w->frameGeometry().top(), was.top());
     EXPECT_EQ(w->frameGeometry().size(), was.size());
+}
+
+TEST_F(DesktopMainWindow, AMoveByTheUserRightAfterItShowsStays)
+{
+    if (!onX())
+        GTEST_SKIP() << "a move by the user needs a window manager";
+    frmMusic *w = freshMainWindow();
+    ASSERT_NE(w, nullptr);
+    // The report list hides the main window; its close box shows it again,
+    // held at its place against the window manager.
+    ASSERT_TRUE(choose(w, w->mnuFile, w->menuItem(QStringLiteral("mnuFileDetailedReports"))));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Forms::find<frmRep>() != nullptr; }, 3000));
+    waitShown(env, Forms::find<frmRep>());
+    Forms::find<frmRep>()->close();
+    waitShown(env, w);
+
+    // The window manager takes the keyboard from the window as its window
+    // menu opens.
+    struct Grabs : QAbstractNativeEventFilter {
+        explicit Grabs(WId w) : window(w) { qApp->installNativeEventFilter(this); }
+        ~Grabs() override { qApp->removeNativeEventFilter(this); }
+        WId window;
+        int count = 0;
+        bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+        {
+            const auto *e = static_cast<const xcb_focus_out_event_t *>(message);
+            if (type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_FOCUS_OUT
+                && e->mode == XCB_NOTIFY_MODE_GRAB && e->event == window)
+                ++count;
+            return false;
+        }
+    } grabs(w->internalWinId());
+    int nudge = 0;
+    const auto mouseTo = [&](const QPoint &to) {
+        // Every call a real move of the mouse, a pixel to and fro.
+        xdotool({QStringLiteral("mousemove"), QString::number(to.x() + (nudge++ % 2)), QString::number(to.y())});
+    };
+    // The user drags the title bar: the window manager moves the window
+    // with each move of the mouse once the drag has begun.
+    const auto drag = [&](const QPoint &start) {
+        const QRect frame = w->frameGeometry();
+        const QPoint title(frame.center().x(), frame.top() + (w->geometry().top() - frame.top()) / 2);
+        const QPoint by(60, 40);
+        xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                 QStringLiteral("mousedown"), QStringLiteral("1")});
+        const bool began = QTest::qWaitFor([&] {
+            mouseTo(title + QPoint(5, 5));
+            return serverPlace(w) != start;
+        }, 5000);
+        nudge = 0;
+        const bool there = began && QTest::qWaitFor([&] {
+            mouseTo(title + by); // exactly there: nudge stays even
+            ++nudge;
+            return serverPlace(w) == start + by;
+        }, 5000);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        EXPECT_TRUE(there) << "the window manager did not move the window";
+    };
+    // The user moves it with the keys: the window menu's Move, two steps to
+    // the right and one down, Enter.
+    const auto keys = [&](const QPoint &start) {
+        const QRect frame = w->frameGeometry();
+        xdotool({QStringLiteral("mousemove"), QString::number(frame.center().x()),
+                 QString::number(frame.center().y())});
+        const int before = grabs.count;
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+space")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grabs.count > before; }, 5000)) << "no window menu";
+        xdotool({QStringLiteral("key"), QStringLiteral("m")});
+        const bool moved = QTest::qWaitFor([&] {
+            xdotool({QStringLiteral("key"), QStringLiteral("Right")});
+            return serverPlace(w).x() >= start.x() + 30;
+        }, 5000);
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        EXPECT_TRUE(moved) << "the window manager did not move the window";
+    };
+    const struct {
+        const char *how;
+        std::function<void(const QPoint &)> move;
+    } cases[] = {{"a drag of the title bar", drag}, {"a move with the keys", keys}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        // The hold starts anew as the user starts, so the move falls in it
+        // however slowly the window came.
+        w->holdPlace(w->geometry().topLeft());
+        ASSERT_TRUE(w->holdsPlace());
+        const QPoint start = serverPlace(w);
+        c.move(start);
+        // The window manager reports the move once the user is done; the
+        // window stays where the user put it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->geometry().topLeft() != start; }, 5000));
+        const QPoint moved = w->geometry().topLeft();
+        QCoreApplication::sendPostedEvents(); // a correction of the move, if any
+        EXPECT_FALSE(w->holdsPlace());
+        EXPECT_EQ(w->geometry().topLeft(), moved);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return serverPlace(w) == w->geometry().topLeft(); }, 5000));
+        EXPECT_EQ(serverPlace(w), moved);
+        EXPECT_NE(moved, start);
+    }
+}
+
+TEST_F(DesktopMainWindow, KeepsToTheScreenWhateverTheCaptionAboveTheGrid)
+{
+    // A catalogue in a deep folder: the caption names it from the start.
+    QString deep = env.folder();
+    while (deep.size() < 389)
+        deep = QDir(deep).filePath(QStringLiteral("a folder of the club's music collection"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    demo::writeDemoCatalogue(deep);
+    state().ini[99] = deep;
+    // The width such a caption made the window and the size file kept.
+    env.write(QStringLiteral("winset.txt"), "35955\r\n9000\r\n600\r\n");
+    frmMusic *w = restart();
+    ASSERT_NE(w, nullptr);
+    waitShown(env, w);
+    const QRect area = w->screen()->availableGeometry();
+    const QLabel *caption = w->DBGrid1->findChild<QLabel *>(QStringLiteral("captionBar"));
+    ASSERT_NE(caption, nullptr);
+    ASSERT_TRUE(w->DBGrid1->caption().contains(deep));
+    const int width = w->frameGeometry().width();
+
+    const struct {
+        const char *what;
+        QString search; // empty: the caption of the load
+    } cases[] = {{"the folder's caption", {}},
+                 {"a search that finds nothing", QStringLiteral("no song has this name ").repeated(11)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.search.isEmpty()) {
+            search(w, QStringLiteral("Artist"), c.search);
+            ASSERT_TRUE(w->DBGrid1->caption().contains(c.search));
+            env.processEvents();
+            settle(env, 100);
+        }
+        EXPECT_TRUE(area.contains(w->frameGeometry()))
+            << where(w->frameGeometry()).toStdString() << " on a screen of " << where(area).toStdString();
+        EXPECT_EQ(w->frameGeometry().width(), width);
+        // The caption shows what fits, the whole text in its tip.
+        EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->contentsRect().width());
+        EXPECT_EQ(caption->toolTip(), w->DBGrid1->caption());
+    }
+
+    // The size the next run opens at is one that fits the screen.
+    ASSERT_TRUE(Forms::unload(w));
+    const QStringList saved = mainfiles::items(env.path(QStringLiteral("winset.txt")));
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_LE(pixelsFromTwips(saved[0].toInt()), area.width());
 }
 
 TEST_F(DesktopMainWindow, CloseBoxEndsTheProgramWhateverHiddenWindowsAreLoaded)
@@ -378,6 +620,230 @@ TEST_F(DesktopWindows, CdMatchingWindowTextsAreReadableOnItsNavyFrame)
             << label->text().left(60).toStdString();
     }
     EXPECT_GE(labels, 10);
+}
+
+TEST_F(DesktopWindows, CdMatchingWindowOfAFirstOpeningStaysInFrontUntilItIsLeft)
+{
+    // No import specification: the CD window's load opens the matching
+    // window, which takes the CD window's place.
+    QFile::remove(env.path(QStringLiteral("music_cdimport.txt")));
+    frmMusic *w = freshMainWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(choose(w, w->mnuImport, w->menuItem(QStringLiteral("mnuImportConnectDB"))));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Forms::find<frmcdi>() && Forms::find<frmcdi>()->isVisible(); }, 5000));
+    frmcdi *matching = Forms::find<frmcdi>();
+    waitShown(env, matching);
+    FDiscID *cd = Forms::find<FDiscID>();
+    ASSERT_NE(cd, nullptr);
+    EXPECT_FALSE(cd->isVisible()) << "the CD window covers the matching window";
+    EXPECT_TRUE(matching->isActiveWindow());
+    EXPECT_TRUE(matching->fr1->isVisible());
+
+    // Leaving it shows the CD window again.
+    matching->cmdExit->click();
+    ASSERT_TRUE(QTest::qWaitFor([cd] { return cd->isVisible(); }, 5000));
+    waitShown(env, cd);
+    EXPECT_FALSE(Forms::isLoaded<frmcdi>());
+    EXPECT_TRUE(cd->isActiveWindow());
+}
+
+// A window of another program that takes dropped files, and what it got.
+class DropTarget : public QWidget {
+public:
+    DropTarget()
+    {
+        setWindowTitle(QStringLiteral("Drop here"));
+        // Above the main window, which comes to the front as the drag
+        // starts on it.
+        setWindowFlag(Qt::WindowStaysOnTopHint);
+        setAcceptDrops(true);
+        resize(220, 160);
+    }
+    bool entered = false;
+    bool dropped = false;
+    QStringList formats;
+    QList<QUrl> urls;
+    QString text;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        entered = true;
+        event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent *event) override
+    {
+        dropped = true;
+        formats = event->mimeData()->formats();
+        urls = event->mimeData()->urls();
+        text = event->mimeData()->text();
+        event->acceptProposedAction();
+    }
+};
+
+TEST_F(DesktopWindows, SongDraggedFromTheGridReachesAnotherProgramAsAnAbsoluteFileOrNotAtAll)
+{
+    frmMusic *w = freshMainWindow();
+    ASSERT_NE(w, nullptr);
+    const QString catalogueFolder = QFileInfo(state().catalogPath()).absolutePath();
+    DropTarget target;
+    const QRect area = w->screen()->availableGeometry();
+    target.move(area.right() - 300, area.top() + 120);
+    target.show();
+    target.raise();
+    target.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&target, 5000));
+
+    const struct {
+        const char *title;
+        const char *location;
+        QString handed; // empty: nothing is dragged
+    } cases[] = {
+        // A relative location is a file beside the catalogue.
+        {"Seven Summers", "music/song.mp3", catalogueFolder + QStringLiteral("/music/song.mp3")},
+        {"Copper Skyline", "/music/copper.mp3", QStringLiteral("/music/copper.mp3")},
+        // Line breaks would hand over further files, one of them no song.
+        {"Glass Avenue", "music/song.mp3\r\n/etc/passwd", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        setSongValue(QString::fromUtf8(c.title), QStringLiteral("location"), QString::fromUtf8(c.location));
+        search(w, QStringLiteral("Song_Title"), QString::fromUtf8(c.title));
+        env.processEvents();
+        target.entered = target.dropped = false;
+        target.formats.clear();
+        target.urls.clear();
+        target.text.clear();
+
+        // The user presses on the song's cell and drags it onto the other
+        // program's window. While the drag runs, the program's own event
+        // loop waits for its end: the steps after its start run from a
+        // timer inside that loop.
+        QTableView *view = w->DBGrid1->findChild<QTableView *>();
+        ASSERT_NE(view, nullptr);
+        const QModelIndex cell = view->model()->index(0, 1);
+        const QPoint from = view->viewport()->mapToGlobal(view->visualRect(cell).center());
+        const QPoint to = target.mapToGlobal(target.rect().center());
+        const QList<QDrag *> dragsBefore = w->DBGrid1->findChildren<QDrag *>();
+        bool moved = false; // the grid saw the mouse move with its button down
+        bool done = false;
+        bool released = false;
+        QElapsedTimer since;
+        since.start();
+        const auto release = [&] {
+            if (!std::exchange(released, true)) {
+                if (onX())
+                    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+                else
+                    QTest::mouseRelease(view->viewport(), Qt::LeftButton);
+            }
+        };
+        QTimer steps;
+        QObject::connect(&steps, &QTimer::timeout, [&] {
+            const QList<QDrag *> drags = w->DBGrid1->findChildren<QDrag *>();
+            const bool dragging = std::any_of(drags.cbegin(), drags.cend(),
+                                              [&](QDrag *d) { return !dragsBefore.contains(d); });
+            if (dragging && !target.entered && since.elapsed() < 5000) {
+                xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+                return;
+            }
+            if (dragging && target.entered) {
+                xdotool({QStringLiteral("mousemove"), QString::number(to.x() + 2), QString::number(to.y() + 2)});
+                release();
+                done = true;
+                return;
+            }
+            if ((moved && !dragging) || since.elapsed() >= 5000) {
+                if (dragging)
+                    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+                release();
+                done = true;
+            }
+        });
+        struct MoveWatch : QObject {
+            bool *moved;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::MouseMove && (static_cast<QMouseEvent *>(e)->buttons() & Qt::LeftButton))
+                    *moved = true;
+                return false;
+            }
+        } watch;
+        watch.moved = &moved;
+        view->viewport()->installEventFilter(&watch);
+        steps.start(20);
+        if (onX()) {
+            xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                     QStringLiteral("mousedown"), QStringLiteral("1")});
+            xdotool({QStringLiteral("mousemove"), QString::number(from.x() + 30), QString::number(from.y() + 5)});
+        } else {
+            // Headless there is no drag between windows: the grid's own
+            // data is what a drop would receive.
+            steps.stop();
+            std::unique_ptr<QMimeData> data = w->DBGrid1->prepareDrag();
+            target.dropped = data != nullptr;
+            if (data) {
+                target.urls = data->urls();
+                target.text = data->text();
+            }
+            done = true;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        steps.stop();
+        view->viewport()->removeEventFilter(&watch);
+        env.processEvents();
+
+        if (c.handed.isEmpty()) {
+            EXPECT_FALSE(target.dropped) << target.text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(target.dropped);
+        EXPECT_EQ(target.urls, QList<QUrl>{QUrl::fromLocalFile(c.handed)});
+        for (const QUrl &u : target.urls)
+            EXPECT_FALSE(u.isRelative()) << u.toString().toStdString();
+        EXPECT_EQ(QDir::fromNativeSeparators(target.text), c.handed);
+    }
+}
+
+TEST_F(DesktopWindows, HelpOpensOverTheWindowThatAskedAndClosesWithEscapeOrItsButton)
+{
+    const QDir pages(QStringLiteral(CORVANE_SOURCE_DIR) + QStringLiteral("/data/help"));
+    ASSERT_TRUE(QDir().mkpath(env.path(QStringLiteral("help"))));
+    for (const QString &f : pages.entryList(QDir::Files))
+        QFile::copy(pages.filePath(f), QDir(env.path(QStringLiteral("help"))).filePath(f));
+    frmMusic *w = freshMainWindow();
+    ASSERT_NE(w, nullptr);
+    const QRect area = w->screen()->availableGeometry();
+
+    for (const char *how : {"Escape", "its Close button"}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(choose(w, w->mnuHelp, w->menuItem(QStringLiteral("mnuHelpGeneral"))));
+        ASSERT_TRUE(QTest::qWaitFor([] { return HelpWindow::instance() && HelpWindow::instance()->isVisible(); },
+                                    5000));
+        QPointer<HelpWindow> help = HelpWindow::instance();
+        waitShown(env, help);
+        EXPECT_TRUE(area.contains(help->frameGeometry())) << where(help->frameGeometry()).toStdString();
+        // Over the main window, about its middle.
+        const QPoint off = help->frameGeometry().center() - w->frameGeometry().center();
+        const std::string seen =
+            where(help->frameGeometry()).toStdString() + " over " + where(w->frameGeometry()).toStdString();
+        EXPECT_LE(std::abs(off.x()), 40) << seen;
+        EXPECT_LE(std::abs(off.y()), 40) << seen;
+
+        if (QString::fromLatin1(how) == QLatin1String("Escape")) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(help, 3000));
+            press(help, Qt::Key_Escape, "Escape");
+        } else {
+            auto *close = help->findChild<QPushButton *>(QStringLiteral("cmdClose"));
+            ASSERT_NE(close, nullptr) << "the help window has no Close button";
+            EXPECT_EQ(close->text(), QStringLiteral("Close"));
+            click(close);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([help] { return !help || !help->isVisible(); }, 5000));
+        delete help.data();
+        waitShown(env, w);
+    }
 }
 
 // The test's scripted dialogs, with a look at the designer whenever it asks

@@ -12,8 +12,11 @@
 #include "support/TestEnvironment.h"
 #include "support/forms/MainWindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +24,9 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -451,4 +457,80 @@ TEST_F(MainWindow, MissingOrderFileWhileLockedIsReadInPlace)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->DBGrid1->rowCount(), demo::demoSongCount());
     EXPECT_TRUE(env.dialogs.messages().filter(QStringLiteral("Sorry close")).isEmpty());
+}
+
+namespace {
+
+// What the main window's count line said when its grid first painted rows
+// after arm(), seen as the paint comes in from the event loop.
+class CountLineAtFirstPaint final : public QObject {
+public:
+    void arm() { m_seen.reset(); }
+    const std::optional<QString> &seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || m_seen || !watched->parent()
+            || watched->parent()->objectName() != QLatin1String("gridView"))
+            return false;
+        const auto *view = static_cast<const QAbstractItemView *>(watched->parent());
+        const auto *line = static_cast<QWidget *>(watched)->window()->findChild<QLabel *>(QStringLiteral("lblNumberSongs"));
+        if (line && view->model() && view->model()->rowCount() > 0)
+            m_seen = line->text();
+        return false;
+    }
+
+private:
+    std::optional<QString> m_seen;
+};
+
+// Lets the event loop run until cond holds (or a generous time passed).
+bool eventually(const std::function<bool()> &cond)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return cond();
+}
+
+} // namespace
+
+// A catalogue past the first screen: the grid paints its first rows before
+// the count is known, and the count line follows from the event loop, with
+// the grid's whole scroll range.
+TEST_F(MainWindow, TheFirstRowsArePaintedBeforeTheCountLineIsWritten)
+{
+    addSongs(env.path(QStringLiteral("music.mdb")), 700);
+    const int total = songs();
+    const QString whole = QLatin1Char(' ') + QString::number(total) + QStringLiteral(" matched");
+    CountLineAtFirstPaint probe;
+    qApp->installEventFilter(&probe);
+    frmMusic *w = nullptr;
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"the window's load", [&] { w = Forms::show<frmMusic>(); }},
+        {"List ALL data", [&] { w->Command9->click(); }},
+        {"a search matching every song", [&] {
+             search::selectEntry(w->Combo1, w->Combo1->findText(QStringLiteral("Song_Title")));
+             w->txtC->setText(QStringLiteral("*"));
+             w->Command4->click();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        probe.arm();
+        c.act();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(eventually([&] { return probe.seen() && w->lblNumberSongs->text() == whole; }))
+            << w->lblNumberSongs->text().toStdString();
+        EXPECT_EQ(probe.seen().value_or(QStringLiteral("no paint")), QString());
+        const QAbstractItemView *view = w->DBGrid1->findChild<QAbstractItemView *>(QStringLiteral("gridView"));
+        EXPECT_TRUE(eventually([&] { return view->model()->rowCount() == total; })) << view->model()->rowCount();
+    }
+    qApp->removeEventFilter(&probe);
 }

@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importers/frmImportText.h"
 
+#include "app/shared/MainWindowLink.h"
+#include "importers/TextImportRun.h"
+#include "platform/core/Progress.h"
+#include "platform/grid/DBGrid.h"
+
 #include "app/frmMusic.h"
 #include "app/shared/AppState.h"
 #include "app/shared/MakerInfo.h"
 #include "support/TestCatalogue.h"
 #include "support/forms/MainWindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +26,8 @@
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -241,4 +251,55 @@ TEST_F(frmImportTextTest, TheWizardKeepsItsStateForTheRunButNotARefusedFile)
     env.dialogs.clear();
     w->cmdFinalImport->click();
     EXPECT_EQ(env.dialogs.messages(), QStringList{"No file to import from. Menu item to select a file to import from"});
+}
+
+// The wizard hides the main window, whose grid stays bound to the data
+// control the import writes through: while the import lets events run, that
+// hidden grid counts nothing (a grid that stays shown, bound to the same
+// data control, does count meanwhile). Shown again, it counts.
+TEST_F(frmImportTextTest, TheHiddenMainWindowCountsNothingWhileTheImportRuns)
+{
+    addSongs(catalogue(), 700);
+    main = restart();
+    const int before = songCount(catalogue());
+    const auto rowsOf = [](DBGrid *grid) {
+        return grid->findChild<QAbstractItemView *>(QStringLiteral("gridView"))->model()->rowCount();
+    };
+    QWidget other;
+    auto *shownGrid = new DBGrid(&other);
+    shownGrid->setDataSource(main->frmData);
+    other.show();
+    mainWindow().hideWindow();
+    ASSERT_FALSE(main->DBGrid1->isVisible());
+
+    env.write("songs.txt", "ID|Song_Title\r\nT1|One\r\nT2|Two\r\n");
+    importers::TextImportState wizard;
+    wizard.importfile = env.path("songs.txt");
+    wizard.txtdelim = QStringLiteral("|");
+    wizard.fieldsperline = 2;
+    wizard.fieldmatch[1] = QStringLiteral("ID");
+    wizard.fieldmatch[2] = QStringLiteral("Song_Title");
+    std::optional<int> hiddenRows;
+    Progress progress([&](const Progress &) {
+        if (hiddenRows || main->frmData->recordSource() != QLatin1String("Select * from [music]"))
+            return;
+        // The shown grid was bound to the import's result after the hidden
+        // one: once it has counted, the hidden one's count came due too.
+        QElapsedTimer t;
+        t.start();
+        while (rowsOf(shownGrid) != before && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(rowsOf(shownGrid), before);
+        hiddenRows = rowsOf(main->DBGrid1);
+    });
+    EXPECT_EQ(importers::importTextFile(wizard, *main->frmData, progress).lines, 3);
+    ASSERT_TRUE(hiddenRows.has_value());
+    EXPECT_LT(*hiddenRows, before);
+
+    mainWindow().showWindow();
+    QElapsedTimer t;
+    t.start();
+    while (rowsOf(main->DBGrid1) != before + 3 && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(rowsOf(main->DBGrid1), before + 3);
 }

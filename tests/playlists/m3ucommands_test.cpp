@@ -235,11 +235,15 @@ TEST_F(M3uTest, TheDragImageHandsOverTheFileOfTheLastSongGiven)
     EXPECT_TRUE(w->img1->text().isEmpty());
 
     const QString catalogueFolder = QFileInfo(state().catalogPath()).absolutePath();
-    EXPECT_EQ(playlists::dragImageData(QString(), catalogueFolder), nullptr);
+    EXPECT_EQ(playlists::songDragData(QString(), catalogueFolder), nullptr);
     setSongValue(QStringLiteral("Copper Skyline"), QStringLiteral("location"), QStringLiteral("/music/copper.mp3"));
     setSongValue(QStringLiteral("Glass Avenue"), QStringLiteral("location"), QStringLiteral("/music/Zoë's song.mp3"));
     setSongValue(QStringLiteral("Seven Summers"), QStringLiteral("location"), QStringLiteral("music/seven.mp3"));
     setSongValue(QStringLiteral("Neon Harbour"), QStringLiteral("location"), QString());
+    setSongValue(QStringLiteral("Midnight Ferry"), QStringLiteral("location"),
+                 QStringLiteral("music/ferry.mp3\r\n/etc/passwd"));
+    setSongValue(QStringLiteral("Paper Satellites"), QStringLiteral("location"),
+                 QStringLiteral("/music/paper\tsatellites.mp3"));
     const struct {
         const char *title;
         QString handed; // empty: nothing
@@ -247,12 +251,15 @@ TEST_F(M3uTest, TheDragImageHandsOverTheFileOfTheLastSongGiven)
                  {"Glass Avenue", QString::fromUtf8("/music/Zoë's song.mp3")},
                  // A relative location is a file beside the catalogue.
                  {"Seven Summers", catalogueFolder + "/music/seven.mp3"},
-                 {"Neon Harbour", {}}};
+                 {"Neon Harbour", {}},
+                 // A control character makes it no file name.
+                 {"Midnight Ferry", {}},
+                 {"Paper Satellites", {}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
         search(QStringLiteral("Song_Title"), QString::fromUtf8(c.title));
         key(F6);
-        std::unique_ptr<QMimeData> data = playlists::dragImageData(w->img1->toolTip(), catalogueFolder);
+        std::unique_ptr<QMimeData> data = playlists::songDragData(w->img1->toolTip(), catalogueFolder);
         if (c.handed.isEmpty()) {
             EXPECT_EQ(data, nullptr);
             continue;
@@ -267,6 +274,7 @@ TEST_F(M3uTest, TheDragImageHandsOverTheFileOfTheLastSongGiven)
         EXPECT_EQ(data->urls()[0], QUrl::fromLocalFile(c.handed));
         EXPECT_FALSE(data->urls()[0].isRelative());
         EXPECT_TRUE(QDir::isAbsolutePath(data->urls()[0].toLocalFile()));
+        EXPECT_EQ(QDir::fromNativeSeparators(data->text()), c.handed);
     }
 }
 

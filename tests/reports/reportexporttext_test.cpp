@@ -3,8 +3,12 @@
 // fixed-width layout.
 
 #include "platform/core/Error.h"
+#include "platform/core/TextFile.h"
 #include "reports/ReportExportText.h"
 #include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace corvane;
 using namespace corvane::reports;
@@ -130,4 +134,77 @@ TEST(ReportExportText, FixedWidthFile)
 
     // Given up when the progress says so.
     EXPECT_FALSE(FixedWidthLayout::file({"A"}, 2, [&](int r) { return rows[r]; }, 0, [](int, int) { return false; }));
+}
+
+// The written file reads its rows once and holds none of them in memory:
+// the rows go aside between the measuring and the writing, and come back
+// as they were, whatever their size (a value of more than a block, values
+// beyond Windows-1252, empty ones) and however many.
+TEST(ReportExportText, FixedWidthFileWrittenFromOneReadingOfTheRows)
+{
+    const QStringList names{"ID", "Title", "Artist"};
+    QList<QStringList> rows;
+    for (int r = 0; r < 40000; ++r)
+        rows << QStringList{QStringLiteral("A%1").arg(r), QString(r % 37, u'x') + QStringLiteral(" t%1").arg(r),
+                            r % 5 == 0 ? QString() : QStringLiteral("Bj\u00f6rk \U0001F600 %1").arg(r % 11)};
+    rows[20000][2] = QString(700000, u'y') + u'z'; // the last column, larger than a block on its own
+    rows[30000][0] = QStringLiteral("caf\u00e9 \u4e2d");
+    const QTemporaryDir dir;
+    for (const int maximum : {0, 5}) {
+        SCOPED_TRACE(maximum);
+        FixedWidthLayout expected(int(names.size()), maximum);
+        for (const QStringList &r : rows)
+            expected.measure(r);
+        QByteArray want = textfile::toWindows1252(FixedWidthLayout::header(names)) + "\r\n"
+                          + textfile::toWindows1252(FixedWidthLayout::note()) + "\r\n\r\n";
+        for (const QStringList &r : rows)
+            want += textfile::toWindows1252(expected.line(r)) + "\r\n";
+
+        const QString path = dir.filePath(QStringLiteral("out%1.txt").arg(maximum));
+        int walks = 0;
+        QList<int> passes; // the pass of each progress call, first and last row of each
+        int lastPass = 0;
+        const bool written = FixedWidthLayout::write(
+            path, names,
+            [&](const std::function<bool(const QString *)> &row) {
+                ++walks;
+                std::vector<QString> values(3);
+                for (const QStringList &r : rows) {
+                    for (int c = 0; c < 3; ++c)
+                        values[size_t(c)] = r[c];
+                    if (!row(values.data()))
+                        return;
+                }
+            },
+            maximum,
+            [&](int pass, int row) {
+                if (pass != lastPass)
+                    passes << pass << row;
+                lastPass = pass;
+                return true;
+            });
+        EXPECT_TRUE(written);
+        EXPECT_EQ(walks, 1);
+        EXPECT_EQ(passes, (QList<int>{1, 0, 2, 0}));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray got = f.readAll();
+        EXPECT_EQ(got.size(), want.size());
+        EXPECT_TRUE(got == want);
+    }
+
+    // Given up in the writing pass: the file stays as it was.
+    const QString kept = dir.filePath(QStringLiteral("kept.txt"));
+    textfile::writeLines(kept, {QStringLiteral("before")});
+    EXPECT_FALSE(FixedWidthLayout::write(
+        kept, names,
+        [&](const std::function<bool(const QString *)> &row) {
+            const QString values[3] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+            for (int r = 0; r < 10 && row(values); ++r) {
+            }
+        },
+        0, [](int pass, int row) { return pass == 1 || row < 5; }));
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("before\r\n"));
 }

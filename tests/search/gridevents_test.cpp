@@ -4,6 +4,7 @@
 
 #include "support/forms/MainWindowFixture.h"
 
+#include "playlists/DragImage.h"
 #include "search/GridEvents.h"
 #include "search/SearchKept.h"
 
@@ -12,6 +13,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -236,22 +238,45 @@ TEST_F(GridEventsTest, CtrlEndAndCtrlHomeMoveToTheLastAndFirstRow)
     EXPECT_EQ(w->frmData->recordset()->absolutePosition(), 0);
 }
 
-TEST_F(GridEventsTest, DragCarriesTheSongFileAsAFileList)
+TEST_F(GridEventsTest, DragCarriesTheSongFileAsAnAbsoluteFileOrNothing)
 {
     const QString song = songFile(QStringLiteral("copper.mp3"));
     setSongValue(QStringLiteral("Copper Skyline"), QStringLiteral("location"), song);
+    setSongValue(QStringLiteral("Seven Summers"), QStringLiteral("location"), QStringLiteral("music/seven.mp3"));
+    setSongValue(QStringLiteral("Midnight Ferry"), QStringLiteral("location"),
+                 QStringLiteral("music/ferry.mp3\n/etc/passwd"));
     frmMusic *w = show();
+    const QString catalogueFolder = QFileInfo(state().catalogPath()).absolutePath();
+    // No file: nothing to drag, and the drag image stays hidden.
     search(w, QStringLiteral("Song_Title"), QStringLiteral("Glass Avenue"));
-    EXPECT_EQ(w->DBGrid1->prepareDrag(), nullptr); // no file: nothing to drag
+    EXPECT_EQ(w->DBGrid1->prepareDrag(), nullptr);
     EXPECT_FALSE(w->img1->isVisibleTo(w));
 
-    search(w, QStringLiteral("Song_Title"), QStringLiteral("Copper Skyline"));
-    std::unique_ptr<QMimeData> data = w->DBGrid1->prepareDrag();
-    ASSERT_NE(data, nullptr);
-    ASSERT_TRUE(data->hasUrls());
-    EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(song)});
-    EXPECT_EQ(w->img1->toolTip(), song);
-    EXPECT_TRUE(w->img1->isVisibleTo(w));
+    const struct {
+        const char *title;
+        QString handed; // empty: nothing to drag
+    } cases[] = {{"Copper Skyline", song},
+                 // A relative location is a file beside the catalogue.
+                 {"Seven Summers", catalogueFolder + "/music/seven.mp3"},
+                 // A line break makes it no file name.
+                 {"Midnight Ferry", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        search(w, QStringLiteral("Song_Title"), QString::fromUtf8(c.title));
+        std::unique_ptr<QMimeData> data = w->DBGrid1->prepareDrag();
+        if (c.handed.isEmpty()) {
+            EXPECT_EQ(data, nullptr);
+            continue;
+        }
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(c.handed)});
+        EXPECT_EQ(QDir::fromNativeSeparators(data->text()), c.handed);
+        // The drag image offers the same song.
+        EXPECT_TRUE(w->img1->isVisibleTo(w));
+        std::unique_ptr<QMimeData> image = playlists::songDragData(w->img1->toolTip());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->urls(), data->urls());
+    }
 }
 
 TEST_F(GridEventsTest, ClearedIntegerCellsStoreZeroOtherCellsStayAsTyped)

@@ -5,12 +5,17 @@
 
 namespace corvane {
 
-void notAvailable(const QString &caption)
+QString notAvailableText(const QString &caption)
 {
     QString item = caption;
     item.remove(QLatin1Char('&'));
-    say(QStringLiteral("\"") + item.trimmed()
-        + QStringLiteral("\" is not available in this version of the program yet."));
+    return QStringLiteral("\"") + item.trimmed()
+           + QStringLiteral("\" is not available in this version of the program yet.");
+}
+
+void notAvailable(const QString &caption)
+{
+    say(notAvailableText(caption));
 }
 
 } // namespace corvane

@@ -10,5 +10,7 @@
 namespace corvane {
 
 void notAvailable(const QString &caption);
+// The text notAvailable says for that caption.
+QString notAvailableText(const QString &caption);
 
 } // namespace corvane

@@ -412,10 +412,21 @@ public:
     virtual QString source() const = 0; // the table name or SELECT it was opened on
 
     // True while the rest of a large sorted result is still being read in the
-    // background after its first screen: fullCount(), recordCount() and a
-    // row past the first screen would wait for it. Everything answers as it
+    // background after its first screen, or the count of a large unsorted one
+    // is being taken there (countInBackground): fullCount(), recordCount() and
+    // a row past the first screen would wait for it. Everything answers as it
     // would have with the whole result read at once.
     virtual bool completing() const { return false; }
+    // Whether the whole count is known without reading further: false for a
+    // large result of which only the first screen has been read.
+    virtual bool countKnown() const { return true; }
+    // Has the whole count of a large unsorted result taken in the
+    // background (a sorted one is read whole there anyway): completing()
+    // stays true until it is known, and fullCount() then answers without
+    // reading every row id. Where that cannot be done (inside a
+    // transaction, a catalogue held in memory) nothing happens: fullCount()
+    // counts at once, as always.
+    virtual void countInBackground() {}
 
     // Reads the rows from the current one to the last in order, handing
     // each row's values (field order, as value() gives them) to f, which

@@ -8,8 +8,13 @@
 #include "platform/db/Dao.h"
 
 #include <memory>
+#include <optional>
 
 namespace dao {
+
+namespace detail {
+class KeysetFill;
+}
 
 class DatabaseImpl {
 public:
@@ -18,6 +23,18 @@ public:
     bool readOnly = false;
     long long recordsAffected = 0;
     Database::TableLoader tableLoader; // outside sources read on first use
+    // The last count a recordset took in the background, kept so that the
+    // same query run again (a window rerunning its result) uses it while
+    // nothing was written since: no write of this connection (generation)
+    // and no commit of another (the connection's data_version).
+    struct CountTaken {
+        QString sql;
+        QVariantList parameters;
+        quint64 generation = 0;
+        qint64 dataVersion = 0;
+        std::shared_ptr<detail::KeysetFill> count;
+    };
+    std::optional<CountTaken> lastCount;
 
     void loadTables(const QString &source) const
     {

@@ -92,6 +92,15 @@ void KeysetFill::finishReading()
     m_finished.wait(lock, [this] { return m_done; });
 }
 
+std::optional<qint64> KeysetFill::single()
+{
+    std::unique_lock lock(m_mutex);
+    m_finished.wait(lock, [this] { return m_done; });
+    if (!m_ok || m_keys.size() != 1)
+        return std::nullopt;
+    return m_keys.front();
+}
+
 bool KeysetFill::take(std::vector<qint64> &keys)
 {
     std::unique_lock lock(m_mutex);

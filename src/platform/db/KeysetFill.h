@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     // the caller then reads the ids itself, so the error it reports is the
     // one its own connection gives.
     bool take(std::vector<qint64> &keys);
+    // Waits for the end of a read of one value (a count); nothing when the
+    // read failed. Leaves it there for the next one who asks.
+    std::optional<qint64> single();
     void finishReading() override;
 
 private:

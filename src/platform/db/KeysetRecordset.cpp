@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -24,6 +26,58 @@ constexpr int kBlock = 64;
 constexpr int kCacheRows = 4096;
 // Rows of a sorted result read before the rest: more than any screen shows.
 constexpr size_t kFirstScreen = 256;
+
+// The largest page cache a walk over a sorted result in many blocks reads
+// through, in KB (SQLite's own default is 2 MB). Rows in sorted order lie
+// all over the table, so each block reads most of its pages again: a cache
+// that holds the whole file (a catalogue of some 200,000 songs) reads each
+// page once. A larger file gains nothing from a cache smaller than itself
+// (the walk sweeps it again and again) and keeps the default. The cache is
+// given back when the walk ends.
+constexpr qint64 kWalkCacheKb = 24 * 1024;
+
+// Raises the connection's page cache for its lifetime to hold the whole
+// file, when kWalkCacheKb does.
+class LargerPageCache {
+public:
+    explicit LargerPageCache(sqlite3 *db) : m_db(db)
+    {
+        m_was = pragma("PRAGMA cache_size");
+        const qint64 pageSize = pragma("PRAGMA page_size");
+        const qint64 fileKb = pragma("PRAGMA page_count") * pageSize / 1024 + 64;
+        // A positive size counts pages, a negative one KB.
+        const qint64 kb = m_was < 0 ? -m_was : m_was * pageSize / 1024;
+        if (m_was == 0 || fileKb > kWalkCacheKb || kb >= fileKb)
+            return;
+        m_raised = set(-fileKb);
+    }
+    ~LargerPageCache()
+    {
+        if (m_raised)
+            set(m_was);
+    }
+    LargerPageCache(const LargerPageCache &) = delete;
+    LargerPageCache &operator=(const LargerPageCache &) = delete;
+
+private:
+    qint64 pragma(const char *sql) const
+    {
+        sqlite3_stmt *s = nullptr;
+        qint64 value = 0;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            value = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return value;
+    }
+    bool set(qint64 size)
+    {
+        const QByteArray sql = "PRAGMA cache_size = " + QByteArray::number(size);
+        return sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3 *m_db;
+    qint64 m_was = 0;
+    bool m_raised = false;
+};
 
 [[noreturn]] void noCurrent()
 {
@@ -161,7 +215,83 @@ void KeysetRecordset::loadSorted() const
     m_complete = true;
 }
 
-bool KeysetRecordset::completing() const { return m_fill && !m_fill->done(); }
+bool KeysetRecordset::completing() const
+{
+    return (m_fill && !m_fill->done()) || (m_counting && !m_counting->done());
+}
+
+bool KeysetRecordset::countKnown() const
+{
+    return m_complete || (m_total && m_totalGeneration == conn().generation());
+}
+
+// The count on a connection of its own, under the lock it takes at once: it
+// counts the rows the pages read here meet, while nobody can commit.
+void KeysetRecordset::countInBackground()
+{
+    Connection &c = conn();
+    if (m_complete || m_total || m_counting || !m_spec.orderBy.isEmpty())
+        return;
+    QString rows = QStringLiteral("SELECT %1 FROM %2")
+                       .arg(m_spec.limit >= 0 ? QStringLiteral("1") : QStringLiteral("count(*)"),
+                            quoteId(m_spec.table));
+    if (!m_spec.where.isEmpty())
+        rows += QStringLiteral(" WHERE (%1)").arg(m_spec.where);
+    if (m_spec.limit >= 0)
+        rows = QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)").arg(rows).arg(m_spec.limit);
+    m_totalGeneration = c.generation();
+    qint64 dataVersion = -1;
+    {
+        Statement s = c.prepare(QStringLiteral("PRAGMA data_version"), Context::Query);
+        if (s.step())
+            dataVersion = s.int64(0);
+    }
+    std::optional<DatabaseImpl::CountTaken> &last = m_db->lastCount;
+    if (last && last->sql == rows && last->parameters == m_spec.parameters && last->generation == m_totalGeneration
+        && last->dataVersion == dataVersion) {
+        m_counting = last->count; // the same rows counted a moment ago
+        return;
+    }
+    last.reset();
+    m_counting = KeysetFill::start(c, rows, m_spec.parameters);
+    if (m_counting && !m_counting->launch(c))
+        m_counting.reset();
+    if (m_counting)
+        last = DatabaseImpl::CountTaken{rows, m_spec.parameters, m_totalGeneration, dataVersion, m_counting};
+}
+
+// The background count, waited for; false when there is none, it failed or
+// something was written through this connection since it was taken (the
+// ids are then counted here).
+bool KeysetRecordset::takeCount() const
+{
+    if (m_counting) {
+        m_total = m_counting->single();
+        m_counting.reset();
+    }
+    if (m_total && m_totalGeneration != conn().generation())
+        m_total.reset();
+    return m_total.has_value();
+}
+
+// After a row this recordset added (1) or deleted (-1): a count taken
+// before, with nothing else written since, follows it where it surely can
+// (a new row joins an unfiltered set; whether it meets a filter is not
+// known here). The write waited for a count still being taken.
+void KeysetRecordset::countChanged(int added, bool countWasCurrent)
+{
+    if (!m_counting && !m_total)
+        return;
+    if (m_counting && m_counting->done())
+        m_total = m_counting->single();
+    m_counting.reset();
+    if (m_total && countWasCurrent && (added < 0 || m_spec.where.isEmpty())) {
+        *m_total += added;
+        m_totalGeneration = conn().generation();
+    } else {
+        m_total.reset();
+    }
+}
 
 bool KeysetRecordset::hasRow(size_t i) const { return loadMore(i + 1); }
 
@@ -287,6 +417,9 @@ void KeysetRecordset::walkRows(size_t from, bool goneAsNull, const QList<int> *f
         return;
     }
     constexpr size_t kIds = 1024;
+    std::optional<LargerPageCache> cache;
+    if (m_keys.size() - from > kIds)
+        cache.emplace(c.handle());
     const auto select = [&](size_t count) {
         QString marks;
         marks.reserve(qsizetype(count) * 2);
@@ -474,6 +607,8 @@ int KeysetRecordset::recordCount() const
 int KeysetRecordset::fullCount() const
 {
     conn();
+    if (!m_complete && m_spec.orderBy.isEmpty() && takeCount())
+        return int(*m_total);
     loadAll();
     return int(m_keys.size());
 }
@@ -726,12 +861,15 @@ void KeysetRecordset::update()
                 .arg(quoteId(m_spec.table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         });
         s.bindAll(values);
+        const bool countWasCurrent = m_totalGeneration == c.generation();
         s.run();
         m_lastModified = c.lastInsertRowid();
         // Added rows join the end of the set, as in a dynaset; an unsorted set
         // still paging through the table meets the new row on its own.
         if (m_complete)
             m_keys.push_back(m_lastModified);
+        else
+            countChanged(1, countWasCurrent);
     } else {
         const qint64 id = currentId();
         if (!written.isEmpty()) {
@@ -779,9 +917,12 @@ void KeysetRecordset::remove()
     Statement s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(m_spec.table)), Context::Action);
     s.bind(1, id);
     const bool cacheWasCurrent = m_cacheGeneration == c.generation();
+    const bool countWasCurrent = m_totalGeneration == c.generation();
     s.run();
     keepCacheAfterOwnWrite(id, cacheWasCurrent);
     m_keys.erase(m_keys.begin() + m_pos);
+    if (!m_complete)
+        countChanged(-1, countWasCurrent);
     m_onDeleted = true;
 }
 
@@ -861,6 +1002,8 @@ void KeysetRecordset::requery()
 {
     conn();
     m_fill.reset();
+    m_counting.reset();
+    m_total.reset();
     m_firstScreenTried = false;
     m_keys.clear();
     m_complete = false;
@@ -878,6 +1021,8 @@ void KeysetRecordset::close()
 {
     m_closed = true;
     m_fill.reset();
+    m_counting.reset();
+    m_total.reset();
     m_keys.clear();
     m_cache.clear();
     m_writes.clear();

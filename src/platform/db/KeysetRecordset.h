@@ -10,6 +10,8 @@
 // sorted keyset is read in another thread (KeysetFill); anything that needs
 // a row past the first screen, the count or a find waits for it. The row id is
 // always the last sort key, so rows that tie come out in one fixed order.
+// The count of a large unsorted result can be taken in another thread as
+// well (countInBackground), without reading its row ids.
 //
 // Writes reuse one prepared statement per column set, and the table
 // definition is read once per transaction rather than once per row.
@@ -83,6 +85,8 @@ public:
     void close() override;
     QString source() const override { return m_spec.source; }
     bool completing() const override;
+    bool countKnown() const override;
+    void countInBackground() override;
     void readRows(const std::function<bool(const QVariantList &values)> &f) override;
     void readRowsAt(int first, const std::function<bool(const QVariantList &values)> &f) const override;
     void readFieldsAt(int first, const QList<int> &fields, ValuesAs as,
@@ -98,6 +102,8 @@ private:
     void walkRows(size_t from, bool goneAsNull, const QList<int> *fields, ValuesAs as,
                   const std::function<bool(size_t at, const QVariantList &values)> &f) const;
     void loadSorted() const;
+    bool takeCount() const;
+    void countChanged(int added, bool countWasCurrent);
     const TableDefInfo &definition(Connection &c);
     Statement &keptWrite(Connection &c, const QString &key, const std::function<QString()> &sql);
     bool hasRow(size_t i) const;
@@ -114,6 +120,11 @@ private:
     mutable bool m_complete = false;
     mutable bool m_firstScreenTried = false;
     mutable std::shared_ptr<KeysetFill> m_fill; // the sorted keyset being read
+    // The count of an unsorted result being taken in the background, and
+    // the count once taken (while the ids are still read a page at a time).
+    mutable std::shared_ptr<KeysetFill> m_counting;
+    mutable std::optional<qint64> m_total;
+    mutable quint64 m_totalGeneration = 0; // the connection's writes it has seen
     mutable qint64 m_lastLoaded = 0; // paging by row id
     long m_pos = 0;                  // -1 before the first row; size() past the last
     bool m_onDeleted = false;        // current row was deleted; m_pos is the next one

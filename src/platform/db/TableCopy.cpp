@@ -8,7 +8,9 @@
 // number in range, a date in its stored form, a double. A function of this
 // connection copies those as they stand, tested on SQLite's own value, and
 // runs the recordset's own rule on anything else (a Null of a required
-// field included), so the result and the errors are the recordset's.
+// field included), so the result and the errors are the recordset's. A
+// field whose kind differs between the two sides goes through that rule
+// value by value; the others are only tested, row by row.
 #include "platform/db/DatabaseImpl.h"
 #include "platform/db/FieldValues.h"
 #include "platform/db/Schema.h"
@@ -29,9 +31,10 @@ namespace {
 // The function that gives the value to store: its first argument is the
 // target field's place in the list, the second the source's value.
 constexpr const char *kStoreFunction = "corvane_copy_value";
-// The function that passes a row whose every value is stored as it stands
-// (its arguments: the row id, then the values in the fields' order); from
-// the first row that needs a conversion on, it passes none.
+// The function that passes a row whose every value of a field of the same
+// kind on both sides is stored as it stands (its arguments: the row id,
+// then those values in the fields' order); from the first row that needs a
+// conversion there on, it passes none.
 constexpr const char *kRowFunction = "corvane_copy_row";
 // Rows per INSERT ... SELECT: small enough for the window to be served
 // between two, large enough that the batches cost nothing.
@@ -44,11 +47,21 @@ struct CopyField {
 
 struct CopyRun {
     QList<CopyField> fields;
+    // The places in fields of those the row function tests, in its order.
+    QList<int> tested;
     std::exception_ptr failure; // what the function threw, kept past SQLite
     // The first row of a batch that holds a value to convert: that row and
     // the rest of the batch go through the conversions.
     std::optional<qint64> convertFrom;
 };
+
+// True when the field holds the source's values in the same kind (a text
+// and a memo are one kind here): most of its values go as they stand.
+bool sameKind(const CopyField &f)
+{
+    const auto text = [](int type) { return type == dbText || type == dbMemo; };
+    return f.sourceType == f.target.type || (text(f.sourceType) && text(f.target.type));
+}
 
 // True for a text of size bytes that a Text field of the given size holds:
 // its length in UTF-16 units (every character one, but those past U+FFFF
@@ -173,6 +186,33 @@ bool unchanged(const CopyField &f, sqlite3_value *v)
     }
 }
 
+// The whole number a text of plain digits (one to nine of them) stores as
+// in a whole-number field of the text's kind of source, when the field
+// holds it: what the conversion gives that text, without its round trip.
+// Anything else (a sign, blanks, a fraction, a number out of range) takes
+// the conversion and its errors.
+std::optional<qint64> digitsAsNumber(const CopyField &f, sqlite3_value *v)
+{
+    const int t = f.target.type;
+    if ((f.sourceType != dbText && f.sourceType != dbMemo) || (t != dbByte && t != dbInteger && t != dbLong)
+        || sqlite3_value_type(v) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *text = sqlite3_value_text(v);
+    const int bytes = sqlite3_value_bytes(v);
+    if (bytes < 1 || bytes > 9)
+        return std::nullopt;
+    qint64 n = 0;
+    for (int i = 0; i < bytes; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        n = n * 10 + (text[i] - '0');
+    }
+    const qint64 hi = t == dbByte ? 255 : t == dbInteger ? 32767 : 2147483647LL;
+    if (n > hi)
+        return std::nullopt;
+    return n;
+}
+
 void rowAsItStands(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     auto *run = static_cast<CopyRun *>(sqlite3_user_data(ctx));
@@ -181,7 +221,7 @@ void rowAsItStands(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     for (int i = 1; i < argc; ++i) {
-        if (!unchanged(run->fields.at(i - 1), argv[i])) {
+        if (!unchanged(run->fields.at(run->tested.at(i - 1)), argv[i])) {
             run->convertFrom = sqlite3_value_int64(argv[0]);
             sqlite3_result_int(ctx, 0);
             return;
@@ -197,6 +237,10 @@ void storeValue(sqlite3_context *ctx, int, sqlite3_value **argv)
         const CopyField &f = run->fields.at(sqlite3_value_int(argv[0]));
         if (unchanged(f, argv[1])) {
             sqlite3_result_value(ctx, argv[1]);
+            return;
+        }
+        if (const std::optional<qint64> n = digitsAsNumber(f, argv[1])) {
+            sqlite3_result_int64(ctx, *n);
             return;
         }
         const QVariant stored =
@@ -270,6 +314,8 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
         if (j < 0)
             throw corvane::Error(jeterr::ItemNotFound, QStringLiteral("Item not found in this collection."), f.name);
         run.fields.append({f, sourceDef.fields.at(j).type});
+        if (sameKind(run.fields.constLast()))
+            run.tested.append(int(run.fields.size()) - 1);
     }
 
     // Nothing the source's schema holds may run our functions.
@@ -280,7 +326,7 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
     pragma("PRAGMA trusted_schema = OFF");
 
     const QString schema = &from == &c ? QStringLiteral("main") : attachReadOnly(c, from);
-    const int argCount = int(run.fields.size()) + 1;
+    const int argCount = int(run.tested.size()) + 1;
     int rc = sqlite3_create_function_v2(c.handle(), kStoreFunction, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, &run,
                                         storeValue, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
@@ -309,19 +355,18 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
         if (rowid.isEmpty())
             throw corvane::Error(jeterr::ItemNotFound, QStringLiteral("Item not found in this collection."),
                                  QStringLiteral("rowid"));
-        QStringList columns, values, converted;
-        // Kinds that differ convert every value: no row goes as it stands.
-        bool asItStands = true;
+        // A field of another kind converts every value, in every row; the
+        // others go as they stand until a row holds a value to convert.
+        QStringList columns, values, converted, tested;
         for (int i = 0; i < run.fields.size(); ++i) {
             const CopyField &f = run.fields.at(i);
-            const bool texts = (f.sourceType == dbText || f.sourceType == dbMemo)
-                               && (f.target.type == dbText || f.target.type == dbMemo);
-            asItStands = asItStands && (f.sourceType == f.target.type || texts);
             const QString value =
                 QStringLiteral("s.") + detail::quoteId(sourceDef.fields.at(sourceDef.indexOf(f.target.name)).name);
             columns << detail::quoteId(f.target.name);
-            values << value;
             converted << QStringLiteral("%1(%2, %3)").arg(QLatin1String(kStoreFunction)).arg(i).arg(value);
+            values << (sameKind(f) ? value : converted.constLast());
+            if (sameKind(f))
+                tested << value;
         }
         // The rows there are now: rows the copy adds to the same table, or
         // anything else, are never copied in turn.
@@ -340,13 +385,14 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
                                    .replace(QLatin1String("%6"), rowid);
         const QString into = detail::quoteId(targetDef.name);
         const QString names = columns.join(QStringLiteral(", "));
-        // Rows whose values all go as they stand, the plain copy; from the
-        // first row with a value to convert on, the conversions.
-        detail::Statement plain =
-            c.prepareKept(insert.arg(into, names, values.join(QStringLiteral(", ")), source,
-                                     QStringLiteral(" AND %1(%2, %3)")
-                                         .arg(QLatin1String(kRowFunction), rowid, values.join(QStringLiteral(", ")))),
-                          detail::Context::Action);
+        // Rows whose values of the same kind all go as they stand, the
+        // plain copy; from the first row with one to convert on, the
+        // conversions.
+        detail::Statement plain = c.prepareKept(
+            insert.arg(into, names, values.join(QStringLiteral(", ")), source,
+                       QStringLiteral(" AND %1(%2)")
+                           .arg(QLatin1String(kRowFunction), (QStringList{rowid} + tested).join(QStringLiteral(", ")))),
+            detail::Context::Action);
         detail::Statement converting = c.prepareKept(
             insert.arg(into, names, converted.join(QStringLiteral(", ")), source, QString()), detail::Context::Action);
         const auto runInserting = [&](detail::Statement &s, qint64 from, qint64 upTo) {
@@ -374,10 +420,7 @@ long long Database::appendFrom(const Database &source, const QString &fromTable,
             bound.reset();
             long long batch = 0;
             run.convertFrom.reset();
-            if (asItStands)
-                batch += runInserting(plain, from, upTo);
-            else
-                run.convertFrom = from;
+            batch += runInserting(plain, from, upTo);
             if (run.convertFrom)
                 batch += runInserting(converting, *run.convertFrom, upTo);
             appended += batch;

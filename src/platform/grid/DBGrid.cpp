@@ -36,6 +36,54 @@ private:
 };
 } // namespace
 
+// The caption above the grid. However long its text (a long search text, a
+// deep catalogue folder), it asks for no width: it shows what fits, the
+// middle shortened, and the whole text as its tip, so the window around it
+// keeps to the screen.
+class GridCaption final : public QLabel {
+public:
+    explicit GridCaption(QWidget *parent) : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void setWholeText(const QString &text)
+    {
+        m_whole = text;
+        fit();
+    }
+    // One line of the whole text; any width down to none.
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        return {fontMetrics().horizontalAdvance(m_whole) + m.left() + m.right() + 2 * margin(),
+                fontMetrics().height() + m.top() + m.bottom() + 2 * margin()};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            fit();
+    }
+
+private:
+    void fit()
+    {
+        const QString shown = fontMetrics().elidedText(m_whole, Qt::ElideMiddle, contentsRect().width());
+        if (text() != shown)
+            setText(shown);
+        setToolTip(shown == m_whole ? QString() : m_whole);
+    }
+    QString m_whole;
+};
+
 QFont DBGridFont::toQFont() const
 {
     QFont f(name);
@@ -50,7 +98,7 @@ DBGrid::DBGrid(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_captionBar = new QLabel(this);
+    m_captionBar = new GridCaption(this);
     m_captionBar->setObjectName(QStringLiteral("captionBar"));
     m_captionBar->setAutoFillBackground(true);
     m_captionBar->setContentsMargins(2, 2, 2, 2);
@@ -230,6 +278,17 @@ int DBGrid::rowCount() const
     return m_model->rowCount();
 }
 
+bool DBGrid::firstScreenPainted() const
+{
+    return m_model->painted();
+}
+
+void DBGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_model->gridShown();
+}
+
 bool DBGrid::bof() const
 {
     return m_model->rowCount() == 0;
@@ -266,9 +325,9 @@ void DBGrid::setCaptionStyle(const DBGridStyle &style)
 
 void DBGrid::updateCaptionBar()
 {
-    m_captionBar->setText(m_caption);
-    m_captionBar->setVisible(!m_caption.isEmpty());
     m_captionBar->setFont(m_captionStyle.font.toQFont());
+    m_captionBar->setWholeText(m_caption);
+    m_captionBar->setVisible(!m_caption.isEmpty());
     Qt::Alignment a = Qt::AlignHCenter;
     if (m_captionStyle.alignment == AlignLeft)
         a = Qt::AlignLeft;

@@ -30,6 +30,7 @@
 #include "platform/grid/DBGridPrintInfo.h"
 #include "platform/grid/GridLayoutFile.h"
 
+#include <QMimeData>
 #include <QPointer>
 #include <QWidget>
 
@@ -37,7 +38,6 @@
 #include <vector>
 
 class QLabel;
-class QMimeData;
 
 namespace dao {
 class DataControl;
@@ -49,12 +49,15 @@ namespace corvane {
 class GridModel;
 class GridView;
 class GridDelegate;
+class GridCaption;
 
 // What a drag out of the grid carries; the handler of oleStartDrag adds the
-// files a drop target should receive.
+// files a drop target should receive, or gives the whole data of the drag
+// (then files and text are not used).
 struct DBGridDragData {
     QStringList files;
     QString text;
+    std::unique_ptr<QMimeData> data;
 };
 
 // A cell's look while the grid paints it; the cell-style handler may change it.
@@ -91,6 +94,9 @@ public:
     // Repaints, reading the visible rows again.
     void refresh();
     int rowCount() const; // from the engine
+    // Whether the grid has painted the rows of its current result since it
+    // was bound: a count written from then on follows the first screen.
+    bool firstScreenPainted() const;
     // Both true when the grid shows no rows.
     bool bof() const;
     bool eof() const;
@@ -191,6 +197,9 @@ signals:
     // Raised while painting a cell of a column whose fetchStyle() is on.
     void fetchCellStyle(int row, int col, const QString &text, corvane::DBGridCellStyle &style);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     friend class DBGridColumn;
     friend class GridModel;
@@ -228,7 +237,7 @@ private:
     GridModel *m_model = nullptr;
     GridView *m_view = nullptr;
     GridDelegate *m_delegate = nullptr;
-    QLabel *m_captionBar = nullptr;
+    GridCaption *m_captionBar = nullptr;
     std::unique_ptr<DBGridPrintInfo> m_printInfo;
 
     QString m_caption;

@@ -262,6 +262,8 @@ std::unique_ptr<QMimeData> DBGrid::prepareDrag()
     int effects = DropCopy;
     emit oleStartDrag(data, effects);
     m_dragEffects = effects;
+    if (data.data)
+        return std::move(data.data);
     data.files.removeAll(QString());
     if (data.files.isEmpty() && data.text.isEmpty())
         return nullptr;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace corvane {
 
@@ -18,8 +19,8 @@ constexpr int CachedRows = 4000;
 constexpr int FirstRows = 256;
 // The count comes after the first screen has been painted.
 constexpr int CountDelayMs = 50;
-// How often to look whether a sorted result read in the background is whole.
-constexpr int CompletingPollMs = 25;
+// How often to look whether a count taken in the background is known.
+constexpr int CompletingPollMs = 5;
 } // namespace
 
 GridModel::GridModel(DBGrid &grid) : QAbstractTableModel(&grid), m_grid(grid)
@@ -34,6 +35,8 @@ void GridModel::resetAll(dao::Recordset *rs)
     m_cache.clear();
     m_rows = 0;
     m_counted = true;
+    m_painted = false;
+    m_countWhenShown = false;
     ++m_generation;
     if (m_rs) {
         // Whether the result reaches past the first screenful, asked without
@@ -62,19 +65,37 @@ void GridModel::resetAll(dao::Recordset *rs)
         countLater(CountDelayMs);
 }
 
-// A sorted result still being read in the background is counted when it is
-// whole, so the window never waits for it; a row past the first screen still
-// asks for the count at once (and waits).
+// The count is taken in the background and the grid grows to it once it is
+// known, so the window never waits for it; a row past the first screen still
+// asks for the count at once (and waits). A hidden grid leaves it until it
+// shows: nobody sees its scroll range meanwhile.
 void GridModel::countLater(int delayMs)
 {
     QTimer::singleShot(delayMs, this, [this, generation = m_generation] {
         if (generation != m_generation || m_counted)
             return;
-        if (const dao::Recordset *rs = live(); rs && rs->completing())
+        if (!m_grid.isVisible()) {
+            m_countWhenShown = true;
+            return;
+        }
+        dao::Recordset *rs = live();
+        try {
+            if (rs)
+                rs->countInBackground();
+        } catch (const Error &) {
+            // Counted at once below, which reports nothing either.
+        }
+        if (rs && rs->completing())
             countLater(CompletingPollMs);
         else
             completeCount();
     });
+}
+
+void GridModel::gridShown()
+{
+    if (std::exchange(m_countWhenShown, false))
+        countLater(CountDelayMs);
 }
 
 dao::Recordset *GridModel::live() const

@@ -6,11 +6,13 @@
 // the view asks for, kept in a bounded cache. The grid owns it and tells it
 // when the recordset or the columns change.
 //
-// Counting a large unsorted result means reading all its row ids, so a new
-// recordset first shows a screenful of rows and the full count follows from
-// the event loop a moment later (for a large sorted result, once the engine
-// has read it whole in the background); anything that needs the count at
-// once (DBGrid::rowCount, a row past the first screenful) completes it first.
+// A new recordset first shows a screenful of rows and the full count follows
+// from the event loop once the engine has it (a large unsorted result is
+// counted in the background, a large sorted one read whole there); anything
+// that needs the count at once (DBGrid::rowCount, a row past the first
+// screenful) completes it first.
+// A grid nobody sees (its window hidden while a long run works on the data
+// control) takes no count until it shows again.
 
 #include <QAbstractTableModel>
 #include <QCache>
@@ -39,6 +41,10 @@ public:
     // Takes the engine's full count now when it is still to come.
     void completeCount();
     bool counted() const { return m_counted; }
+    // The view painted (rows of) the current recordset; the grid shows again.
+    void notePainted() { m_painted = true; }
+    bool painted() const { return m_painted; }
+    void gridShown();
 
     // The recordset the rows come from, or nullptr when the data control no
     // longer holds it.
@@ -69,6 +75,8 @@ private:
     dao::Recordset *m_rs = nullptr;
     int m_rows = 0;
     bool m_counted = true;
+    bool m_painted = false;
+    bool m_countWhenShown = false; // the count came due while the grid was hidden
     mutable bool m_resetQueued = false;
     int m_generation = 0;     // tells a late count which recordset it was for
     QVector<int> m_fieldOf;   // per column: recordset field index or -1

@@ -21,6 +21,12 @@ GridView::GridView(DBGrid &grid) : QTableView(&grid), m_grid(grid)
     setDragEnabled(false); // cell drags go through the grid's own events
 }
 
+void GridView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    m_grid.m_model->notePainted();
+}
+
 void GridView::cancelEdit()
 {
     if (state() != EditingState)

@@ -2,7 +2,9 @@
 #include "platform/ui/Forms.h"
 
 #include "platform/core/Services.h"
+#include "platform/ui/Screen.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,6 +13,8 @@
 #include <QLayout>
 #include <QScreen>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <map>
@@ -38,9 +42,9 @@ std::map<QString, WindowClass> &windowClassList()
     return classes;
 }
 
-// Room for the frame a window manager adds around a window that has not
-// been shown yet (its own frame is known only once it is).
-const QMargins kUnknownFrame(8, 32, 8, 8);
+// How long after its showing a window is kept at its place against the
+// window manager.
+constexpr qint64 kHoldMs = 2000;
 
 void forget(Form *form)
 {
@@ -57,6 +61,39 @@ void forget(Form *form)
 }
 
 } // namespace
+
+// Tells a window held at its place that the user took it. On X a window
+// manager takes the keyboard while the user moves a window (a drag of its
+// title bar, a keyboard move, its window menu): the window that has the
+// focus hears of it before the window manager reports the move.
+class WindowManagerGrabs final : public QAbstractNativeEventFilter {
+public:
+    static void watch()
+    {
+        static WindowManagerGrabs *grabs = nullptr;
+        if (!grabs && qApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+            grabs = new WindowManagerGrabs;
+            qApp->installNativeEventFilter(grabs);
+        }
+    }
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_OUT)
+            return false;
+        const auto *focus = static_cast<const xcb_focus_out_event_t *>(message);
+        // A menu of the program's own takes the keyboard too: that is no
+        // move of a window.
+        if (focus->mode != XCB_NOTIFY_MODE_GRAB || QApplication::activePopupWidget())
+            return false;
+        for (Form *form : Forms::loaded())
+            if (form->internalWinId() == focus->event)
+                form->m_holding = 0;
+        return false;
+    }
+};
 
 Form::Form(QWidget *parent) : QMainWindow(parent)
 {
@@ -105,24 +142,20 @@ void Form::growToFit()
     // screen: wider or taller than the screen it is made to fit (its layout
     // then lets the user resize it), and past an edge it comes back.
     // (Not framed yet, it gets room for the frame a window manager adds.)
-    const QRect inner = geometry();
-    const QMargins frame = frameGeometry() != inner
-                               ? QMargins(inner.left() - frameGeometry().left(), inner.top() - frameGeometry().top(),
-                                          frameGeometry().right() - inner.right(),
-                                          frameGeometry().bottom() - inner.bottom())
-                               : kUnknownFrame;
+    const bool framed = frameGeometry() != geometry();
+    const QMargins frame = windowFrame(this);
     const QSize room = area.marginsRemoved(frame).size();
     if (width() > room.width() || height() > room.height())
         resize(size().boundedTo(room));
     const QRect outer = geometry().marginsAdded(frame);
     if (!area.contains(outer)) {
-        const int x = std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-        const int y = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+        const QPoint at = keptWithin(outer.topLeft(), outer.size(), area);
         // move() places the frame; a window not framed yet is its inside.
-        if (frameGeometry() != inner)
-            move(x, y);
-        else
-            move(x + frame.left(), y + frame.top());
+        const QPoint inside(at.x() + frame.left(), at.y() + frame.top());
+        move(framed ? at : inside);
+        // A place the program chose is the one a hold keeps.
+        if (m_holding)
+            m_keptPlace = inside;
     }
 }
 
@@ -170,12 +203,18 @@ void Form::setVisible(bool visible)
 
 void Form::holdPlace(const QPoint &insideTopLeft)
 {
+    WindowManagerGrabs::watch();
     m_keptPlace = insideTopLeft;
     m_keepsPlace = true;
     m_holding = 10; // corrections at most
     m_holdUntil.start();
     if (isVisible() && geometry().topLeft() != insideTopLeft)
         QMetaObject::invokeMethod(this, &Form::returnToKeptPlace, Qt::QueuedConnection);
+}
+
+bool Form::holdsPlace() const
+{
+    return m_holding > 0 && m_holdUntil.isValid() && m_holdUntil.elapsed() <= kHoldMs;
 }
 
 void Form::returnToKeptPlace()
@@ -217,10 +256,10 @@ bool Form::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
     // The window manager placed the window while it is to keep its place:
-    // it goes back (for a short while after it was shown, so a move by the
-    // user stays).
+    // it goes back (for a short while after it was shown, and never once
+    // the user took the window: a move by the user stays).
     if (event->type() == QEvent::Move && event->spontaneous() && m_holding) {
-        if (m_holdUntil.elapsed() > 2000)
+        if (m_holdUntil.elapsed() > kHoldMs)
             m_holding = 0;
         else if (geometry().topLeft() != m_keptPlace)
             QMetaObject::invokeMethod(this, &Form::returnToKeptPlace, Qt::QueuedConnection);
@@ -321,12 +360,7 @@ void Forms::place(Form *form)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QMargins frame = form->frameGeometry() != form->geometry()
-                               ? QMargins(form->geometry().left() - form->frameGeometry().left(),
-                                          form->geometry().top() - form->frameGeometry().top(),
-                                          form->frameGeometry().right() - form->geometry().right(),
-                                          form->frameGeometry().bottom() - form->geometry().bottom())
-                               : kUnknownFrame;
+    const QMargins frame = windowFrame(form);
     // Larger than the screen: made to fit; its layout lets the user resize it.
     const QSize room = area.marginsRemoved(frame).size();
     if (form->width() > room.width() || form->height() > room.height())
@@ -339,9 +373,7 @@ void Forms::place(Form *form)
         at = anchor->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
     else
         at = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
-    form->move(at);
+    form->move(keptWithin(at, outer, area));
 }
 
 void Forms::show(Form *form)
@@ -351,6 +383,14 @@ void Forms::show(Form *form)
     load(form);
     if (form->m_unloaded)
         return;
+    // A window that another window hid during its load (a window it opened
+    // there takes its place) stays hidden after the show that loaded it.
+    if (form->m_loading) {
+        form->m_hiddenInLoad = false;
+    } else if (form->m_hiddenInLoad) {
+        form->m_hiddenInLoad = false;
+        return;
+    }
     place(form);
     form->show();
     form->raise();
@@ -381,8 +421,11 @@ void Forms::showModal(Form *form)
 
 void Forms::hide(Form *form)
 {
-    if (form)
-        form->hide();
+    if (!form)
+        return;
+    if (form->m_loading)
+        form->m_hiddenInLoad = true;
+    form->hide();
 }
 
 bool Forms::unload(Form *form, int mode)

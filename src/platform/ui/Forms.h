@@ -27,7 +27,9 @@
 //   Forms::showModal<frmX>()     the same, returning when it is hidden or
 //                                unloaded (through the dialog service, so a
 //                                test scripts what happens inside)
-//   Forms::hide(w)               hides; stays loaded
+//   Forms::hide(w)               hides; stays loaded (hidden during its
+//                                own load, by a window the load opened, it
+//                                stays hidden after the show that loaded it)
 //   Forms::unload(w, mode)       query-unload, unload, then the widget is
 //                                destroyed (deferred: a handler of the
 //                                window that is still running stays safe)
@@ -136,8 +138,12 @@ public:
 
     void setVisible(bool visible) override;
     // Puts the window's inside at this place and keeps it there against a
-    // window manager that places the window anew as it maps it.
+    // window manager that places the window anew as it maps it: for a short
+    // while, and only until the user takes the window (a drag of its title
+    // bar, a keyboard move); a move the program makes is the new place.
     void holdPlace(const QPoint &insideTopLeft);
+    // True while the window is kept at its place against the window manager.
+    bool holdsPlace() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -150,6 +156,7 @@ protected:
 
 private:
     friend class Forms;
+    friend class WindowManagerGrabs;
     void activatedByWindowSystem();
     void returnToKeptPlace();
     bool m_loaded = false;
@@ -157,6 +164,7 @@ private:
     bool m_unloaded = false;
     bool m_unloading = false;
     bool m_placed = false; // placed on its screen at its first showing
+    bool m_hiddenInLoad = false; // hidden while its load ran: the show after it leaves it hidden
     bool m_keepsPlace = false; // hidden by the program: comes back where it was
     QPoint m_keptPlace;        // the top left of its inside
     int m_holding = 0;         // corrections left against the window manager

@@ -3,9 +3,15 @@
 
 #include "platform/core/Services.h"
 #include "platform/core/TextFile.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Screen.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -24,7 +30,7 @@ QString helpFolder()
     return QDir(services().programFolder).filePath(QStringLiteral("help"));
 }
 
-HelpWindow::HelpWindow() : m_browser(new QTextBrowser(this))
+HelpWindow::HelpWindow() : m_browser(new QTextBrowser), m_close(new QPushButton(QStringLiteral("Close")))
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("CORVANE Help"));
@@ -34,7 +40,20 @@ HelpWindow::HelpWindow() : m_browser(new QTextBrowser(this))
     m_browser->setSearchPaths({helpFolder()});
     connect(m_browser, &QTextBrowser::sourceChanged, this,
             [this](const QUrl &url) { m_page = QFileInfo(url.toLocalFile()).fileName(); });
-    setCentralWidget(m_browser);
+    // It closes without a window manager's close box too: its button and
+    // Escape.
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    auto *inside = new QWidget(this);
+    auto *layout = new QVBoxLayout(inside);
+    layout->addWidget(m_browser);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_close);
+    layout->addLayout(buttons);
+    setCentralWidget(inside);
     resize(640, 520);
 }
 
@@ -76,6 +95,10 @@ bool showHelp(int command, const QString &keyword)
             // No keyword list: the contents page.
         }
     }
+    // The window that asks: the help opens over it.
+    QWidget *asking = QApplication::activeWindow();
+    if (!asking)
+        asking = Forms::active();
     HelpWindow *w = HelpWindow::instance(true);
     if (!w->showPage(page) && !w->showPage(QStringLiteral("index.html"))) {
         w->close();
@@ -83,6 +106,8 @@ bool showHelp(int command, const QString &keyword)
                                    + QStringLiteral(". Check that the program was installed completely."));
         return false;
     }
+    if (!w->isVisible())
+        placeOver(w, asking != w ? asking : nullptr);
     w->show();
     w->raise();
     w->activateWindow();

@@ -6,7 +6,9 @@
 // stands for those pages. Help commands: 11 and 15 show the contents page
 // (index.html) as every command but 2 and 257 does, 257 looks a keyword up in help/keywords.txt (lines
 // "Keyword=page.html", letter case ignored) and shows the contents when the
-// keyword is unknown; 2 closes the help window.
+// keyword is unknown; 2 closes the help window. The window opens over the
+// window that asked for it, wholly on the screen, and closes with its Close
+// button or Escape as well as with its close box.
 //
 // CommonDialog is the part of the common dialog control the windows use for
 // help (its file, open, save, font, colour and printer dialogs are the
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 
+class QPushButton;
 class QTextBrowser;
 
 namespace corvane {
@@ -34,8 +37,11 @@ public:
     // The one help window, created on first use; nullptr when closed.
     static HelpWindow *instance(bool create = false);
 
+    QPushButton *closeButton() const { return m_close; }
+
 private:
     QTextBrowser *m_browser;
+    QPushButton *m_close;
     QString m_page;
 };
 

@@ -229,4 +229,89 @@ TEST_F(SortedKeysetTest, AWriteWaitsForTheKeysetBeingReadInsteadOfFailingOnItsLo
     EXPECT_EQ(more->fullCount(), 40007);
 }
 
+// An unsorted result past its first screen is counted on a connection of its
+// own without reading its row ids; the count is the whole result's, and
+// follows what this recordset writes.
+TEST_F(SortedKeysetTest, AnUnsortedResultCountedInTheBackgroundHasTheWholeCount)
+{
+    addSongs(m_path, 3000);
+    const char *queries[] = {
+        "SELECT [ID],[Artist] FROM MUSIC",
+        "SELECT [ID] FROM MUSIC WHERE [Artist] = 'Queen'",
+        "SELECT TOP 1000 [ID] FROM MUSIC",
+        "SELECT TOP 2 [ID] FROM MUSIC WHERE [ID] LIKE 'A*'",
+    };
+    for (const char *q : queries) {
+        SCOPED_TRACE(q);
+        const QString sql = QString::fromLatin1(q);
+        const int whole = sortedAtOnce(sql)->fullCount();
+        auto rs = db->openRecordset(sql);
+        rs->countInBackground();
+        EXPECT_EQ(rs->fullCount(), whole);
+        EXPECT_TRUE(rs->countKnown());
+        rs->moveLast(); // the ids read page by page meet the same rows
+        EXPECT_EQ(rs->recordCount(), whole);
+    }
+
+    struct WriteCase {
+        const char *what;
+        const char *sql;
+        std::function<void(Recordset &)> write;
+        int change;
+    };
+    const WriteCase writes[] = {
+        {"a song added through it", "SELECT [ID],[Artist] FROM MUSIC", [](Recordset &rs) {
+             rs.addNew();
+             rs.setValue(QStringLiteral("ID"), QStringLiteral("NEW"));
+             rs.update();
+         }, 1},
+        {"a song it filters out added through it", "SELECT [ID],[Artist] FROM MUSIC WHERE [Artist] <> 'Queen'",
+         [](Recordset &rs) {
+             rs.addNew();
+             rs.setValue(QStringLiteral("ID"), QStringLiteral("NEW"));
+             rs.setValue(QStringLiteral("Artist"), QStringLiteral("Queen"));
+             rs.update();
+         }, 0},
+        {"a song deleted through it", "SELECT [ID],[Artist] FROM MUSIC", [](Recordset &rs) {
+             rs.move(10);
+             rs.remove();
+         }, -1},
+        {"a song added beside it", "SELECT [ID],[Artist] FROM MUSIC", [this](Recordset &) {
+             db->execute(QStringLiteral("INSERT INTO MUSIC ([ID]) VALUES ('BESIDE')"));
+         }, 1},
+    };
+    for (const WriteCase &c : writes) {
+        SCOPED_TRACE(c.what);
+        const QString sql = QString::fromLatin1(c.sql);
+        const int before = sortedAtOnce(sql)->fullCount();
+        auto rs = db->openRecordset(sql);
+        rs->countInBackground();
+        EXPECT_EQ(rs->fullCount(), before);
+        c.write(*rs);
+        EXPECT_EQ(rs->fullCount(), before + c.change);
+        db->execute(QStringLiteral("DELETE FROM MUSIC WHERE [ID] IN ('NEW', 'BESIDE')"));
+    }
+}
+
+// The same query run again while nothing was written may use the count
+// already taken; a commit of another program in between has it counted afresh.
+TEST_F(SortedKeysetTest, AQueryRunAgainAfterAnotherProgramsWriteIsCountedAfresh)
+{
+    addSongs(m_path, 3000);
+    const QString sql = QStringLiteral("SELECT [ID],[Artist] FROM MUSIC");
+    auto first = db->openRecordset(sql);
+    first->countInBackground();
+    EXPECT_EQ(first->fullCount(), 3007);
+    first.reset();
+    auto again = db->openRecordset(sql);
+    again->countInBackground();
+    EXPECT_EQ(again->fullCount(), 3007);
+    again.reset();
+
+    plain::exec(m_path, QStringLiteral("INSERT INTO MUSIC (ID) VALUES ('THEIRS')"));
+    auto after = db->openRecordset(sql);
+    after->countInBackground();
+    EXPECT_EQ(after->fullCount(), 3008);
+}
+
 } // namespace

@@ -226,6 +226,65 @@ TEST_F(TableCopyTest, RowsOfTheSameKindsGoAsTheyStandAndTheOddOnesAreConverted)
     EXPECT_EQ(corvane::test::songCount(again), 0);
 }
 
+// One category of another kind among categories of the same kinds: its
+// values are converted in every row while the others still go as they
+// stand, and whatever the rows hold, the copy stores and refuses exactly
+// what the walk does.
+TEST_F(TableCopyTest, OneCategoryOfAnotherKindIsConvertedInEveryRowAlone)
+{
+    const QList<dao::FieldInfo> from = {fld("ID", dao::dbText, 10), fld("Count", dao::dbText, 50),
+                                        fld("Day", dao::dbDate), fld("Played", dao::dbBoolean)};
+    const QList<dao::FieldInfo> to = {fld("ID", dao::dbText, 10), fld("Count", dao::dbInteger),
+                                      fld("Day", dao::dbDate), fld("Played", dao::dbBoolean)};
+    struct Case {
+        const char *what;
+        const char *changes; // on the 20,000 rows of the source
+    };
+    const Case cases[] = {
+        {"every value fits", ""},
+        {"values of the same kinds to convert, in the first, second and last batch",
+         "UPDATE MUSIC SET Day = 45000.25 WHERE rowid = 9000; UPDATE MUSIC SET Played = 1 WHERE rowid IN (5, 20000); "
+         "UPDATE MUSIC SET Day = NULL, ID = NULL WHERE rowid = 12000;"},
+        {"texts the other kind reads differently", "UPDATE MUSIC SET Count = ' 13 ' WHERE rowid = 3; "
+                                                   "UPDATE MUSIC SET Count = '12.5', Played = 1 WHERE rowid = 8193; "
+                                                   "UPDATE MUSIC SET Count = NULL WHERE rowid = 19999;"},
+        {"a value of the other kind refused in a later batch", "UPDATE MUSIC SET Count = 'fast' WHERE rowid = 15000;"},
+        {"a number of the other kind past the category's range", "UPDATE MUSIC SET Count = '32768' WHERE rowid = 12000;"},
+        {"a number of the other kind of many digits", "UPDATE MUSIC SET Count = '0000000000012' WHERE rowid = 7;"},
+        {"a value of the other kind refused before a text too long",
+         "UPDATE MUSIC SET Count = 'fast' WHERE rowid = 50; UPDATE MUSIC SET ID = 'eleven char' WHERE rowid = 100;"},
+        {"a text too long before a value of the other kind refused",
+         "UPDATE MUSIC SET ID = 'eleven char' WHERE rowid = 50; UPDATE MUSIC SET Count = 'fast' WHERE rowid = 100;"},
+        {"both refused in one row", "UPDATE MUSIC SET ID = 'eleven char', Count = '70000' WHERE rowid = 9000;"},
+    };
+    const QString all = QStringLiteral("SELECT rowid, quote(ID), quote(Count), quote(Day), quote(Played) FROM MUSIC "
+                                       "ORDER BY rowid");
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = path(QStringLiteral("kinds%1.mdb").arg(n));
+        const QString walked = path(QStringLiteral("kindswalked%1.mdb").arg(n));
+        const QString copied = path(QStringLiteral("kindscopied%1.mdb").arg(n++));
+        corvane::test::TestCatalogue(source).fields(from).create()->close();
+        for (const QString &file : {walked, copied})
+            corvane::test::TestCatalogue(file).fields(to).create()->close();
+        plain::exec(source,
+                    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                   "INSERT INTO MUSIC SELECT 'A' || i, CAST(i % 1000 AS TEXT), '2001-02-03 04:05:06', "
+                                   "-(i % 2) FROM n"));
+        if (*c.changes)
+            plain::exec(source, QString::fromLatin1(c.changes));
+        const int expected = walk(source, walked);
+        EXPECT_EQ(append(source, copied), expected);
+        EXPECT_EQ(plain::rows(copied, all), plain::rows(walked, all));
+        EXPECT_EQ(corvane::test::songCount(copied), expected == 0 ? 20000 : 0);
+    }
+    // Whole numbers stored, not texts.
+    EXPECT_EQ(plain::rows(path(QStringLiteral("kindscopied2.mdb")),
+                          QStringLiteral("SELECT quote(Count) FROM MUSIC WHERE rowid IN (3, 7, 8193, 19999)")),
+              (QStringList{"13", "7", "12", "NULL"}));
+}
+
 TEST_F(TableCopyTest, ARequiredCategoryLeftEmptyIsRefused)
 {
     const QString from = path(QStringLiteral("src.mdb"));

@@ -236,7 +236,9 @@ TEST_F(DBGridTest, ALargeResultCountsFromTheEngineAndReadsItsLastRow)
         t.commit();
     }
     // Unsorted, the first screenful shows before the engine has counted; the
-    // count follows from the event loop without anyone asking for it.
+    // count follows from the event loop without anyone asking for it (on
+    // screen: a hidden grid takes no count until it shows).
+    grid.show();
     requery(QStringLiteral("SELECT [ID],[Title] FROM MUSIC WHERE [ID] LIKE 'B*'"));
     EXPECT_LT(view()->model()->rowCount(), 5000);
     EXPECT_GT(view()->model()->rowCount(), 50);

@@ -42,6 +42,23 @@ inline void prepareMainWindow(TestEnvironment &env)
     env.write(QStringLiteral("music.bkp"), "12/1/2026 10:00:00 AM\r\n");
 }
 
+// Adds songs to the catalogue, so that it holds more than the grid's first
+// screen reads before its count.
+inline void addSongs(const QString &path, int songs)
+{
+    auto db = dao::Database::open(path);
+    auto rs = db->openRecordset(QStringLiteral("MUSIC"));
+    dao::Transaction t(*db);
+    for (int i = 0; i < songs; ++i) {
+        rs->addNew();
+        rs->setValue(QStringLiteral("ID"), QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0')));
+        rs->setValue(QStringLiteral("Song_Title"), QStringLiteral("Added %1").arg(i));
+        rs->setValue(QStringLiteral("Artist"), QStringLiteral("Extra Artist"));
+        rs->update();
+    }
+    t.commit();
+}
+
 class MainWindowTest : public CorvaneTest {
 protected:
     MainWindowTest() { prepareMainWindow(env); }
