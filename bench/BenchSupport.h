@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -20,6 +21,29 @@
 #include <utility>
 
 namespace bench {
+
+// A line of this process's /proc/self/status in kB (Linux): "VmHWM:" the
+// peak since the last resetPeak(), "VmRSS:" what it holds now; -1 when it
+// cannot be read.
+inline long long statusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray wanted(key);
+    for (const QByteArray &l : status.readAll().split('\n'))
+        if (l.startsWith(wanted))
+            return l.mid(wanted.size()).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Sets the peak back to what the process holds now.
+inline void resetPeak()
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+}
 
 // Answers every question Yes and every input box from a queue (then with
 // `otherwise`), and keeps the messages shown.

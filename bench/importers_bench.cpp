@@ -126,33 +126,6 @@ QString sums(const QString &file)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// Peak memory of this process in kB since the last reset (Linux).
-long long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : status.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-long long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : status.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-void resetPeak()
-{
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");
-}
 
 } // namespace
 
@@ -229,14 +202,14 @@ int main(int argc, char **argv)
             data.setRecordSource(QStringLiteral("SELECT [ID] FROM MUSIC"));
             data.refresh();
             Progress progress;
-            ownKb = residentKb();
-            resetPeak();
-            const long long before = peakKb();
+            ownKb = bench::statusKb("VmRSS:");
+            bench::resetPeak();
+            const long long before = bench::statusKb("VmHWM:");
             QElapsedTimer t;
             t.start();
             lines = importers::importTextFile(wizard, data, progress).lines;
             textMs = std::min(textMs, t.nsecsElapsed() / 1e6);
-            peakAdded = std::max(peakAdded, peakKb() - before);
+            peakAdded = std::max(peakAdded, bench::statusKb("VmHWM:") - before);
         }
         QFile::remove(textPlain);
         bench::buildSongCatalogue(textPlain, 0);

@@ -78,24 +78,6 @@ public:
     void showMappingWindow() override { }
 };
 
-// Peak memory of this process since the last reset, and memory in use now
-// (kB, Linux).
-long long statusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : status.readAll().split('\n'))
-        if (l.startsWith(key))
-            return l.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-void resetPeak()
-{
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");
-}
 
 double msSince(const QElapsedTimer &t)
 {
@@ -516,10 +498,10 @@ int main(int argc, char **argv)
         // Memory freed by the runs before is handed back first, so that the
         // peak counts what this run holds.
         malloc_trim(0);
-        resetPeak();
-        const long long before = statusKb("VmRSS:");
+        bench::resetPeak();
+        const long long before = bench::statusKb("VmRSS:");
         const long long added = c->run(chosen);
-        const long long peak = statusKb("VmHWM:");
+        const long long peak = bench::statusKb("VmHWM:");
         forget();
         memoryLines << QStringLiteral("%1: %2 rows, memory added at the peak %3 MB")
                            .arg(QString::fromLatin1(c->name()))

@@ -162,24 +162,6 @@ Rows programFixedRows(const QString &text, const Rows &expected)
     return fixedRows(lines(text).mid(3), widths, 0);
 }
 
-// Peak and resident memory of this process in kB (Linux), and a reset of
-// the peak to what it holds now.
-long long statusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : status.readAll().split('\n'))
-        if (l.startsWith(key))
-            return l.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-void resetPeak()
-{
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");
-}
 
 struct Export {
     const char *what;
@@ -274,13 +256,13 @@ int main(int argc, char **argv)
         const QString ours = out + QLatin1String(e.suffix), shell = plain + QLatin1Char('.') + QLatin1String(e.mode);
         double base = 1e30, best = 1e30;
         for (int run = 0; run < 3; ++run) {
-            const long long own = statusKb("VmRSS:");
-            resetPeak();
+            const long long own = bench::statusKb("VmRSS:");
+            bench::resetPeak();
             QElapsedTimer t;
             t.start();
             e.ours(ours);
             e.ms = std::min(e.ms, t.nsecsElapsed() / 1e6);
-            e.addedMb = std::max(e.addedMb, (statusKb("VmHWM:") - own) / 1024.0);
+            e.addedMb = std::max(e.addedMb, (bench::statusKb("VmHWM:") - own) / 1024.0);
             base = std::min(base, shellOnce(e.mode, shell, QStringLiteral("SELECT 1;")));
             best = std::min(best, shellOnce(e.mode, shell, select));
         }

@@ -50,6 +50,23 @@ protected:
         w->mnuPrint3col->trigger();
         env.dialogs.expectAllUsed();
     }
+
+    // The printout ended in its error path: the general message with the
+    // error's text, "ERROR" in place of DONE, nothing said printed, no offer
+    // of the file and no file.
+    void expectColumnPrintError(frmcrep *w, Answer testPage, const QString &error = {})
+    {
+        const QString last = env.dialogs.lastMessage();
+        EXPECT_TRUE(last.startsWith(QStringLiteral("error in program location=FRMCREP.cmdcol.click ") + error))
+            << last.toStdString();
+        EXPECT_TRUE(last.endsWith(testPage == Answer::Yes ? "   line= 602 code= 482" : "   line= 605 code= 482"))
+            << last.toStdString();
+        EXPECT_EQ(w->lblnumbersongs->text(), QStringLiteral("ERROR"));
+        EXPECT_FALSE(env.dialogs.messages().contains("sent to printer"));
+        for (const QString &t : env.dialogs.texts())
+            EXPECT_FALSE(t.contains("DO YOU WISH TO OPEN THIS FILE?"));
+        EXPECT_FALSE(QFile::exists(env.path("2col.rtf")));
+    }
 };
 
 } // namespace
@@ -352,15 +369,7 @@ TEST_F(Printing, AColumnPrintoutThatCannotStartIsAnErrorWithNothingDone)
         env.dialogs.input("5", "Left Margin").input("2", "number of columns").answer(testPage, kTestPage);
         w->mnuPrint3col->trigger();
         env.dialogs.expectAllUsed();
-        const QString last = env.dialogs.lastMessage();
-        EXPECT_TRUE(last.startsWith("error in program location=FRMCREP.cmdcol.click ")) << last.toStdString();
-        EXPECT_TRUE(last.endsWith(testPage == Answer::Yes ? "   line= 602 code= 482" : "   line= 605 code= 482"))
-            << last.toStdString();
-        EXPECT_EQ(w->lblnumbersongs->text(), QStringLiteral("ERROR"));
-        EXPECT_FALSE(env.dialogs.messages().contains("sent to printer"));
-        for (const QString &t : env.dialogs.texts())
-            EXPECT_FALSE(t.contains("DO YOU WISH TO OPEN THIS FILE?"));
-        EXPECT_FALSE(QFile::exists(env.path("2col.rtf")));
+        expectColumnPrintError(w, testPage);
     }
 }
 
@@ -429,16 +438,7 @@ TEST_F(Printing, AColumnPrintoutTheQueueRefusesOrHoldsIsAnErrorWithNothingDone)
                 }
                 continue;
             }
-            EXPECT_TRUE(last.startsWith(QStringLiteral("error in program location=FRMCREP.cmdcol.click ")
-                                        + QString::fromLatin1(q.error)))
-                << last.toStdString();
-            EXPECT_TRUE(last.endsWith(testPage == Answer::Yes ? "   line= 602 code= 482" : "   line= 605 code= 482"))
-                << last.toStdString();
-            EXPECT_EQ(w->lblnumbersongs->text(), QStringLiteral("ERROR"));
-            EXPECT_FALSE(env.dialogs.messages().contains("sent to printer"));
-            for (const QString &t : env.dialogs.texts())
-                EXPECT_FALSE(t.contains("DO YOU WISH TO OPEN THIS FILE?"));
-            EXPECT_FALSE(QFile::exists(env.path("2col.rtf")));
+            expectColumnPrintError(w, testPage, QString::fromLatin1(q.error));
         }
     }
 }
