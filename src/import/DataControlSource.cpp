@@ -17,6 +17,13 @@ QString listingWithoutOwnRows(const dao::Database &listing, const QString &table
         .arg(table);
 }
 
+QString bindListingToRead(dao::DataControl &data, const QString &file, const QString &table)
+{
+    data.setReadOnly(true);
+    data.setDatabaseName(file);
+    return listingWithoutOwnRows(*dao::Database::open(file, {}, true), table);
+}
+
 void refuseListingWithoutOwnRows(ImportRun &run, const dao::DataControl &listing, const QString &table)
 {
     const std::shared_ptr<dao::Database> db = listing.database();

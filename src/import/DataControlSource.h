@@ -65,5 +65,9 @@ void refuseListingWithoutOwnRows(ImportRun &run, const dao::DataControl &listing
 // The words of that refusal, for the readers that list a listing's items;
 // empty when the table is one of stored rows.
 QString listingWithoutOwnRows(const dao::Database &listing, const QString &table);
+// Binds a reader's data control to the listing file, only to read it (a
+// listing another tool left in WAL mode stays as it is), and gives the
+// refusal above for its table; empty when the listing can be read.
+QString bindListingToRead(dao::DataControl &data, const QString &file, const QString &table);
 
 } // namespace corvane

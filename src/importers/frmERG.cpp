@@ -62,12 +62,7 @@ void frmERG::Command2_Click()
         at = 60;
         if (m_file.isEmpty())
             return; // a cancelled dialog: nothing more
-        // Only read: a listing another tool left in WAL mode stays as it is.
-        Data2->setReadOnly(true);
-        Data2->setDatabaseName(m_file);
-        if (const QString refusal =
-                listingWithoutOwnRows(*dao::Database::open(m_file, {}, true), QStringLiteral("tracklist"));
-            !refusal.isEmpty()) {
+        if (const QString refusal = bindListingToRead(*Data2, m_file, QStringLiteral("tracklist")); !refusal.isEmpty()) {
             lblHelp->clear();
             say(refusal);
             return;

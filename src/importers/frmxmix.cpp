@@ -66,12 +66,7 @@ void frmxmix::Command2_Click()
         at = 60;
         if (m_file.isEmpty())
             throw runtimeError(err::BadFileNameOrNumber);
-        // Only read: a listing another tool left in WAL mode stays as it is.
-        Data2->setReadOnly(true);
-        Data2->setDatabaseName(m_file);
-        if (const QString refusal =
-                listingWithoutOwnRows(*dao::Database::open(m_file, {}, true), QStringLiteral("music"));
-            !refusal.isEmpty()) {
+        if (const QString refusal = bindListingToRead(*Data2, m_file, QStringLiteral("music")); !refusal.isEmpty()) {
             lblHelp->clear();
             say(refusal);
             return;
