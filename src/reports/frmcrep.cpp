@@ -732,7 +732,7 @@ ReportSaver frmcrep::saver()
 bool frmcrep::cmdSaveThis_Click()
 {
     ReportNamesKept &shared = reportNames();
-    LayoutNames names{shared.reportname, shared.reportdesc, lblItem->text(), windowTitle()};
+    LayoutNames names{shared.reportname, shared.reportdesc, lblItem->text(), windowTitle(), {}};
     const bool written = saver().saveLayoutChanges(names);
     shared.reportdesc = names.reportdesc;
     setWindowTitle(names.caption);
@@ -742,7 +742,7 @@ bool frmcrep::cmdSaveThis_Click()
 void frmcrep::cmdSave_Click()
 {
     ReportNamesKept &shared = reportNames();
-    LayoutNames names{shared.reportname, shared.reportdesc, lblItem->text(), windowTitle()};
+    LayoutNames names{shared.reportname, shared.reportdesc, lblItem->text(), windowTitle(), {}};
     names.show = [this](const LayoutNames &now) {
         lblItem->setText(now.lblItem);
         setWindowTitle(now.caption);

@@ -108,8 +108,9 @@ TEST(CDEndToEnd, OneLookupPerOpeningAndAFailedOneLeavesTheDiscReadyToAdd)
         // The window is usable while the lookup runs, and says it runs (a
         // refused or unmatched lookup may already be over on a busy machine;
         // a silent server holds it for its whole time).
-        if (c.server == Server::Silent)
+        if (c.server == Server::Silent) {
             EXPECT_TRUE(controller.ui.lookupVisible);
+        }
         EXPECT_EQ(controller.ui.tracks.size(), 2);
 
         ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.ui.lookupVisible; }, 10000));

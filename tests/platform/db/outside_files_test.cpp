@@ -320,8 +320,9 @@ TEST_F(CatalogueTest, AFileBesideACatalogueThatIsNoFileIsRefusedAndNeverWaits)
                     }
                 });
                 EXPECT_EQ(error, o.error);
-                if (o.error != 0)
+                if (o.error != 0) {
                     EXPECT_EQ(message, QString::fromLatin1(o.message).arg(beside));
+                }
             }
         }
     }

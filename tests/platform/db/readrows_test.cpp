@@ -208,8 +208,9 @@ TEST_F(ReadRows, ReadingSomeFieldsGivesThoseOfTheWholeRows)
                   3265);
         // Where a Yes/No is read the two readings differ, so each is told
         // apart from the other.
-        if (fields.contains(4) || QByteArray(source).contains("[Played]"))
+        if (fields.contains(4) || QByteArray(source).contains("[Played]")) {
             EXPECT_NE(byKind, asStored);
+        }
     }
 }
 
