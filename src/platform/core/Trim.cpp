@@ -16,13 +16,15 @@ QString trimBlanks(const QString &text)
     return text.mid(b, e - b);
 }
 
-QString controlsToBlanks(QString text)
+QString controlsToBlanks(QString text, bool tabs)
 {
     for (const QChar ch : std::as_const(text)) {
         const char16_t c = ch.unicode();
-        if (c == u'\t' || c == u'\r' || c == u'\n') {
+        if (c == u'\r' || c == u'\n' || (tabs && c == u'\t')) {
             text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-            text.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
+            text.replace(u'\r', u' ').replace(u'\n', u' ');
+            if (tabs)
+                text.replace(u'\t', u' ');
             break;
         }
     }

@@ -10,8 +10,9 @@ namespace corvane {
 
 QString trimBlanks(const QString &text);
 
-// The text with each TAB and each line end (CR LF, a lone CR or LF) made one
-// blank, for output where a value must stay on its line and in its field.
-QString controlsToBlanks(QString text);
+// The text with each line end (CR LF, a lone CR or LF) and, unless tabs is
+// false, each TAB made one blank, for output where a value must stay on its
+// line and in its field.
+QString controlsToBlanks(QString text, bool tabs = true);
 
 } // namespace corvane

@@ -2,31 +2,15 @@
 #include "platform/grid/GridExport.h"
 
 #include "platform/core/TextFile.h"
+#include "platform/core/Trim.h"
 
 namespace corvane::GridExport {
 
 namespace {
 
-bool hasAny(const QString &v, bool tabs)
-{
-    for (const QChar ch : v) {
-        const char16_t c = ch.unicode();
-        if (c == u'\r' || c == u'\n' || (tabs && c == u'\t'))
-            return true;
-    }
-    return false;
-}
-
 QString blanked(QString v, bool tabs)
 {
-    if (!hasAny(v, tabs))
-        return v;
-    v.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    v.replace(u'\r', u' ');
-    v.replace(u'\n', u' ');
-    if (tabs)
-        v.replace(u'\t', u' ');
-    return v;
+    return controlsToBlanks(std::move(v), tabs);
 }
 
 // Characters Windows-1252 holds at the same code as Latin-1; the few it keeps
@@ -63,11 +47,7 @@ void appendDelimited(QString &line, const QString *texts, size_t count, const QS
         if (i > 0)
             line += delimiter;
         line += before;
-        const QString &v = texts[i];
-        if (hasAny(v, bare))
-            line += blanked(v, bare);
-        else
-            line += v;
+        line += blanked(texts[i], bare); // a shared copy, changed only when it must be
         line += after;
     }
 }
